@@ -1,0 +1,27 @@
+#include "app/content_check.h"
+
+#include <ostream>
+
+#include "platform/engine/scene_loader.h"
+
+namespace rw {
+
+int checkContent(const HostOptions& options, std::ostream& out) {
+  GameHost host(options);
+  int bad = 0;
+  auto problems = host.engine().scenes().scan();
+  for (const auto& p : problems) out << p << "\n";
+  bad += static_cast<int>(problems.size());
+  for (const auto& name : host.engine().scenes().names()) {
+    std::string error;
+    if (host.engine().loadSceneNow(name, &error)) {
+      out << "ok   " << name << "\n";
+    } else {
+      out << "BAD  " << name << "\n" << error << "\n";
+      ++bad;
+    }
+  }
+  return bad;
+}
+
+}  // namespace rw

@@ -1,0 +1,80 @@
+#include "app/game_host.h"
+
+#include "platform/engine/scene_loader.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include "game/register_components.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/log.h"
+#include "platform/engine/store.h"
+#include "platform/services/url_opener.h"
+
+namespace rw {
+
+namespace {
+
+std::filesystem::path makeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ridgeway-store-XXXXXX").string();
+  if (char* made = mkdtemp(pattern.data())) return made;
+  return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
+std::filesystem::path defaultStorePath() {
+  // SDL's preference path is the user's data folder for the game, created on demand.
+  if (char* pref = SDL_GetPrefPath("Ridgeway", "Ridgeway")) {
+    std::filesystem::path dir(pref);
+    SDL_free(pref);
+    return dir / "progress.db";
+  }
+  return std::filesystem::current_path() / "ridgeway-progress.db";
+}
+
+GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
+  Log::instance().reset();
+  Log::instance().setEcho(options_.echoLog);
+  AudioSystem::instance().reset();
+  UrlOpener::instance().reset();
+  UrlOpener::instance().setLaunchesBrowser(!options_.headless);
+  registerGameComponents();
+
+  engine_ = std::make_unique<Engine>(Engine::Config{options_.contentDir, options_.headless});
+  engine_->screen().width = options_.screenSize.x;
+  engine_->screen().height = options_.screenSize.y;
+  if (options_.storePath) {
+    storePath_ = *options_.storePath;
+  } else {
+    tempStoreDir_ = makeTempDir();
+    storePath_ = tempStoreDir_ / "progress.db";
+  }
+  engine_->setStore(std::make_unique<ProgressStore>(storePath_));
+  engine_->addSubsystem(&ui_);
+  engine_->provide<UiSystem>(&ui_);
+}
+
+GameHost::~GameHost() {
+  engine_.reset();
+  subsystems_.clear();
+  if (!tempStoreDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tempStoreDir_, ec);
+  }
+}
+
+bool GameHost::boot(const std::string& scene, std::string* error) {
+  auto problems = engine_->scenes().scan();
+  if (!problems.empty()) {
+    std::string joined;
+    for (const auto& p : problems) joined += (joined.empty() ? "" : "\n") + p;
+    *error = joined;
+    return false;
+  }
+  return engine_->loadSceneNow(scene.empty() ? kFirstScene : scene, error);
+}
+
+void GameHost::frame(double realSeconds) { engine_->frame(realSeconds); }
+
+}  // namespace rw

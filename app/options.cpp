@@ -1,0 +1,78 @@
+#include "app/options.h"
+
+#include <cstdio>
+
+namespace rw {
+
+std::string usageText() {
+  return "Usage: ridgeway [options]\n"
+         "\n"
+         "  --help                 show this list and exit\n"
+         "  --headless             run without a window, sound or wall clock (fixed 1/60 s frames)\n"
+         "  --script FILE          run a scenario: drive the game step by step and check what it shows;\n"
+         "                         ends with \"N passed, N failed\" and a non-zero exit on any fail\n"
+         "  --store PATH           keep progress in PATH (default: the user's data folder; with --script,\n"
+         "                         a fresh empty store in a temporary folder)\n"
+         "  --size WxH             screen size in pixels (default 1280x720)\n"
+         "  --log FILE             also write the game's log to FILE\n"
+         "  --content DIR          read scenes, sounds and fonts from DIR (default: the installed content)\n"
+         "  --check-content        load every scene, report each problem with its file and object, and exit\n"
+         "  --demo-dir DIR         where the demo without a display saves its screenshots\n"
+         "  --quiet                do not print the game's log\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        *error = a + " needs " + what;
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--check-content") o.checkContent = true;
+    else if (a == "--quiet") o.quiet = true;
+    else if (a == "--script") {
+      auto v = value("a scenario file");
+      if (!v) return std::nullopt;
+      o.script = *v;
+    } else if (a == "--store") {
+      auto v = value("a file path");
+      if (!v) return std::nullopt;
+      o.store = *v;
+    } else if (a == "--log") {
+      auto v = value("a file path");
+      if (!v) return std::nullopt;
+      o.logFile = *v;
+    } else if (a == "--content") {
+      auto v = value("a folder");
+      if (!v) return std::nullopt;
+      o.contentDir = *v;
+    } else if (a == "--demo-dir") {
+      auto v = value("a folder");
+      if (!v) return std::nullopt;
+      o.demoDir = *v;
+    } else if (a == "--size") {
+      auto v = value("WIDTHxHEIGHT, such as 1280x720");
+      if (!v) return std::nullopt;
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+          h < 64 || w > 16384 || h > 16384) {
+        *error = "--size wants WIDTHxHEIGHT between 64 and 16384, such as 1280x720, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      o.size = {w, h};
+    } else {
+      *error = "unknown option \"" + a + "\" (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace rw

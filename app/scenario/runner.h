@@ -1,0 +1,74 @@
+#pragma once
+// Runs a scenario against the game: set-up, time, acting and checking steps,
+// each check counted as one pass or one fail. The run goes on after a fail
+// and ends with "N passed, N failed".
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/game_host.h"
+#include "app/scenario/refs.h"
+#include "app/scenario/script.h"
+
+namespace rw::scenario {
+
+class Runner;
+
+// What a step handler reports: ok, or a fail with its message.
+struct StepResult {
+  bool ok = true;
+  std::string message;
+  static StepResult pass() { return {}; }
+  static StepResult fail(std::string m) { return {false, std::move(m)}; }
+};
+
+// A command takes the step's tokens after its name.
+using Command = std::function<StepResult(Runner&, const std::vector<Token>& args)>;
+// A check answers whether it holds now; `within` repeats it frame by frame.
+using Check = std::function<StepResult(Runner&, const std::vector<Token>& args)>;
+
+class Runner {
+ public:
+  Runner(HostOptions options, std::ostream& out);
+  ~Runner();
+
+  // Runs every step; returns the number of fails (a line that does not parse counts as one).
+  int run(const Script& script);
+
+  // Later parts of the game add their own steps without touching these.
+  void addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+  void addCheck(const std::string& name, Check check) { checks_[name] = std::move(check); }
+
+  GameHost& host() { return *host_; }
+  bool started() const { return started_; }
+  // Runs one headless frame (1/60 s); false once the game has asked to stop.
+  bool frame();
+  bool runFrames(int count);
+  static int framesFor(double seconds);
+  RefContext& refContext() { return refContext_; }
+  std::optional<RefValue> ref(const Token& token, std::string* error);
+  // Frame-advancing hook: commands that hold inputs (drive) refresh them each frame.
+  void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+  const HostOptions& options() const { return options_; }
+
+ private:
+  StepResult runStep(const Step& step);
+  StepResult runExpect(const Step& step, std::vector<Token> args);
+  void registerBuiltins();
+  StepResult ensureStarted();
+  bool started_ = false;
+
+  HostOptions options_;
+  std::ostream& out_;
+  std::unique_ptr<GameHost> host_;
+  std::unordered_map<std::string, Command> commands_;
+  std::unordered_map<std::string, Check> checks_;
+  std::vector<std::function<void()>> frameHooks_;
+  RefContext refContext_;
+};
+
+}  // namespace rw::scenario

@@ -1,0 +1,15 @@
+#include "game/flow/splash_controller.h"
+
+#include "game/scenes.h"
+#include "platform/engine/engine.h"
+
+namespace rw {
+
+void SplashController::start() {
+  engine().screen().sleepTimeout = Screen::kNeverSleep;
+  invoke("LoadSplash", kSplashSeconds);
+}
+
+void SplashController::LoadSplash() { engine().loadSceneAsync(scenes::kMainMenu); }
+
+}  // namespace rw

@@ -1,0 +1,78 @@
+#pragma once
+// Every key the game keeps in the progress store, with its type and the value
+// a read gives when the key is missing. Code reads and writes through these
+// so a key's spelling, type and default live in one place.
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/store.h"
+
+namespace rw::progress {
+
+struct IntKey {
+  std::string_view name;
+  int fallback = 0;
+};
+struct StringKey {
+  std::string_view name;
+  std::string_view fallback = {};
+};
+
+// Boot and profile
+inline constexpr IntKey kOnce{"Once", 0};
+inline constexpr StringKey kProfileName{"ProfileName"};
+// Main menu
+inline constexpr IntKey kShowRateDialog{"ShowRateDialog", 1};
+inline constexpr IntKey kAlreadyRated{"AlreadyRated", 0};
+// Garage
+inline constexpr IntKey kTotalEarning{"TotalEarning", 0};
+inline constexpr IntKey kVehicle{"Vehicle", 0};
+inline constexpr int kVehicleFlagCount = 6;  // "Vehicle1" ... "Vehicle6"
+// Mode and level selection
+inline constexpr IntKey kModeSelect{"modeSelect", 0};
+inline constexpr IntKey kLevel{"Level", 0};
+inline constexpr IntKey kJumpLevel{"jumpLevel", 0};
+inline constexpr IntKey kUnlockedLevel{"UnlockedLevel", 0};
+inline constexpr IntKey kJumpUnlockedLevel{"jumpUnlockedLevel", 0};
+// Level run and result
+inline constexpr IntKey kInfo{"info", 0};
+inline constexpr StringKey kGameOver{"GameOver"};
+inline constexpr IntKey kEarning{"Earning", 0};
+inline constexpr IntKey kTime{"Time", 0};
+inline constexpr IntKey kScore{"Score", 0};
+inline constexpr IntKey kRateUs{"RateUs", 0};
+
+// Modes as "modeSelect" holds them.
+inline constexpr int kModeNone = 0;
+inline constexpr int kModeCareer = 1;
+inline constexpr int kModeFreeDrive = 2;
+inline constexpr int kModeJump = 3;
+// Jump level k has level number k + 5.
+inline constexpr int kJumpLevelOffset = 5;
+// The outcome record's values of "GameOver".
+inline constexpr std::string_view kLevelComplete = "LevelComplete";
+inline constexpr std::string_view kCrash = "Crash";
+inline constexpr std::string_view kTimeUp = "TimeUp";
+inline constexpr std::string_view kLevelSkipped = "LevelSkipped";
+
+// The unlock flag of garage vehicle `number` (1-based): "Vehicle1" ... "Vehicle6".
+inline std::string vehicleFlag(int number) { return "Vehicle" + std::to_string(number); }
+
+inline ProgressStore& store() { return Engine::current().store(); }
+inline int get(IntKey key) { return store().getInt(key.name, key.fallback); }
+inline void set(IntKey key, int value) { store().setInt(key.name, value); }
+inline std::string get(StringKey key) { return store().getString(key.name, key.fallback); }
+inline void set(StringKey key, std::string_view value) { store().setString(key.name, value); }
+inline bool has(IntKey key) { return store().hasKey(key.name); }
+inline bool has(StringKey key) { return store().hasKey(key.name); }
+
+// The outcome record, written in the order the result screen relies on.
+inline void writeOutcome(int earning, int timeLeft, std::string_view outcome) {
+  set(kEarning, earning);
+  set(kTime, timeLeft);
+  set(kGameOver, outcome);
+}
+
+}  // namespace rw::progress

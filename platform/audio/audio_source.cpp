@@ -1,0 +1,66 @@
+#include "platform/audio/audio_source.h"
+
+#include "platform/engine/engine.h"
+
+namespace rw {
+
+void AudioSource::playOneShot(const ClipRef& oneShot) {
+  if (oneShot.empty()) return;
+  AudioSystem& audio = AudioSystem::instance();
+  audio.record(*this, oneShot.name);
+  if (AudioBackend* backend = audio.backend()) backend->playOneShot(oneShot.name, volume);
+}
+
+void AudioSource::play() {
+  if (clip.empty()) return;
+  if (!loop) {
+    playOneShot(clip);
+    return;
+  }
+  stop();
+  AudioSystem& audio = AudioSystem::instance();
+  audio.record(*this, clip.name);
+  if (AudioBackend* backend = audio.backend()) voice_ = backend->playLooped(clip.name, volume, pitch);
+  else voice_ = 1;
+}
+
+void AudioSource::stop() {
+  if (voice_ == 0) return;
+  if (AudioBackend* backend = AudioSystem::instance().backend()) backend->stop(voice_);
+  voice_ = 0;
+}
+
+void AudioSource::setPitch(float p) {
+  pitch = p;
+  if (voice_ == 0) return;
+  if (AudioBackend* backend = AudioSystem::instance().backend()) backend->setPitch(voice_, p);
+}
+
+void AudioSource::onEnable() {
+  if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+AudioSystem& AudioSystem::instance() {
+  static AudioSystem audio;
+  return audio;
+}
+
+void AudioSystem::record(const AudioSource& source, const std::string& clip) {
+  uint64_t frame = Engine::exists() ? Engine::current().clock().frameCount() : 0;
+  plays_.push_back({source.gameObject().ref(), clip, frame});
+}
+
+void AudioSystem::setPaused(bool paused) {
+  paused_ = paused;
+  if (backend_) backend_->setPaused(paused);
+}
+
+void AudioSystem::reset() {
+  plays_.clear();
+  mark_ = 0;
+  paused_ = false;
+}
+
+}  // namespace rw

@@ -1,0 +1,83 @@
+#pragma once
+// Audio sources and the record of what played. Headless, nothing is heard but
+// every play is recorded, so tests can count them; with a device the plays
+// also go to the backend.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/object_ref.h"
+#include "platform/engine/reflection.h"
+
+namespace rw {
+
+class AudioSource : public Component {
+ public:
+  ClipRef clip;  // the clip play() uses
+  float volume = 1;
+  float pitch = 1;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  static void reflect(TypeBuilder<AudioSource>& t) {
+    t.field("clip", &AudioSource::clip).field("volume", &AudioSource::volume).field("pitch", &AudioSource::pitch)
+        .field("loop", &AudioSource::loop).field("playOnAwake", &AudioSource::playOnAwake);
+  }
+
+  void playOneShot(const ClipRef& oneShot);
+  void play();
+  void stop();
+  bool isPlaying() const { return voice_ != 0; }
+  void setPitch(float p);
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  uint32_t voice_ = 0;
+};
+
+// What an audio backend (the real device) must do; headless has none.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual void playOneShot(const std::string& clip, float volume) = 0;
+  virtual uint32_t playLooped(const std::string& clip, float volume, float pitch) = 0;
+  virtual void setPitch(uint32_t voice, float pitch) = 0;
+  virtual void stop(uint32_t voice) = 0;
+  virtual void setPaused(bool paused) = 0;
+};
+
+class AudioSystem {
+ public:
+  struct Play {
+    ObjectRef source;
+    std::string clip;
+    uint64_t frame;
+  };
+
+  static AudioSystem& instance();
+
+  void record(const AudioSource& source, const std::string& clip);
+  const std::vector<Play>& plays() const { return plays_; }
+  size_t markIndex() const { return mark_; }
+  void clearMark() { mark_ = plays_.size(); }
+
+  // The global pause: every source falls silent until it is lifted.
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  void setBackend(AudioBackend* backend) { backend_ = backend; }
+  AudioBackend* backend() const { return backend_; }
+  void reset();
+
+ private:
+  std::vector<Play> plays_;
+  size_t mark_ = 0;
+  bool paused_ = false;
+  AudioBackend* backend_ = nullptr;
+};
+
+}  // namespace rw

@@ -1,0 +1,22 @@
+#include "platform/engine/clock.h"
+
+#include <algorithm>
+
+namespace rw {
+
+void Clock::beginFrame(double realSeconds) {
+  realDelta_ = std::max(0.0, realSeconds);
+  realTime_ += realDelta_;
+  deltaTime_ = std::min(realDelta_, kMaxFrameSeconds) * timeScale_;
+  time_ += deltaTime_;
+  ++frames_;
+}
+
+bool Clock::takeFixedStep() {
+  // A tiny tolerance keeps 0.02-second steps from slipping a frame on rounding.
+  if (static_cast<double>(fixedSteps_ + 1) * kFixedDeltaSeconds > time_ + 1e-9) return false;
+  ++fixedSteps_;
+  return true;
+}
+
+}  // namespace rw

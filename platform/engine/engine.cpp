@@ -1,0 +1,517 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/engine/log.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/scene_loader.h"
+#include "platform/engine/store.h"
+
+namespace rw {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(Config config) : config_(std::move(config)) {
+  assert(gCurrent == nullptr && "one engine at a time");
+  gCurrent = this;
+  slots_.emplace_back();  // slot 0 is never used, so an empty handle never resolves
+  library_ = std::make_unique<SceneLibrary>(config_.contentDir);
+  sceneStorage_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
+  persistent_ = sceneStorage_.back().get();
+  store_ = ProgressStore::inMemory();
+}
+
+Engine::~Engine() {
+  if (active_) unloadScene(*active_);
+  unloadScene(*persistent_);
+  for (auto& r : routines_) {
+    if (r.handle) r.handle.destroy();
+  }
+  routines_.clear();
+  gCurrent = nullptr;
+}
+
+Engine& Engine::current() {
+  assert(gCurrent);
+  return *gCurrent;
+}
+
+bool Engine::exists() { return gCurrent != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::allocateObject(std::string name) {
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.object = std::make_unique<GameObject>(std::move(name), ObjectRef{index, slot.generation});
+  return *slot.object;
+}
+
+GameObject* Engine::resolve(ObjectRef ref) const {
+  if (ref.index == 0 || ref.index >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[ref.index];
+  return slot.generation == ref.generation ? slot.object.get() : nullptr;
+}
+
+void Engine::attach(GameObject& object, GameObject* parent, Scene* scene) {
+  object.parent_ = parent;
+  object.scene_ = scene;
+  if (parent) parent->children_.push_back(&object);
+  else if (scene) scene->roots_.push_back(&object);
+  std::vector<GameObject*> stack(object.children_.begin(), object.children_.end());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->scene_ = scene;
+    stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+  }
+}
+
+void Engine::detach(GameObject& object) {
+  auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
+  list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+  object.parent_ = nullptr;
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent, Scene* scene) {
+  GameObject& object = allocateObject(std::move(name));
+  Scene* target = parent ? parent->scene_ : (scene ? scene : (active_ ? active_ : persistent_));
+  attach(object, parent, target);
+  // Objects built by a scene load wake only once the whole scene exists.
+  bool building = std::any_of(pendingBuild_.begin(), pendingBuild_.end(), [&](Scene* s) { return s == target; });
+  if (!building) syncObject(object);
+  return object;
+}
+
+GameObject& Engine::instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation) {
+  std::vector<std::pair<ObjectRef, ObjectRef>> remap;
+  Scene* scene = original.scene_ ? original.scene_ : active_;
+  pendingBuild_.push_back(scene);
+  std::function<GameObject&(const GameObject&, GameObject*)> copy = [&](const GameObject& from,
+                                                                        GameObject* parent) -> GameObject& {
+    GameObject& to = allocateObject(from.name_);
+    attach(to, parent, scene);
+    remap.emplace_back(from.ref(), to.ref());
+    to.tag_ = from.tag_;
+    to.layer_ = from.layer_;
+    to.activeSelf_ = from.activeSelf_;
+    to.transform_.setLocalPosition(from.transform_.localPosition());
+    to.transform_.setLocalRotation(from.transform_.localRotation());
+    to.transform_.setLocalScale(from.transform_.localScale());
+    for (const auto& c : from.components_) {
+      auto clone = c->type_->clone(*c);
+      clone->owner_ = &to;
+      to.components_.push_back(std::move(clone));
+    }
+    for (const GameObject* child : from.children_) copy(*child, &to);
+    return to;
+  };
+  GameObject& root = copy(original, nullptr);
+  root.transform_.setPosition(position);
+  root.transform_.setRotation(rotation);
+  // References inside the copied subtree point at the copies, as in the original.
+  std::function<void(void*, const TypeDesc&)> fix = [&](void* address, const TypeDesc& type) {
+    if (type.kind == FieldKind::Object || type.kind == FieldKind::ComponentRef) {
+      auto* ref = static_cast<ObjectRef*>(address);
+      for (const auto& [from, to] : remap) {
+        if (*ref == from) {
+          *ref = to;
+          break;
+        }
+      }
+    } else if (type.kind == FieldKind::Array) {
+      for (size_t i = 0; i < type.size(address); ++i) fix(type.at(address, i), *type.element);
+    } else if (type.kind == FieldKind::Record) {
+      for (const auto& f : type.fields) fix(f.address(address), *f.type);
+    }
+  };
+  for (const auto& [from, to] : remap) {
+    for (const auto& c : resolve(to)->components_) {
+      for (const auto& f : c->type_->fields) fix(f.address(c.get()), *f.type);
+    }
+  }
+  pendingBuild_.pop_back();
+  syncSubtree(root);
+  return root;
+}
+
+void Engine::destroy(GameObject& object) {
+  if (object.destroyPending_) return;
+  object.destroyPending_ = true;
+  destroyQueue_.push_back(object.ref());
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  if (root->scene_ == persistent_) return;
+  detach(*root);
+  attach(*root, nullptr, persistent_);
+}
+
+void Engine::forEachObject(const std::function<void(GameObject&)>& visit) const {
+  for (Scene* scene : loadedScenes()) {
+    std::vector<GameObject*> stack(scene->roots_.rbegin(), scene->roots_.rend());
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      visit(*o);
+      for (size_t i = o->children_.size(); i-- > 0;) stack.push_back(o->children_[i]);
+    }
+  }
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (!found && o.tag_ == tag && o.activeInHierarchy() && !o.destroyPending_) found = &o;
+  });
+  return found;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  forEachObject([&](GameObject& o) {
+    if (o.tag_ == tag && o.activeInHierarchy() && !o.destroyPending_) out.push_back(&o);
+  });
+  return out;
+}
+
+GameObject* Engine::findByPath(std::string_view path) const {
+  if (path.empty() || path[0] != '/') return nullptr;
+  for (Scene* scene : loadedScenes()) {
+    std::string_view rest = path.substr(1);
+    const std::vector<GameObject*>* level = &scene->roots_;
+    GameObject* at = nullptr;
+    while (true) {
+      size_t slash = rest.find('/');
+      std::string_view part = rest.substr(0, slash);
+      at = nullptr;
+      for (GameObject* o : *level) {
+        if (o->name_ == part) {
+          at = o;
+          break;
+        }
+      }
+      if (!at || slash == std::string_view::npos) break;
+      rest = rest.substr(slash + 1);
+      level = &at->children_;
+    }
+    if (at) return at;
+  }
+  return nullptr;
+}
+
+Component* Engine::findComponent(std::string_view typeName) const {
+  Component* firstActive = nullptr;
+  Component* firstAny = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (firstActive) return;
+    if (Component* c = o.getComponent(typeName)) {
+      if (o.activeInHierarchy()) firstActive = c;
+      else if (!firstAny) firstAny = c;
+    }
+  });
+  return firstActive ? firstActive : firstAny;
+}
+
+void Engine::stopRoutinesOf(const GameObject& object) {
+  for (auto& r : routines_) {
+    if (!r.stopped && &r.owner->gameObject() == &object) r.stopped = true;
+  }
+}
+
+void Engine::forgetComponent(Component& c) {
+  for (auto& r : routines_) {
+    if (r.owner == &c) r.stopped = true;
+  }
+  for (auto& d : delayed_) {
+    if (d.owner == &c) d.owner = nullptr;
+  }
+  for (auto& q : startQueue_) {
+    if (q == &c) q = nullptr;
+  }
+  removeLive(c);
+}
+
+// Tears down an object and its subtree: OnDisable, OnDestroy, then the slots go.
+void Engine::releaseObject(GameObject& object) {
+  ObjectRef ref = object.ref();
+  object.destroyPending_ = true;
+  object.activeSelf_ = false;
+  syncSubtree(object);
+  GameObject* o = resolve(ref);
+  if (!o) return;
+  std::vector<GameObject*> all;
+  std::vector<GameObject*> stack{o};
+  while (!stack.empty()) {
+    GameObject* x = stack.back();
+    stack.pop_back();
+    all.push_back(x);
+    stack.insert(stack.end(), x->children_.begin(), x->children_.end());
+  }
+  for (Subsystem* s : subsystems_) {
+    for (GameObject* x : all) s->objectDestroying(*x);
+  }
+  for (GameObject* x : all) {
+    for (auto& c : x->components_) {
+      if (c->awoken_ && !c->destroyed_) c->onDestroy();
+      c->destroyed_ = true;
+      forgetComponent(*c);
+    }
+  }
+  sweepRoutines();
+  if (o->scene_) detach(*o);
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    GameObject* x = *it;
+    Slot& slot = slots_[x->self_.index];
+    ++slot.generation;
+    freeSlots_.push_back(x->self_.index);
+    slot.object.reset();
+  }
+}
+
+// ---------------------------------------------------------------- scenes
+
+std::vector<Scene*> Engine::loadedScenes() const {
+  std::vector<Scene*> out;
+  if (active_) out.push_back(active_);
+  out.push_back(persistent_);
+  return out;
+}
+
+void Engine::loadScene(std::string_view name) {
+  pendingPlain_ = std::string(name);
+  pendingAsync_.clear();
+}
+
+void Engine::loadSceneAsync(std::string_view name) {
+  std::string error;
+  auto prepared = library_->prepare(std::string(name), &error);
+  if (!prepared) {
+    contentError(error);
+    return;
+  }
+  pendingAsync_.push_back({std::move(prepared), kBackgroundLoadFrames});
+}
+
+bool Engine::loadSceneNow(std::string_view name, std::string* error) {
+  auto prepared = library_->prepare(std::string(name), error);
+  if (!prepared) return false;
+  if (active_) unloadScene(*active_);
+  return activate(*prepared, error);
+}
+
+void Engine::unloadScene(Scene& scene) {
+  for (Subsystem* s : subsystems_) s->sceneUnloading(scene);
+  std::vector<GameObject*> roots = scene.roots_;
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) releaseObject(**it);
+  if (&scene == persistent_) return;
+  if (active_ == &scene) active_ = nullptr;
+  sceneStorage_.erase(std::remove_if(sceneStorage_.begin(), sceneStorage_.end(),
+                                     [&](const auto& s) { return s.get() == &scene; }),
+                      sceneStorage_.end());
+}
+
+bool Engine::activate(PreparedScene& prepared, std::string* error) {
+  sceneStorage_.push_back(std::make_unique<Scene>(prepared.name, false));
+  Scene& scene = *sceneStorage_.back();
+  active_ = &scene;
+  pendingBuild_.push_back(&scene);
+  SceneBuilder builder(*this, prepared, scene);
+  std::vector<std::string> errors;
+  bool ok = builder.build(errors);
+  pendingBuild_.pop_back();
+  if (!ok) {
+    std::string joined;
+    for (const auto& e : errors) joined += (joined.empty() ? "" : "\n") + e;
+    *error = joined;
+    unloadScene(scene);
+    return false;
+  }
+  std::vector<GameObject*> roots = scene.roots_;
+  for (GameObject* root : roots) syncSubtree(*root);
+  for (Subsystem* s : subsystems_) s->sceneLoaded(scene);
+  return true;
+}
+
+void Engine::switchTo(PreparedScene& prepared) {
+  if (active_) unloadScene(*active_);
+  std::string error;
+  if (!activate(prepared, &error)) contentError(error);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::frame(double realSeconds) {
+  clock_.beginFrame(realSeconds);
+  runStarts();
+  while (clock_.takeFixedStep()) {
+    size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (Component* c = live_[i]) c->fixedUpdate();
+    }
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(Clock::kFixedDeltaSeconds);
+  }
+  size_t count = live_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (Component* c = live_[i]) c->update();
+  }
+  runRoutines();
+  runDelayedCalls();
+  count = live_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (Component* c = live_[i]) c->lateUpdate();
+  }
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->presentFrame();
+  endOfFrame();
+}
+
+void Engine::endOfFrame() {
+  std::vector<ObjectRef> doomed;
+  doomed.swap(destroyQueue_);
+  for (ObjectRef ref : doomed) {
+    if (GameObject* o = resolve(ref)) releaseObject(*o);
+  }
+  if (pendingPlain_) {
+    std::string name = *pendingPlain_;
+    pendingPlain_.reset();
+    std::string error;
+    auto prepared = library_->prepare(name, &error);
+    if (prepared) switchTo(*prepared);
+    else contentError(error);
+  } else if (!pendingAsync_.empty()) {
+    if (--pendingAsync_.front().framesLeft <= 0) {
+      auto prepared = std::move(pendingAsync_.front().prepared);
+      pendingAsync_.erase(pendingAsync_.begin());
+      switchTo(*prepared);
+    }
+  }
+  if (liveHoles_ > 0) {
+    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+    liveHoles_ = 0;
+  }
+  sweepRoutines();
+  input_.endFrame();
+}
+
+// ---------------------------------------------------------------- routines
+
+void Engine::startRoutine(Component& owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return;
+  // A routine started on an inactive object does not run at all.
+  if (!owner.gameObject().deliveredActive_) {
+    h.destroy();
+    return;
+  }
+  routines_.push_back({h, &owner, WaitClock::Scaled, 0.0, false});
+  size_t index = routines_.size() - 1;
+  Routine::Handle previous = runningRoutine_;
+  runningRoutine_ = h;
+  h.resume();
+  runningRoutine_ = previous;
+  RoutineEntry& entry = routines_[index];
+  if (!h.done()) {
+    const RoutineWait& w = h.promise().pending;
+    entry.clock = w.clock;
+    entry.dueAt = (w.clock == WaitClock::Scaled ? clock_.time() : clock_.realtimeSinceStartup()) + w.seconds;
+  } else {
+    entry.stopped = true;
+  }
+}
+
+void Engine::runRoutines() {
+  size_t count = routines_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (routines_[i].stopped) continue;
+    double now = routines_[i].clock == WaitClock::Scaled ? clock_.time() : clock_.realtimeSinceStartup();
+    if (now + 1e-9 < routines_[i].dueAt) continue;
+    Routine::Handle h = routines_[i].handle;
+    runningRoutine_ = h;
+    h.resume();
+    runningRoutine_ = {};
+    RoutineEntry& entry = routines_[i];  // the vector may have grown while it ran
+    if (h.done()) {
+      entry.stopped = true;
+    } else {
+      const RoutineWait& w = h.promise().pending;
+      entry.clock = w.clock;
+      entry.dueAt = (w.clock == WaitClock::Scaled ? clock_.time() : clock_.realtimeSinceStartup()) + w.seconds;
+    }
+  }
+}
+
+void Engine::sweepRoutines() {
+  auto it = std::remove_if(routines_.begin(), routines_.end(), [&](RoutineEntry& r) {
+    if (!r.stopped || r.handle == runningRoutine_) return false;
+    r.handle.destroy();
+    return true;
+  });
+  routines_.erase(it, routines_.end());
+}
+
+size_t Engine::routineCount(const Component& owner) const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [&](const RoutineEntry& r) { return !r.stopped && r.owner == &owner; }));
+}
+
+void Engine::invoke(Component& owner, std::string_view operation, double delaySeconds) {
+  delayed_.push_back({&owner, std::string(operation), clock_.time() + delaySeconds, delayedOrder_++});
+}
+
+void Engine::runDelayedCalls() {
+  size_t count = delayed_.size();
+  std::vector<DelayedCall> due;
+  std::vector<DelayedCall> keep;
+  for (size_t i = 0; i < delayed_.size(); ++i) {
+    DelayedCall& d = delayed_[i];
+    if (!d.owner) continue;
+    if (i < count && clock_.time() + 1e-9 >= d.dueAt) due.push_back(d);
+    else keep.push_back(d);
+  }
+  delayed_.swap(keep);
+  std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) { return a.dueAt < b.dueAt; });
+  for (auto& d : due) {
+    const OperationDesc* op = d.owner->type_ ? d.owner->type_->operation(d.operation) : nullptr;
+    if (!op) {
+      contentError("invoke: " + d.owner->gameObject().path() + ": " + (d.owner->type_ ? d.owner->type_->name : "?") +
+                   " has no operation \"" + d.operation + "\"");
+      continue;
+    }
+    op->call(*d.owner, {});
+  }
+}
+
+// ---------------------------------------------------------------- services
+
+ProgressStore& Engine::store() { return *store_; }
+
+void Engine::setStore(std::unique_ptr<ProgressStore> store) { store_ = std::move(store); }
+
+void Engine::removeSubsystem(Subsystem* subsystem) {
+  subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), subsystem), subsystems_.end());
+}
+
+void Engine::quit(int exitCode) {
+  quitRequested_ = true;
+  exitCode_ = exitCode;
+}
+
+void Engine::contentError(const std::string& message) {
+  logLine(message);
+  quit(2);
+}
+
+}  // namespace rw

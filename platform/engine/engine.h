@@ -1,0 +1,213 @@
+#pragma once
+// The engine runtime: the object table, the loaded scenes, the frame, the
+// clock, routines and delayed calls, and the platform services the game
+// reaches (store, input, screen, random, URL opener, quitting).
+//
+// Sections: objects | lifecycle | scenes | frame | routines | services.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/random.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/subsystem.h"
+
+namespace rw {
+
+class ProgressStore;
+class SceneLibrary;
+struct PreparedScene;
+
+class Engine {
+ public:
+  struct Config {
+    std::filesystem::path contentDir;
+    bool headless = true;
+  };
+
+  explicit Engine(Config config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The running engine; there is one at a time.
+  static Engine& current();
+  static bool exists();
+
+  // --- objects
+  // A new active root object in `scene` (the active scene when null), or a child of `parent`.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr, Scene* scene = nullptr);
+  GameObject* resolve(ObjectRef ref) const;
+  // A copy of `original` and its subtree, as a root of the original's scene.
+  GameObject& instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation);
+  // Destroys the object and its subtree at the end of the frame.
+  void destroy(GameObject& object);
+  void dontDestroyOnLoad(GameObject& object);
+
+  // First active object with the tag, in scene order; nullptr when there is none.
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  // "/Root/Child" in any loaded scene, the active scene first.
+  GameObject* findByPath(std::string_view path) const;
+  // The first component of that type in the loaded scenes, on active objects first.
+  Component* findComponent(std::string_view typeName) const;
+  template <class T>
+  T* findComponent() const;
+  // Every object of the loaded scenes, depth first, in scene order.
+  void forEachObject(const std::function<void(GameObject&)>& visit) const;
+
+  // --- lifecycle (see lifecycle.cpp)
+  void setActive(GameObject& object, bool active);
+  void setComponentEnabled(Component& component, bool enabled);
+
+  // --- scenes
+  // Plain load: replaces the active scene at the end of this frame. Cancels pending background loads.
+  void loadScene(std::string_view name);
+  // Background load: prepares the scene while the current one keeps running, then replaces it.
+  void loadSceneAsync(std::string_view name);
+  // Loads a scene at once, between frames (boot and tests). False with a message on bad content.
+  bool loadSceneNow(std::string_view name, std::string* error);
+  Scene* activeScene() const { return active_; }
+  Scene& persistentScene() { return *persistent_; }
+  std::vector<Scene*> loadedScenes() const;
+  SceneLibrary& scenes() { return *library_; }
+  // Frames a background load takes to prepare; the old scene runs through them.
+  static constexpr int kBackgroundLoadFrames = 3;
+  bool sceneSwitchPending() const { return pendingPlain_.has_value() || !pendingAsync_.empty(); }
+
+  // --- frame
+  // Runs one frame that took `realSeconds` of wall time (headless: 1/60).
+  void frame(double realSeconds);
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+
+  // --- routines and delayed calls
+  void startRoutine(Component& owner, Routine routine);
+  void invoke(Component& owner, std::string_view operation, double delaySeconds);
+  size_t routineCount(const Component& owner) const;
+
+  // --- services
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  Random& random() { return random_; }
+  ProgressStore& store();
+  void setStore(std::unique_ptr<ProgressStore> store);
+  const Config& config() const { return config_; }
+
+  void addSubsystem(Subsystem* subsystem) { subsystems_.push_back(subsystem); }
+  void removeSubsystem(Subsystem* subsystem);
+  template <class S>
+  void provide(S* service) { services_[typeid(S)] = service; }
+  template <class S>
+  S* service() const {
+    auto it = services_.find(typeid(S));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+
+  void quit(int exitCode = 0);
+  bool quitRequested() const { return quitRequested_; }
+  int exitCode() const { return exitCode_; }
+  // Content errors found while the game runs: logged, then the game stops with a non-zero exit.
+  void contentError(const std::string& message);
+
+ private:
+  struct Slot {
+    std::unique_ptr<GameObject> object;
+    uint32_t generation = 1;
+  };
+  struct RoutineEntry {
+    Routine::Handle handle;
+    Component* owner;
+    WaitClock clock;
+    double dueAt;
+    bool stopped = false;
+  };
+  struct DelayedCall {
+    Component* owner;
+    std::string operation;
+    double dueAt;
+    uint64_t order;
+  };
+
+  friend class GameObject;
+  friend class SceneBuilder;
+
+  GameObject& allocateObject(std::string name);
+  void attach(GameObject& object, GameObject* parent, Scene* scene);
+  void detach(GameObject& object);
+  void syncObject(GameObject& object);
+  void syncSubtree(GameObject& root);
+  void syncComponent(Component& component);
+  void addLive(Component& component);
+  void removeLive(Component& component);
+  void stopRoutinesOf(const GameObject& object);
+  void forgetComponent(Component& component);
+  void releaseObject(GameObject& object);
+  void unloadScene(Scene& scene);
+  void switchTo(PreparedScene& prepared);
+  bool activate(PreparedScene& prepared, std::string* error);
+
+  void runStarts();
+  void runRoutines();
+  void runDelayedCalls();
+  void sweepRoutines();
+  void endOfFrame();
+
+  Config config_;
+  Clock clock_;
+  Input input_;
+  Screen screen_;
+  Random random_;
+  std::unique_ptr<ProgressStore> store_;
+  std::unique_ptr<SceneLibrary> library_;
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<std::unique_ptr<Scene>> sceneStorage_;
+  Scene* active_ = nullptr;
+  Scene* persistent_ = nullptr;
+
+  std::vector<Component*> live_;  // tombstoned with nullptr, compacted at the end of the frame
+  size_t liveHoles_ = 0;
+  std::vector<Component*> startQueue_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<DelayedCall> delayed_;
+  uint64_t delayedOrder_ = 0;
+  Routine::Handle runningRoutine_;
+  std::vector<ObjectRef> destroyQueue_;
+  std::vector<Scene*> pendingBuild_;  // scenes whose objects are still being built
+
+  struct PendingAsync {
+    std::unique_ptr<PreparedScene> prepared;
+    int framesLeft;
+  };
+  std::optional<std::string> pendingPlain_;
+  std::vector<PendingAsync> pendingAsync_;
+
+  std::vector<Subsystem*> subsystems_;
+  std::unordered_map<std::type_index, void*> services_;
+  bool quitRequested_ = false;
+  int exitCode_ = 0;
+};
+
+inline Engine& engine() { return Engine::current(); }
+
+template <class T>
+T* Engine::findComponent() const {
+  const auto& name = ComponentTypeName<T>::value;
+  return name.empty() ? nullptr : static_cast<T*>(findComponent(name));
+}
+
+}  // namespace rw

@@ -1,0 +1,443 @@
+#include "platform/engine/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
+
+namespace rw {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxPrefabDepth = 8;
+
+std::string describe(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::string: return "a string";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return "an integer";
+    case json::value_t::number_float: return "a number";
+    case json::value_t::array: return "an array";
+    case json::value_t::object: return "an object";
+    default: return "an unknown value";
+  }
+}
+
+bool readFile(const std::filesystem::path& file, json& out, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    *error = "[" + file.filename().string() + "]: cannot be opened";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    out = json::parse(text.str());
+  } catch (const json::parse_error& e) {
+    *error = "[" + file.filename().string() + "]: not valid JSON: " + e.what();
+    return false;
+  }
+  return true;
+}
+
+template <int N>
+bool readVector(const json& v, float* out) {
+  if (!v.is_array() || v.size() != N) return false;
+  for (int i = 0; i < N; ++i) {
+    if (!v[i].is_number()) return false;
+    out[i] = v[i].get<float>();
+  }
+  return true;
+}
+
+}  // namespace
+
+SceneLibrary::SceneLibrary(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+
+std::vector<std::string> SceneLibrary::scan() {
+  std::vector<std::string> problems;
+  files_.clear();
+  std::error_code ec;
+  std::filesystem::path dir = contentDir_ / "scenes";
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (entry.path().extension() == ".json") found.push_back(entry.path());
+  }
+  if (ec) problems.push_back("scene: the folder " + dir.string() + " cannot be read: " + ec.message());
+  std::sort(found.begin(), found.end());
+  for (const auto& file : found) {
+    json doc;
+    std::string error;
+    if (!readFile(file, doc, &error)) {
+      problems.push_back("scene: " + error);
+      continue;
+    }
+    if (!doc.is_object() || !doc.contains("scene") || !doc["scene"].is_string()) {
+      problems.push_back("scene: [" + file.filename().string() + "]: needs a \"scene\" name");
+      continue;
+    }
+    std::string name = doc["scene"].get<std::string>();
+    if (files_.contains(name)) {
+      problems.push_back("scene: [" + file.filename().string() + "]: the name \"" + name + "\" is also used by " +
+                         files_[name].filename().string());
+      continue;
+    }
+    files_[name] = file;
+  }
+  scanned_ = true;
+  return problems;
+}
+
+std::vector<std::string> SceneLibrary::names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, file] : files_) out.push_back(name);
+  return out;
+}
+
+std::unique_ptr<PreparedScene> SceneLibrary::prepare(const std::string& name, std::string* error) const {
+  auto it = files_.find(name);
+  if (it == files_.end()) {
+    *error = "scene: no scene named \"" + name + "\" in " + (contentDir_ / "scenes").string();
+    return nullptr;
+  }
+  json doc;
+  if (!readFile(it->second, doc, error)) {
+    *error = "scene: " + *error;
+    return nullptr;
+  }
+  auto prepared = std::make_unique<PreparedScene>();
+  prepared->name = name;
+  prepared->file = it->second;
+  const json& objects = doc.contains("objects") ? doc["objects"] : json::array();
+  if (!objects.is_array()) {
+    *error = "scene: [" + it->second.filename().string() + "]: \"objects\" must be an array";
+    return nullptr;
+  }
+  prepared->objects = objects;
+  std::string where = "[" + it->second.filename().string() + "]";
+  for (auto& object : prepared->objects) {
+    if (!expand(object, where, 0, error)) {
+      *error = "scene: " + *error;
+      return nullptr;
+    }
+  }
+  return prepared;
+}
+
+// Replaces {"prefab": "x", ...} by the prefab's object with the instance's keys on top.
+bool SceneLibrary::expand(json& object, const std::string& where, int depth, std::string* error) const {
+  if (!object.is_object()) {
+    *error = where + ": an object must be a JSON object, found " + describe(object);
+    return false;
+  }
+  std::string here = where + " /" + object.value("name", std::string("?"));
+  if (object.contains("prefab")) {
+    if (!object["prefab"].is_string()) {
+      *error = here + ": \"prefab\" must be a name";
+      return false;
+    }
+    if (depth >= kMaxPrefabDepth) {
+      *error = here + ": prefabs nest too deep (a prefab that contains itself?)";
+      return false;
+    }
+    std::string prefabName = object["prefab"].get<std::string>();
+    json prefab;
+    std::string readError;
+    if (!readFile(contentDir_ / "prefabs" / (prefabName + ".json"), prefab, &readError)) {
+      *error = here + ": prefab \"" + prefabName + "\" " + readError;
+      return false;
+    }
+    if (!expand(prefab, "[prefabs/" + prefabName + ".json]", depth + 1, error)) return false;
+    for (const auto& [key, value] : object.items()) {
+      if (key == "prefab" || key == "components" || key == "children") continue;
+      prefab[key] = value;
+    }
+    if (object.contains("components")) {
+      json& target = prefab["components"];
+      if (!target.is_array()) target = json::array();
+      for (const auto& component : object["components"]) {
+        bool merged = false;
+        for (auto& existing : target) {
+          if (existing.value("type", std::string()) == component.value("type", std::string("?"))) {
+            for (const auto& [key, value] : component.items()) existing[key] = value;
+            merged = true;
+            break;
+          }
+        }
+        if (!merged) target.push_back(component);
+      }
+    }
+    if (object.contains("children")) {
+      json& children = prefab["children"];
+      if (!children.is_array()) children = json::array();
+      for (const auto& child : object["children"]) children.push_back(child);
+    }
+    object = std::move(prefab);
+  }
+  if (object.contains("children")) {
+    if (!object["children"].is_array()) {
+      *error = here + ": \"children\" must be an array";
+      return false;
+    }
+    for (auto& child : object["children"]) {
+      if (!expand(child, where, depth, error)) return false;
+    }
+  }
+  return true;
+}
+
+bool writeField(void* address, const TypeDesc& type, const json& value, const FieldWriteContext& ctx,
+                std::vector<std::string>& errors) {
+  auto wrong = [&](const char* expected) {
+    errors.push_back(ctx.where + ": expected " + expected + ", found " + describe(value));
+    return false;
+  };
+  switch (type.kind) {
+    case FieldKind::Int:
+      if (!value.is_number_integer()) {
+        if (value.is_number_float() && value.get<double>() == static_cast<double>(static_cast<long long>(value.get<double>()))) {
+          *static_cast<int*>(address) = static_cast<int>(value.get<double>());
+          return true;
+        }
+        return wrong("an integer");
+      }
+      *static_cast<int*>(address) = value.get<int>();
+      return true;
+    case FieldKind::Float:
+      if (!value.is_number()) return wrong("a number");
+      *static_cast<float*>(address) = value.get<float>();
+      return true;
+    case FieldKind::Bool:
+      if (!value.is_boolean()) return wrong("true or false");
+      *static_cast<bool*>(address) = value.get<bool>();
+      return true;
+    case FieldKind::String:
+      if (!value.is_string()) return wrong("a string");
+      *static_cast<std::string*>(address) = value.get<std::string>();
+      return true;
+    case FieldKind::Clip:
+      if (!value.is_string()) return wrong("the name of a sound");
+      static_cast<ClipRef*>(address)->name = value.get<std::string>();
+      return true;
+    case FieldKind::Vec2:
+      if (!readVector<2>(value, &(*static_cast<glm::vec2*>(address))[0])) return wrong("[x, y]");
+      return true;
+    case FieldKind::Vec3:
+      if (!readVector<3>(value, &(*static_cast<glm::vec3*>(address))[0])) return wrong("[x, y, z]");
+      return true;
+    case FieldKind::Vec4:
+      if (!readVector<4>(value, &(*static_cast<glm::vec4*>(address))[0])) return wrong("[x, y, z, w]");
+      return true;
+    case FieldKind::Object:
+    case FieldKind::ComponentRef:
+      if (value.is_null()) return true;
+      if (!value.is_string()) return wrong("an object path such as \"/Canvas/Panel\"");
+      ctx.deferRef(address, type, value.get<std::string>(), ctx.where);
+      return true;
+    case FieldKind::Array: {
+      if (!value.is_array()) return wrong("an array");
+      type.resize(address, value.size());
+      bool ok = true;
+      for (size_t i = 0; i < value.size(); ++i) {
+        FieldWriteContext inner = ctx;
+        inner.where = ctx.where + "[" + std::to_string(i) + "]";
+        ok = writeField(type.at(address, i), *type.element, value[i], inner, errors) && ok;
+      }
+      return ok;
+    }
+    case FieldKind::Record: {
+      if (!value.is_object()) return wrong(("a " + type.name + " record").c_str());
+      bool ok = true;
+      for (const auto& [key, item] : value.items()) {
+        const FieldDesc* field = nullptr;
+        for (const auto& f : type.fields) {
+          if (f.name == key) field = &f;
+        }
+        if (!field) {
+          errors.push_back(ctx.where + ": " + type.name + " has no field \"" + key + "\"");
+          ok = false;
+          continue;
+        }
+        FieldWriteContext inner = ctx;
+        inner.where = ctx.where + "." + key;
+        ok = writeField(field->address(address), *field->type, item, inner, errors) && ok;
+      }
+      return ok;
+    }
+  }
+  return false;
+}
+
+struct SceneBuilder::PendingRef {
+  void* address;
+  const TypeDesc* type;
+  std::string path;
+  std::string where;
+  ObjectRef from;
+};
+
+SceneBuilder::SceneBuilder(Engine& engine, const PreparedScene& prepared, Scene& scene)
+    : engine_(engine), prepared_(prepared), scene_(scene) {}
+
+bool SceneBuilder::build(std::vector<std::string>& errors) {
+  std::vector<PendingRef> refs;
+  size_t before = errors.size();
+  for (const auto& spec : prepared_.objects) buildObject(spec, nullptr, "", refs, errors);
+  for (const auto& ref : refs) {
+    GameObject* target = resolvePath(ref.path, ref.from.get());
+    if (!target) {
+      errors.push_back(ref.where + ": no object at \"" + ref.path + "\"");
+      continue;
+    }
+    if (ref.type->kind == FieldKind::ComponentRef) {
+      if (!target->getComponent(ref.type->name)) {
+        errors.push_back(ref.where + ": the object at \"" + ref.path + "\" has no " + ref.type->name);
+        continue;
+      }
+      static_cast<CompRef<Component>*>(ref.address)->object = target->ref();
+    } else {
+      *static_cast<ObjectRef*>(ref.address) = target->ref();
+    }
+  }
+  if (errors.size() == before) {
+    std::string file = "[" + prepared_.file.filename().string() + "]";
+    std::vector<GameObject*> stack(scene_.roots().rbegin(), scene_.roots().rend());
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      for (const auto& c : o->components()) {
+        std::vector<std::string> problems;
+        c->checkContent(problems);
+        for (const auto& p : problems) errors.push_back("scene: " + file + " " + o->path() + ": " + c->type().name + ": " + p);
+      }
+      for (size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
+    }
+  }
+  return errors.size() == before;
+}
+
+GameObject* SceneBuilder::buildObject(const json& spec, GameObject* parent, const std::string& parentPath,
+                                      std::vector<PendingRef>& refs, std::vector<std::string>& errors) {
+  std::string file = "[" + prepared_.file.filename().string() + "]";
+  std::string name = spec.value("name", std::string("Object"));
+  std::string path = parentPath + "/" + name;
+  std::string where = file + " " + path;
+  GameObject& object = engine_.createObject(name, parent, &scene_);
+  // Objects are built inactive in the engine's eyes; activation runs once the scene is whole.
+  auto fail = [&](const std::string& message) { errors.push_back("scene: " + where + ": " + message); };
+
+  static const char* kKnownKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
+                                     "scale", "components", "children", "prefab", "note"};
+  for (const auto& [key, value] : spec.items()) {
+    bool known = false;
+    for (const char* k : kKnownKeys) known = known || key == k;
+    if (!known) fail("unknown key \"" + key + "\"");
+  }
+  if (spec.contains("tag")) {
+    if (spec["tag"].is_string()) object.setTag(spec["tag"].get<std::string>());
+    else fail("\"tag\" must be a string");
+  }
+  if (spec.contains("layer")) {
+    if (spec["layer"].is_number_integer() && spec["layer"].get<int>() >= 0 && spec["layer"].get<int>() < 32)
+      object.setLayer(spec["layer"].get<int>());
+    else fail("\"layer\" must be an integer from 0 to 31");
+  }
+  if (spec.contains("active")) {
+    if (spec["active"].is_boolean()) object.activeSelf_ = spec["active"].get<bool>();
+    else fail("\"active\" must be true or false");
+  }
+  float v[3];
+  if (spec.contains("position")) {
+    if (readVector<3>(spec["position"], v)) object.transform().setLocalPosition({v[0], v[1], v[2]});
+    else fail("\"position\" must be [x, y, z]");
+  }
+  if (spec.contains("rotation")) {
+    if (readVector<3>(spec["rotation"], v)) object.transform().setLocalRotation(eulerDegrees(v[0], v[1], v[2]));
+    else fail("\"rotation\" must be [pitch, yaw, roll] in degrees");
+  }
+  if (spec.contains("scale")) {
+    if (spec["scale"].is_number()) object.transform().setLocalScale(glm::vec3(spec["scale"].get<float>()));
+    else if (readVector<3>(spec["scale"], v)) object.transform().setLocalScale({v[0], v[1], v[2]});
+    else fail("\"scale\" must be a number or [x, y, z]");
+  }
+
+  if (spec.contains("components")) {
+    if (!spec["components"].is_array()) fail("\"components\" must be an array");
+    else {
+      for (const auto& c : spec["components"]) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+          fail("a component needs a \"type\"");
+          continue;
+        }
+        std::string typeName = c["type"].get<std::string>();
+        const ComponentType* type = registry().find(typeName);
+        if (!type) {
+          fail("unknown component \"" + typeName + "\"");
+          continue;
+        }
+        Component* component = object.addComponent(type->create());
+        for (const auto& [key, value] : c.items()) {
+          if (key == "type" || key == "note") continue;
+          if (key == "enabled") {
+            if (value.is_boolean()) component->enabled_ = value.get<bool>();
+            else fail(typeName + ".enabled: expected true or false");
+            continue;
+          }
+          const FieldDesc* field = type->field(key);
+          if (!field) {
+            fail(typeName + " has no setting \"" + key + "\"");
+            continue;
+          }
+          FieldWriteContext ctx;
+          ctx.where = "scene: " + where + ": " + typeName + "." + key;
+          ObjectRef from = object.ref();
+          ctx.deferRef = [&refs, from](void* address, const TypeDesc& t, const std::string& p, const std::string& w) {
+            refs.push_back({address, &t, p, w, from});
+          };
+          writeField(field->address(component), *field->type, value, ctx, errors);
+        }
+      }
+    }
+  }
+  if (spec.contains("children") && spec["children"].is_array()) {
+    for (const auto& child : spec["children"]) buildObject(child, &object, path, refs, errors);
+  }
+  return &object;
+}
+
+GameObject* SceneBuilder::resolvePath(const std::string& path, GameObject* from) const {
+  if (path.empty()) return nullptr;
+  GameObject* at = nullptr;
+  size_t pos = 0;
+  if (path[0] == '/') {
+    pos = 1;
+    size_t end = path.find('/', pos);
+    std::string rootName = path.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    for (GameObject* root : scene_.roots()) {
+      if (root->name() == rootName) {
+        at = root;
+        break;
+      }
+    }
+    if (!at || end == std::string::npos) return at;
+    pos = end + 1;
+  } else {
+    at = from;
+  }
+  while (at && pos <= path.size()) {
+    size_t end = path.find('/', pos);
+    std::string part = path.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (part == "..") at = at->parent();
+    else if (part != "." && !part.empty()) at = at->findChild(part);
+    if (end == std::string::npos) break;
+    pos = end + 1;
+  }
+  return at;
+}
+
+}  // namespace rw

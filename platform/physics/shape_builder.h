@@ -1,0 +1,36 @@
+#pragma once
+// Turns a body's ShapeDescs into one Bullet collision shape. Internal to physics.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include "platform/physics/shape_desc.h"
+
+namespace rw::physics {
+
+// Triangle data a mesh shape reads in place, so it must outlive the shape.
+struct MeshData {
+  std::vector<btScalar> vertices;
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> array;
+};
+
+// The root shape and everything it refers to. Members die in reverse order,
+// so the root goes before its children and their triangle data.
+struct BuiltShape {
+  std::vector<std::unique_ptr<MeshData>> meshes;
+  std::vector<std::unique_ptr<btCollisionShape>> children;
+  std::unique_ptr<btCollisionShape> root;
+  bool empty = true;  // no usable collider: the body touches nothing
+};
+
+// A single shape at the body's origin is used as is; anything else goes into
+// a compound. Bad shapes are logged under `where` and repaired or dropped.
+// Meshes become triangle meshes when staticMesh, convex hulls otherwise.
+BuiltShape buildShape(const std::vector<ShapeDesc>& shapes, bool staticMesh, std::string_view where);
+
+}  // namespace rw::physics

@@ -1,0 +1,230 @@
+#include "platform/physics/vehicle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/input_check.h"
+
+namespace rw::physics {
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kMsToKmh = 3.6f;
+// Below this speed (m/s) a pedal against the direction of travel drives
+// instead of braking, and steering is never capped.
+constexpr float kCrawlSpeed = 1.0f / kMsToKmh;
+
+// The wheels' rays: everything solid in the ground mask except the chassis.
+class WheelRaycaster : public btVehicleRaycaster {
+ public:
+  WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis, uint32_t groundMask)
+      : world_(world), chassis_(chassis), groundMask_(groundMask) {}
+
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+      Callback(const btVector3& from, const btVector3& to, const btCollisionObject& chassis, uint32_t mask)
+          : ClosestRayResultCallback(from, to), chassis(chassis), mask(mask) {}
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const BodyRecord* record = recordOf(object);
+        return object != &chassis && record && !record->trigger && ((mask >> record->layer) & 1u);
+      }
+      const btCollisionObject& chassis;
+      uint32_t mask;
+    };
+    Callback callback(from, to, chassis_, groundMask_);
+    world_.rayTest(from, to, callback);
+    if (!callback.hasHit()) return nullptr;
+    result.m_hitPointInWorld = callback.m_hitPointWorld;
+    result.m_hitNormalInWorld = callback.m_hitNormalWorld.safeNormalize();
+    result.m_distFraction = callback.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(callback.m_collisionObject);
+  }
+
+ private:
+  btCollisionWorld& world_;
+  const btCollisionObject& chassis_;
+  uint32_t groundMask_;
+};
+
+struct TuningLimit {
+  const char* name;
+  float VehicleTuning::*field;
+  float low;
+  float high;
+};
+
+constexpr TuningLimit kTuningLimits[] = {
+    {"wheelRadius", &VehicleTuning::wheelRadius, 0.01f, 10.0f},
+    {"suspensionRestLength", &VehicleTuning::suspensionRestLength, 0.0f, 10.0f},
+    {"maxSuspensionTravel", &VehicleTuning::maxSuspensionTravel, 0.0f, 10.0f},
+    {"suspensionStiffness", &VehicleTuning::suspensionStiffness, 0.0f, 1e4f},
+    {"suspensionCompression", &VehicleTuning::suspensionCompression, 0.0f, 1e3f},
+    {"suspensionDamping", &VehicleTuning::suspensionDamping, 0.0f, 1e3f},
+    {"maxSuspensionForce", &VehicleTuning::maxSuspensionForce, 0.0f, 1e9f},
+    {"frictionSlip", &VehicleTuning::frictionSlip, 0.0f, 100.0f},
+    {"rollInfluence", &VehicleTuning::rollInfluence, 0.0f, 1.0f},
+    {"maxEngineForce", &VehicleTuning::maxEngineForce, 0.0f, 1e9f},
+    {"reverseForceScale", &VehicleTuning::reverseForceScale, 0.0f, 1.0f},
+    {"maxReverseKmh", &VehicleTuning::maxReverseKmh, 0.0f, 1e4f},
+    {"maxBrakeForce", &VehicleTuning::maxBrakeForce, 0.0f, 1e9f},
+    {"coastForce", &VehicleTuning::coastForce, 0.0f, 1e9f},
+    {"dragCoefficient", &VehicleTuning::dragCoefficient, 0.0f, 1e6f},
+    {"maxSteerAngle", &VehicleTuning::maxSteerAngle, 0.0f, 1.5f},
+    {"steeringSpeed", &VehicleTuning::steeringSpeed, 0.0f, 1e3f},
+    {"maxCorneringG", &VehicleTuning::maxCorneringG, 0.01f, 100.0f},
+};
+
+}  // namespace
+
+VehicleTuning checkedTuning(const VehicleTuning& tuning, std::string_view where) {
+  const VehicleTuning defaults;
+  VehicleTuning checked = tuning;
+  for (const TuningLimit& limit : kTuningLimits) {
+    float& value = checked.*limit.field;
+    if (isFinite(value) && value >= limit.low && value <= limit.high) continue;
+    reportBadInput(where, std::string("tuning ") + limit.name + " " + std::to_string(value) +
+                              " is outside " + std::to_string(limit.low) + ".." +
+                              std::to_string(limit.high) + "; using " +
+                              std::to_string(defaults.*limit.field));
+    value = defaults.*limit.field;
+  }
+  for (int i = 0; i < kWheelCount; ++i) {
+    checked.wheelPositions[i] = checkedVector(checked.wheelPositions[i], defaults.wheelPositions[i], where,
+                                              "wheel " + std::to_string(i) + " position");
+  }
+  return checked;
+}
+
+Vehicle::Vehicle(btDynamicsWorld& world, BodyRecord& chassis, const VehicleTuning& tuning)
+    : world_(world), chassis_(chassis), tuning_(tuning) {
+  raycaster_ = std::make_unique<WheelRaycaster>(world, *chassis.body, tuning.groundMask);
+  btRaycastVehicle::btVehicleTuning wheelTuning;
+  wheelTuning.m_suspensionStiffness = tuning.suspensionStiffness;
+  wheelTuning.m_suspensionCompression = tuning.suspensionCompression;
+  wheelTuning.m_suspensionDamping = tuning.suspensionDamping;
+  wheelTuning.m_maxSuspensionTravelCm = tuning.maxSuspensionTravel * 100.0f;
+  wheelTuning.m_frictionSlip = tuning.frictionSlip;
+  wheelTuning.m_maxSuspensionForce = tuning.maxSuspensionForce;
+
+  vehicle_ = std::make_unique<btRaycastVehicle>(wheelTuning, chassis.body.get(), raycaster_.get());
+  vehicle_->setCoordinateSystem(0, 1, 2);
+  const btVector3 down(0, -1, 0);
+  // The axle points to the driver's right (-x) so that Bullet's wheel forward,
+  // up x axle, is +z.
+  const btVector3 axle(-1, 0, 0);
+  for (int i = 0; i < kWheelCount; ++i) {
+    const bool front = i < 2;
+    btWheelInfo& wheel = vehicle_->addWheel(toBt(tuning.wheelPositions[i]), down, axle,
+                                            tuning.suspensionRestLength, tuning.wheelRadius,
+                                            wheelTuning, front);
+    wheel.m_rollInfluence = tuning.rollInfluence;
+  }
+  const float frontZ = 0.5f * (tuning.wheelPositions[0].z + tuning.wheelPositions[1].z);
+  const float rearZ = 0.5f * (tuning.wheelPositions[2].z + tuning.wheelPositions[3].z);
+  wheelbase_ = std::max(0.1f, std::abs(frontZ - rearZ));
+  afterStep();
+}
+
+Vehicle::~Vehicle() {
+  if (inWorld_) world_.removeAction(vehicle_.get());
+}
+
+void Vehicle::setInput(float throttle, float steer, float brake) {
+  throttle_ = throttle;
+  steer_ = steer;
+  brake_ = brake;
+}
+
+float Vehicle::forwardSpeed() const {
+  const btRigidBody& body = *chassis_.body;
+  return static_cast<float>(body.getLinearVelocity().dot(body.getWorldTransform().getBasis().getColumn(2)));
+}
+
+float Vehicle::speedKmh() const { return forwardSpeed() * kMsToKmh; }
+
+float Vehicle::steerLimit(float speed) const {
+  const float speedSquared = speed * speed;
+  if (speedSquared < kCrawlSpeed * kCrawlSpeed) return tuning_.maxSteerAngle;
+  // A turn of radius r = wheelbase / tan(angle) pulls v^2 / r sideways.
+  const float gripAngle = std::atan(wheelbase_ * tuning_.maxCorneringG * kGravity / speedSquared);
+  return std::min(tuning_.maxSteerAngle, gripAngle);
+}
+
+void Vehicle::beforeStep(float dt) {
+  const bool dynamic = chassis_.motion() == Motion::Dynamic;
+  if (dynamic != inWorld_) {
+    if (dynamic) {
+      world_.addAction(vehicle_.get());
+    } else {
+      world_.removeAction(vehicle_.get());
+    }
+    inWorld_ = dynamic;
+  }
+  if (!dynamic) return;
+
+  const float speed = forwardSpeed();
+  const float target = steer_ * steerLimit(speed);
+  const float maxTurn = tuning_.steeringSpeed * dt;
+  steerAngle_ += std::clamp(target - steerAngle_, -maxTurn, maxTurn);
+  // Bullet steers positive towards the driver's left.
+  vehicle_->setSteeringValue(-steerAngle_, 0);
+  vehicle_->setSteeringValue(-steerAngle_, 1);
+
+  drive(speed, dt);
+
+  btRigidBody& body = *chassis_.body;
+  const btVector3 velocity = body.getLinearVelocity();
+  body.applyCentralForce(-velocity * (velocity.length() * tuning_.dragCoefficient));
+}
+
+void Vehicle::drive(float speed, float dt) {
+  float engineForce = 0.0f;
+  float brakeForce = 0.0f;
+  if (brake_ > 0.0f) {
+    brakeForce = brake_ * tuning_.maxBrakeForce;
+  } else if (throttle_ > 0.0f) {
+    if (speed < -kCrawlSpeed) {
+      brakeForce = throttle_ * tuning_.maxBrakeForce;
+    } else {
+      engineForce = throttle_ * tuning_.maxEngineForce;
+    }
+  } else if (throttle_ < 0.0f) {
+    if (speed > kCrawlSpeed) {
+      brakeForce = -throttle_ * tuning_.maxBrakeForce;
+    } else if (-speed * kMsToKmh < tuning_.maxReverseKmh) {
+      engineForce = throttle_ * tuning_.maxEngineForce * tuning_.reverseForceScale;
+    }
+  }
+  // Bullet only brakes a wheel that has no engine force on it.
+  if (engineForce == 0.0f) brakeForce = std::max(brakeForce, tuning_.coastForce);
+
+  const bool frontDriven = tuning_.drive != DriveWheels::Rear;
+  const bool rearDriven = tuning_.drive != DriveWheels::Front;
+  const int drivenCount = (frontDriven ? 2 : 0) + (rearDriven ? 2 : 0);
+  for (int i = 0; i < kWheelCount; ++i) {
+    const bool driven = i < 2 ? frontDriven : rearDriven;
+    vehicle_->applyEngineForce(driven ? engineForce / drivenCount : 0.0f, i);
+    // Bullet takes the brake as the largest impulse per step a wheel may apply.
+    vehicle_->setBrake(brakeForce / kWheelCount * dt, i);
+  }
+}
+
+void Vehicle::afterStep() {
+  for (int i = 0; i < kWheelCount; ++i) vehicle_->updateWheelTransform(i, false);
+}
+
+WheelPose Vehicle::wheelPose(int wheel) const {
+  const btWheelInfo& info = vehicle_->getWheelInfo(wheel);
+  WheelPose pose;
+  pose.position = toGlm(info.m_worldTransform.getOrigin());
+  pose.rotation = toGlm(info.m_worldTransform.getRotation());
+  pose.inContact = info.m_raycastInfo.m_isInContact;
+  return pose;
+}
+
+}  // namespace rw::physics

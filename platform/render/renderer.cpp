@@ -1,0 +1,441 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/log.h"
+#include "platform/render/gl.h"
+#include "platform/render/shader_program.h"
+#include "platform/render/shaders.h"
+
+namespace rw::render {
+namespace {
+
+constexpr GLuint kFrameBinding = 0;
+
+// Mirrors the std140 block `Frame` in shaders.cpp, field for field.
+struct FrameBlock {
+  glm::mat4 viewProj{1.0f};
+  glm::mat4 invViewProj{1.0f};
+  glm::vec4 cameraPos{0.0f};
+  glm::vec4 cameraRight{0.0f};
+  glm::vec4 cameraUp{0.0f};
+  glm::vec4 sunDir{0.0f};
+  glm::vec4 sunColor{0.0f};
+  glm::vec4 ambient{0.0f};
+  glm::vec4 fogColor{0.0f};
+  glm::vec4 fogRange{0.0f};
+  glm::vec4 skyTop{0.0f};
+  glm::vec4 skyHorizon{0.0f};
+};
+
+struct GpuMesh {
+  GLuint vao = 0;
+  GLuint vbo = 0;
+  GLsizei count = 0;
+  uint64_t revision = 0;
+};
+
+struct MeshDraw {
+  MeshId mesh;
+  glm::mat4 model;
+  Material material;
+  float depth;  // along the view direction
+};
+
+struct ParticleBatch {
+  size_t first;
+  size_t count;
+  ParticleStyle style;
+};
+
+struct ParticleInstance {
+  glm::vec4 positionSize;
+  glm::vec4 color;
+  float rotation;
+};
+
+glm::vec3 linear(glm::vec3 srgb) { return glm::pow(glm::max(srgb, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+
+// Turns +y onto `normal` by the shortest arc.
+glm::mat4 alignUp(glm::vec3 normal) {
+  const glm::vec3 up{0, 1, 0};
+  const float length = glm::length(normal);
+  if (length < 1e-6f) return glm::mat4(1.0f);
+  normal /= length;
+  const glm::vec3 axis = glm::cross(up, normal);
+  const float s = glm::length(axis);
+  if (s < 1e-6f) return normal.y > 0 ? glm::mat4(1.0f) : glm::rotate(glm::mat4(1.0f), glm::pi<float>(), {1, 0, 0});
+  return glm::rotate(glm::mat4(1.0f), std::atan2(s, glm::dot(up, normal)), axis / s);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  ShaderProgram lit, ground, sky, shadow, particle;
+  GLint litModel = -1, litNormal = -1, litTint = -1, litMaterial = -1;
+  GLint groundArea = -1, groundGrass = -1, groundDry = -1, groundDirt = -1, groundDirtAmount = -1;
+  GLint shadowModel = -1, shadowOpacity = -1;
+  GLint particleSoft = -1;
+
+  GLuint frameUbo = 0, emptyVao = 0, quadVao = 0, quadVbo = 0, particleVao = 0, particleVbo = 0;
+  size_t particleCapacity = 0;
+  std::vector<GpuMesh> gpu;  // by MeshId - 1
+
+  FrameBlock block;
+  bool frameOpen = false;
+  bool sky_ = false;
+  std::optional<GroundStyle> groundStyle;
+  float groundHalfExtent = 0.0f;
+  std::vector<MeshDraw> opaque, transparent;
+  std::vector<std::pair<glm::mat4, float>> shadows;
+  std::vector<ParticleInstance> particles;
+  std::vector<ParticleBatch> particleBatches;
+  bool warnedUnknownMesh = false;
+
+  ~Impl() {
+    for (const GpuMesh& m : gpu) {
+      if (m.vbo) glDeleteBuffers(1, &m.vbo);
+      if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    }
+    for (GLuint buffer : {frameUbo, quadVbo, particleVbo})
+      if (buffer) glDeleteBuffers(1, &buffer);
+    for (GLuint vao : {emptyVao, quadVao, particleVao})
+      if (vao) glDeleteVertexArrays(1, &vao);
+  }
+
+  bool build(ShaderProgram& program, const char* name, const char* vs, const char* fs, std::string* error) {
+    if (!program.build(name, std::string(shaders::kFrame) + vs, std::string(shaders::kFrame) + fs, error))
+      return false;
+    program.bindBlock("Frame", kFrameBinding);
+    return true;
+  }
+
+  const GpuMesh* upload(const MeshLibrary& meshes, MeshId id) {
+    if (!meshes.contains(id)) {
+      if (!warnedUnknownMesh) logLine("render: draw of unknown mesh " + std::to_string(id) + " skipped");
+      warnedUnknownMesh = true;
+      return nullptr;
+    }
+    if (gpu.size() < id) gpu.resize(id);
+    GpuMesh& m = gpu[id - 1];
+    const uint64_t revision = meshes.revision(id);
+    if (m.revision == revision) return &m;
+    const std::vector<Vertex>& vertices = meshes.vertices(id);
+    if (!m.vao) {
+      glGenVertexArrays(1, &m.vao);
+      glGenBuffers(1, &m.vbo);
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+      glEnableVertexAttribArray(0);
+      glEnableVertexAttribArray(1);
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+      glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    } else {
+      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    }
+    // A mesh changed after its first upload keeps changing (damage), hence DYNAMIC.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 m.revision == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+    m.count = GLsizei(vertices.size());
+    m.revision = revision;
+    return &m;
+  }
+};
+
+Renderer::Renderer(MeshLibrary& meshes) : impl_(std::make_unique<Impl>()), meshes_(meshes) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::init(std::string* error) {
+  Impl& r = *impl_;
+  if (!r.build(r.lit, "lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
+      !r.build(r.ground, "ground", shaders::kGroundVertex, shaders::kGroundFragment, error) ||
+      !r.build(r.sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+      !r.build(r.shadow, "shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
+      !r.build(r.particle, "particle", shaders::kParticleVertex, shaders::kParticleFragment, error))
+    return false;
+  r.litModel = r.lit.uniform("uModel");
+  r.litNormal = r.lit.uniform("uNormalMatrix");
+  r.litTint = r.lit.uniform("uTint");
+  r.litMaterial = r.lit.uniform("uMaterial");
+  r.groundArea = r.ground.uniform("uGround");
+  r.groundGrass = r.ground.uniform("uGrass");
+  r.groundDry = r.ground.uniform("uGrassDry");
+  r.groundDirt = r.ground.uniform("uDirt");
+  r.groundDirtAmount = r.ground.uniform("uDirtAmount");
+  r.shadowModel = r.shadow.uniform("uModel");
+  r.shadowOpacity = r.shadow.uniform("uOpacity");
+  r.particleSoft = r.particle.uniform("uSoft");
+
+  glGenBuffers(1, &r.frameUbo);
+  glBindBuffer(GL_UNIFORM_BUFFER, r.frameUbo);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+
+  glGenVertexArrays(1, &r.emptyVao);
+
+  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  glGenVertexArrays(1, &r.quadVao);
+  glGenBuffers(1, &r.quadVbo);
+  glBindVertexArray(r.quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, r.quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+
+  glGenVertexArrays(1, &r.particleVao);
+  glGenBuffers(1, &r.particleVbo);
+  glBindVertexArray(r.particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, r.quadVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  for (GLuint attribute : {1u, 2u, 3u}) {
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribDivisor(attribute, 1);
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+  if (const GLenum status = glGetError(); status != GL_NO_ERROR) {
+    if (error) *error = "render: GL error " + std::to_string(status) + " while setting up buffers";
+    return false;
+  }
+  return true;
+}
+
+void Renderer::beginFrame(glm::ivec2 viewport, const Camera& camera, const Environment& environment) {
+  Impl& r = *impl_;
+  viewport_ = glm::max(viewport, glm::ivec2(1));
+  camera_ = camera;
+  r.frameOpen = true;
+  r.sky_ = false;
+  r.groundStyle.reset();
+  r.opaque.clear();
+  r.transparent.clear();
+  r.shadows.clear();
+  r.particles.clear();
+  r.particleBatches.clear();
+
+  const glm::mat4 view = viewMatrix(camera);
+  const glm::mat4 viewProj = projectionMatrix(camera, float(viewport_.x) / float(viewport_.y)) * view;
+  const glm::mat4 cameraWorld = glm::inverse(view);
+  glm::vec3 sun = environment.sunDirection;
+  sun = glm::length(sun) > 1e-6f ? glm::normalize(sun) : Environment{}.sunDirection;
+  const float fogStart = std::max(environment.fogStart, 0.0f);
+
+  FrameBlock& b = r.block;
+  b.viewProj = viewProj;
+  b.invViewProj = glm::inverse(viewProj);
+  b.cameraPos = glm::vec4(camera.position, 1.0f);
+  b.cameraRight = cameraWorld[0];
+  b.cameraUp = cameraWorld[1];
+  b.sunDir = glm::vec4(sun, 0.0f);
+  b.sunColor = glm::vec4(linear(environment.sunColor), 0.0f);
+  b.ambient = glm::vec4(linear(environment.ambient), std::clamp(environment.cloudCover, 0.0f, 1.0f));
+  b.fogColor = glm::vec4(environment.fogColor, 1.0f);
+  b.fogRange = glm::vec4(fogStart, std::max(environment.fogEnd, fogStart + 0.01f), 0.0f, 0.0f);
+  b.skyTop = glm::vec4(environment.skyTop, 1.0f);
+  b.skyHorizon = glm::vec4(environment.skyHorizon, 1.0f);
+  const float farReach = std::max(camera.farPlane, camera.nearPlane * 2.0f) * 0.9f;
+  r.groundHalfExtent = std::min(farReach, std::max(b.fogRange.y * 1.3f, 150.0f));
+}
+
+void Renderer::drawSky() { impl_->sky_ = true; }
+
+void Renderer::drawGround(const GroundStyle& style) { impl_->groundStyle = style; }
+
+void Renderer::drawMesh(MeshId mesh, const glm::mat4& model, glm::vec4 tint) {
+  Material material;
+  material.tint = tint;
+  drawMesh(mesh, model, material);
+}
+
+void Renderer::drawMesh(MeshId mesh, const glm::mat4& model, const Material& material) {
+  Impl& r = *impl_;
+  const glm::vec3 forward = camera_.rotation * glm::vec3(0, 0, 1);
+  const float depth = glm::dot(glm::vec3(model[3]) - camera_.position, forward);
+  if (material.tint.a <= 0.0f) return;
+  (material.tint.a < 1.0f ? r.transparent : r.opaque).push_back({mesh, model, material, depth});
+}
+
+void Renderer::drawBlobShadow(glm::vec3 position, float yaw, glm::vec2 size, float opacity, glm::vec3 groundNormal) {
+  if (opacity <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return;
+  const glm::vec3 normal = glm::length(groundNormal) > 1e-6f ? glm::normalize(groundNormal) : glm::vec3(0, 1, 0);
+  glm::mat4 model = glm::translate(glm::mat4(1.0f), position + normal * 0.02f) * alignUp(normal);
+  model = glm::rotate(model, yaw, glm::vec3(0, 1, 0));
+  model = glm::scale(model, glm::vec3(size.x * 0.5f, 1.0f, size.y * 0.5f));
+  impl_->shadows.emplace_back(model, std::min(opacity, 1.0f));
+}
+
+void Renderer::drawParticles(std::span<const Particle> particles, ParticleStyle style) {
+  Impl& r = *impl_;
+  if (particles.empty()) return;
+  const size_t first = r.particles.size();
+  for (const Particle& p : particles)
+    r.particles.push_back({glm::vec4(p.position, std::max(p.size, 0.0f)), p.color, p.rotation});
+  r.particleBatches.push_back({first, particles.size(), style});
+}
+
+void Renderer::endScene() {
+  Impl& r = *impl_;
+  if (!r.frameOpen) return;
+  r.frameOpen = false;
+  stats_ = {};
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, viewport_.x, viewport_.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  const glm::vec4 clear = r.block.fogColor;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glBindBuffer(GL_UNIFORM_BUFFER, r.frameUbo);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &r.block);
+  glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, r.frameUbo);
+
+  auto drawMeshes = [&](const std::vector<MeshDraw>& draws) {
+    r.lit.use();
+    for (const MeshDraw& d : draws) {
+      const GpuMesh* m = r.upload(meshes_, d.mesh);
+      if (!m || m->count == 0) continue;
+      const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
+      // A mirrored transform flips the winding the culling relies on.
+      glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CW : GL_CCW);
+      glUniformMatrix4fv(r.litModel, 1, GL_FALSE, glm::value_ptr(d.model));
+      glUniformMatrix3fv(r.litNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glUniform4fv(r.litTint, 1, glm::value_ptr(d.material.tint));
+      glUniform3f(r.litMaterial, std::max(d.material.specular, 0.0f), std::max(d.material.shininess, 1.0f),
+                  std::max(d.material.emissive, 0.0f));
+      glBindVertexArray(m->vao);
+      glDrawArrays(GL_TRIANGLES, 0, m->count);
+      ++stats_.drawCalls;
+      stats_.triangles += m->count / 3;
+    }
+    glFrontFace(GL_CCW);
+  };
+
+  auto drawParticleBatches = [&](ParticleStyle style) {
+    bool any = false;
+    for (const ParticleBatch& batch : r.particleBatches) {
+      if (batch.style != style) continue;
+      if (!any) {
+        r.particle.use();
+        glUniform1i(r.particleSoft, style == ParticleStyle::Soft ? 1 : 0);
+        glBindVertexArray(r.particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, r.particleVbo);
+        any = true;
+      }
+      const GLsizei stride = sizeof(ParticleInstance);
+      const size_t base = batch.first * sizeof(ParticleInstance);
+      glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, positionSize)));
+      glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, color)));
+      glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, rotation)));
+      glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(batch.count));
+      ++stats_.drawCalls;
+      stats_.triangles += int64_t(batch.count) * 2;
+    }
+  };
+
+  // Opaque near to far, so hidden pixels fail the depth test before shading.
+  std::sort(r.opaque.begin(), r.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+  drawMeshes(r.opaque);
+
+  glDisable(GL_CULL_FACE);
+  if (r.groundStyle) {
+    const GroundStyle& g = *r.groundStyle;
+    const float extent = g.halfExtent > 0.0f ? g.halfExtent : r.groundHalfExtent;
+    r.ground.use();
+    glUniform4f(r.groundArea, camera_.position.x, camera_.position.z, extent, g.height);
+    glUniform3fv(r.groundGrass, 1, glm::value_ptr(g.grass));
+    glUniform3fv(r.groundDry, 1, glm::value_ptr(g.grassDry));
+    glUniform3fv(r.groundDirt, 1, glm::value_ptr(g.dirt));
+    glUniform1f(r.groundDirtAmount, std::clamp(g.dirtAmount, 0.0f, 1.0f));
+    glBindVertexArray(r.quadVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
+  }
+
+  if (!r.particles.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, r.particleVbo);
+    const size_t bytes = r.particles.size() * sizeof(ParticleInstance);
+    if (bytes > r.particleCapacity) {
+      r.particleCapacity = std::max(bytes, r.particleCapacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r.particleCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), r.particles.data());
+  }
+  drawParticleBatches(ParticleStyle::Solid);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
+  glDepthMask(GL_FALSE);
+  if (!r.shadows.empty()) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    r.shadow.use();
+    glBindVertexArray(r.quadVao);
+    for (const auto& [model, opacity] : r.shadows) {
+      glUniformMatrix4fv(r.shadowModel, 1, GL_FALSE, glm::value_ptr(model));
+      glUniform1f(r.shadowOpacity, opacity);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
+      ++stats_.drawCalls;
+      stats_.triangles += 2;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  if (r.sky_) {
+    glDisable(GL_BLEND);
+    r.sky.use();
+    glBindVertexArray(r.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    stats_.triangles += 1;
+    glEnable(GL_BLEND);
+  }
+
+  if (!r.transparent.empty()) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    std::sort(r.transparent.begin(), r.transparent.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    drawMeshes(r.transparent);
+    glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  drawParticleBatches(ParticleStyle::Soft);
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glUseProgram(0);
+}
+
+Image Renderer::capture() const { return readFramebuffer(viewport_); }
+
+bool Renderer::screenshot(const std::filesystem::path& png, std::string* error) const {
+  return writePng(capture(), png, error);
+}
+
+}  // namespace rw::render

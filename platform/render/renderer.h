@@ -1,0 +1,90 @@
+#pragma once
+// The 3D scene renderer. A frame is: beginFrame(), any number of draw calls in
+// any order, endScene(). Draw calls only record; endScene() renders them in
+// the order that looks right (opaque near to far, ground, shadows, sky, then
+// see-through things far to near) and leaves GL ready for the UI on top.
+//
+// Needs the window's GL context current for init(), every frame and the
+// destructor.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/camera.h"
+#include "platform/render/environment.h"
+#include "platform/render/image.h"
+#include "platform/render/mesh_library.h"
+#include "platform/render/particle.h"
+
+namespace rw::render {
+
+struct Material {
+  glm::vec4 tint{1.0f};    // sRGB; alpha below 1 draws see-through
+  float specular = 0.25f;  // highlight strength, 0 for matte
+  float shininess = 32.0f;
+  float emissive = 0.0f;   // 1 glows at full colour regardless of light
+};
+
+struct GroundStyle {
+  float height = 0.0f;  // world y of the ground
+  glm::vec3 grass{0.33f, 0.56f, 0.22f};
+  glm::vec3 grassDry{0.56f, 0.63f, 0.29f};
+  glm::vec3 dirt{0.52f, 0.43f, 0.31f};
+  float dirtAmount = 0.35f;  // 0 no bare patches .. 1 many
+  float halfExtent = 0.0f;   // metres around the camera; 0 reaches past the fog
+};
+
+struct FrameStats {
+  int drawCalls = 0;
+  int64_t triangles = 0;
+};
+
+class Renderer {
+ public:
+  explicit Renderer(MeshLibrary& meshes);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Builds shaders and buffers; false with the reason in *error.
+  bool init(std::string* error);
+
+  // viewport: the framebuffer size in pixels.
+  void beginFrame(glm::ivec2 viewport, const Camera& camera, const Environment& environment);
+  void drawSky();
+  void drawGround(const GroundStyle& style = {});
+  void drawMesh(MeshId mesh, const glm::mat4& model, glm::vec4 tint = glm::vec4(1.0f));
+  void drawMesh(MeshId mesh, const glm::mat4& model, const Material& material);
+  // A soft dark patch lying on the ground at `position`, turned by `yaw`
+  // (radians about y); `size` is its full width (x) and length (z) in metres.
+  void drawBlobShadow(glm::vec3 position, float yaw, glm::vec2 size, float opacity = 0.5f,
+                      glm::vec3 groundNormal = {0.0f, 1.0f, 0.0f});
+  void drawParticles(std::span<const Particle> particles, ParticleStyle style = ParticleStyle::Soft);
+  void endScene();
+
+  // Saves the back buffer as PNG: call after endScene() (and the UI), before the swap.
+  bool screenshot(const std::filesystem::path& png, std::string* error) const;
+  Image capture() const;
+
+  const FrameStats& lastFrameStats() const { return stats_; }
+  glm::ivec2 viewport() const { return viewport_; }
+  const Camera& camera() const { return camera_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  MeshLibrary& meshes_;
+  glm::ivec2 viewport_{0};
+  Camera camera_;
+  FrameStats stats_;
+};
+
+}  // namespace rw::render

@@ -1,0 +1,265 @@
+#include "platform/render/shaders.h"
+
+namespace rw::render::shaders {
+
+// Colours arrive in sRGB. Light is added in linear space, then a filmic curve
+// brings it back to the screen; fog blends on screen colours so the far
+// ground meets the sky's horizon colour exactly.
+const char* const kFrame = R"(
+precision highp float;
+precision highp int;
+layout(std140) uniform Frame {
+  mat4 uViewProj;
+  mat4 uInvViewProj;
+  vec4 uCameraPos;
+  vec4 uCameraRight;
+  vec4 uCameraUp;
+  vec4 uSunDir;      // towards the sun
+  vec4 uSunColor;    // linear
+  vec4 uAmbient;     // linear; w: cloud cover
+  vec4 uFogColor;    // sRGB
+  vec4 uFogRange;    // x start, y end (metres)
+  vec4 uSkyTop;      // sRGB
+  vec4 uSkyHorizon;  // sRGB
+};
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+
+vec3 toScreen(vec3 linear) {
+  vec3 x = linear * 0.9;
+  vec3 mapped = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+  return pow(mapped, vec3(1.0 / 2.2));
+}
+
+float fogAmount(vec3 worldPos) {
+  return smoothstep(uFogRange.x, uFogRange.y, distance(worldPos, uCameraPos.xyz));
+}
+
+vec3 applyFog(vec3 screenColor, vec3 worldPos) {
+  return mix(screenColor, uFogColor.rgb, fogAmount(worldPos));
+}
+
+// Sun, sky and ground bounce, a Blinn-Phong highlight and a faint sky rim.
+vec3 shade(vec3 albedo, vec3 n, vec3 worldPos, float specular, float shininess) {
+  vec3 l = uSunDir.xyz;
+  vec3 v = normalize(uCameraPos.xyz - worldPos);
+  float ndl = max(dot(n, l), 0.0);
+  vec3 sky = uAmbient.rgb;
+  vec3 bounce = uAmbient.rgb * vec3(0.62, 0.56, 0.45);
+  vec3 ambient = mix(bounce, sky, n.y * 0.5 + 0.5);
+  vec3 h = normalize(l + v);
+  float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * specular : 0.0;
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.1;
+  return albedo * (ambient + uSunColor.rgb * ndl) + uSunColor.rgb * highlight + sky * rim;
+}
+
+// Lattice hash on integers, so the pattern does not smear far from the origin.
+float hash2(vec2 cell) {
+  uvec2 q = uvec2(ivec2(cell)) * uvec2(1597334673u, 3812015801u);
+  uint n = (q.x ^ q.y) * 1597334673u;
+  return float(n >> 8) * (1.0 / 16777216.0);
+}
+
+float valueNoise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash2(i), hash2(i + vec2(1.0, 0.0)), u.x),
+             mix(hash2(i + vec2(0.0, 1.0)), hash2(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+)";
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uTint;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vec4 c = aColor * uTint;
+  vColor = vec4(toLinear(c.rgb), c.a);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uMaterial;  // specular, shininess, emissive
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 lit = shade(vColor.rgb, n, vWorldPos, uMaterial.x, uMaterial.y) + vColor.rgb * uMaterial.z;
+  fragColor = vec4(applyFog(toScreen(lit), vWorldPos), vColor.a);
+}
+)";
+
+const char* const kGroundVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform vec4 uGround;  // centre x, centre z, half extent, height
+out vec3 vWorldPos;
+void main() {
+  vWorldPos = vec3(uGround.x + aCorner.x * uGround.z, uGround.w, uGround.y + aCorner.y * uGround.z);
+  gl_Position = uViewProj * vec4(vWorldPos, 1.0);
+}
+)";
+
+// Grass in large patches of two tones, finer tufts near the camera and bare
+// earth here and there. Each octave fades out once a pixel covers a whole
+// cell of it, which keeps the distance from shimmering.
+const char* const kGroundFragment = R"(
+in vec3 vWorldPos;
+uniform vec3 uGrass;
+uniform vec3 uGrassDry;
+uniform vec3 uDirt;
+uniform float uDirtAmount;
+out vec4 fragColor;
+
+float octave(vec2 p, float frequency, float footprint) {
+  float keep = 1.0 - smoothstep(0.2, 0.7, footprint * frequency);
+  return mix(0.5, valueNoise(p * frequency), keep);
+}
+
+void main() {
+  vec2 p = vWorldPos.xz;
+  vec2 fw = fwidth(p);
+  float footprint = max(fw.x, fw.y);
+  float patches = 0.55 * valueNoise(p * 0.018) + 0.3 * valueNoise(p * 0.047 + 13.0) +
+                  0.15 * octave(p + 7.0, 0.11, footprint);
+  float clumps = octave(p, 0.45, footprint);
+  float tufts = octave(p + 3.0, 1.7, footprint);
+  float blades = octave(p + 11.0, 5.5, footprint);
+  vec3 grass = mix(toLinear(uGrass), toLinear(uGrassDry), smoothstep(0.38, 0.7, patches));
+  grass *= 0.82 + 0.3 * clumps;
+  grass *= 0.86 + 0.2 * tufts + 0.12 * (blades - 0.5);
+  float earth = valueNoise(p * 0.03 + 41.0) * 0.7 + octave(p, 0.21, footprint) * 0.3;
+  float dirtMask = smoothstep(0.74 - uDirtAmount * 0.4, 0.8 - uDirtAmount * 0.4, earth) * step(0.001, uDirtAmount);
+  vec3 albedo = mix(grass, toLinear(uDirt) * (0.9 + 0.2 * tufts), dirtMask);
+  vec3 lit = shade(albedo, vec3(0.0, 1.0, 0.0), vWorldPos, 0.0, 1.0);
+  fragColor = vec4(applyFog(toScreen(lit), vWorldPos), 1.0);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vNdc = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  gl_Position = vec4(vNdc, 1.0, 1.0);  // on the far plane, behind everything
+}
+)";
+
+// Gradient from horizon to zenith, a sun with its glow, and fair-weather
+// clouds on a flat layer above the world.
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+
+float clouds(vec2 p) {
+  float v = 0.0;
+  float a = 0.5;
+  for (int i = 0; i < 4; ++i) {
+    v += a * valueNoise(p);
+    p = p * 2.07 + vec2(19.3, 7.1);
+    a *= 0.5;
+  }
+  return v;
+}
+
+void main() {
+  vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(farPoint.xyz / farPoint.w - uCameraPos.xyz);
+  float up = dir.y;
+  vec3 sky = mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(clamp(up, 0.0, 1.0), 0.5));
+  sky = mix(sky, uFogColor.rgb, clamp(-up * 6.0, 0.0, 1.0));
+
+  float cover = uAmbient.w;
+  if (up > 0.0 && cover > 0.0) {
+    vec2 layer = dir.xz / (up + 0.12) * 1.6 + uCameraPos.xz * 0.0005;
+    float c = clouds(layer);
+    float amount = smoothstep(0.72 - cover * 0.3, 0.95 - cover * 0.3, c) * smoothstep(0.0, 0.3, up);
+    vec3 cloud = mix(vec3(0.82, 0.86, 0.92), vec3(1.0), smoothstep(0.5, 0.9, c));
+    sky = mix(sky, cloud, amount * 0.9);
+  }
+
+  float toSun = max(dot(dir, uSunDir.xyz), 0.0);
+  vec3 sunTint = sqrt(uSunColor.rgb);
+  sky += sunTint * (pow(toSun, 6.0) * 0.1 + pow(toSun, 90.0) * 0.25);
+  sky = mix(sky, vec3(1.0, 0.98, 0.9), smoothstep(0.99955, 0.9997, toSun));
+  fragColor = vec4(clamp(sky, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uModel;
+out vec2 vUv;
+out vec3 vWorldPos;
+void main() {
+  vUv = aCorner;
+  vec4 world = uModel * vec4(aCorner.x, 0.0, aCorner.y, 1.0);
+  vWorldPos = world.xyz;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// A soft rounded rectangle, darkest in the middle; premultiplied output.
+const char* const kShadowFragment = R"(
+in vec2 vUv;
+in vec3 vWorldPos;
+uniform float uOpacity;
+out vec4 fragColor;
+void main() {
+  float d = length(max(abs(vUv) - 0.3, 0.0)) / 0.7;
+  float falloff = 1.0 - smoothstep(0.0, 1.0, d);
+  float a = uOpacity * falloff * falloff * (1.0 - fogAmount(vWorldPos));
+  fragColor = vec4(vec3(0.04, 0.05, 0.09) * a, a);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aRotation;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorldPos;
+void main() {
+  float c = cos(aRotation);
+  float s = sin(aRotation);
+  vec2 r = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y) * (aPositionSize.w * 0.5);
+  vWorldPos = aPositionSize.xyz + uCameraRight.xyz * r.x + uCameraUp.xyz * r.y;
+  vUv = aCorner;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(vWorldPos, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorldPos;
+uniform int uSoft;
+out vec4 fragColor;
+void main() {
+  vec3 color = applyFog(vColor.rgb, vWorldPos);
+  if (uSoft == 1) {
+    float a = vColor.a * (1.0 - smoothstep(0.25, 1.0, length(vUv)));
+    if (a < 0.004) discard;
+    fragColor = vec4(color * a, a);
+  } else {
+    if (vColor.a < 0.5) discard;
+    fragColor = vec4(color, 1.0);
+  }
+}
+)";
+
+}  // namespace rw::render::shaders

@@ -1,0 +1,172 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/widgets.h"
+
+namespace rw {
+
+namespace {
+
+constexpr float kDragStartPixels = 8.0f;
+
+bool contains(glm::vec4 r, glm::vec2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.z && p.y < r.y + r.w; }
+
+glm::vec4 placeIn(glm::vec4 parent, const UiRect* rect) {
+  if (!rect || rect->stretch) return parent;
+  glm::vec2 anchorPoint{parent.x + parent.z * rect->anchor.x, parent.y + parent.w * rect->anchor.y};
+  glm::vec2 size{rect->rect.z, rect->rect.w};
+  glm::vec2 topLeft = anchorPoint + glm::vec2(rect->rect.x, rect->rect.y) - size * rect->anchor;
+  return {topLeft.x, topLeft.y, size.x, size.y};
+}
+
+void collect(GameObject& object, glm::vec4 parentRect, std::vector<UiElementView>& out) {
+  if (!object.activeInHierarchy()) return;
+  glm::vec4 rect = placeIn(parentRect, object.getComponent<UiRect>());
+  out.push_back({&object, rect, static_cast<int>(out.size())});
+  for (size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i), rect, out);
+}
+
+}  // namespace
+
+std::string UiHit::describe() const {
+  if (!object) return "nothing";
+  std::string kind = taker ? taker->type().name : "element";
+  return object->path() + " (" + kind + (blockedByModal ? ", modal" : "") + ")";
+}
+
+std::vector<UiElementView> UiSystem::layout() const {
+  std::vector<std::pair<int, GameObject*>> canvases;
+  Engine::current().forEachObject([&](GameObject& o) {
+    if (Canvas* c = o.getComponent<Canvas>(); c && o.activeInHierarchy()) {
+      // A canvas inside another canvas is laid out as part of its parent.
+      for (GameObject* p = o.parent(); p; p = p->parent()) {
+        if (p->getComponent<Canvas>()) return;
+      }
+      canvases.emplace_back(c->sortOrder, &o);
+    }
+  });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<UiElementView> out;
+  glm::vec4 screen{0, 0, kLogicalSize.x, kLogicalSize.y};
+  for (auto& [order, canvas] : canvases) collect(*canvas, screen, out);
+  return out;
+}
+
+glm::vec4 UiSystem::rectOf(const GameObject& object) const {
+  for (const auto& e : layout()) {
+    if (e.object == &object) return e.rect;
+  }
+  return {0, 0, 0, 0};
+}
+
+UiHit UiSystem::hitTest(glm::vec2 p) const {
+  auto elements = layout();
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    GameObject& o = *it->object;
+    // A modal panel takes every tap that nothing above it took, wherever it lands.
+    if (Panel* panel = o.getComponent<Panel>(); panel && panel->modal) return {&o, panel, true};
+    if (!contains(it->rect, p)) continue;
+    if (auto* b = o.getComponent<Button>()) return {&o, b, false};
+    if (auto* f = o.getComponent<InputField>()) return {&o, f, false};
+    if (auto* h = o.getComponent<HoldButton>()) return {&o, h, false};
+    if (auto* d = o.getComponent<DragRelay>()) return {&o, d, false};
+    if (auto* panel = o.getComponent<Panel>(); panel && panel->raycastTarget) return {&o, panel, false};
+    if (auto* image = o.getComponent<Image>(); image && image->raycastTarget) return {&o, image, false};
+  }
+  return {};
+}
+
+bool UiSystem::click(Button& button, std::string* error) {
+  if (!button.interactable || !button.isActiveAndEnabled()) return false;
+  if (!button.onClick.invoke(error)) {
+    Engine::current().contentError("ui: " + button.gameObject().path() + ": Button.onClick: " + *error);
+    return false;
+  }
+  return true;
+}
+
+UiHit UiSystem::tap(glm::vec2 p) {
+  pointerDown(p);
+  UiHit hit = hitTest(p);
+  pointerUp(p);
+  return hit;
+}
+
+void UiSystem::pointerDown(glm::vec2 p) {
+  UiHit hit = hitTest(p);
+  pressed_ = hit.object ? hit.object->ref() : ObjectRef{};
+  downAt_ = p;
+  dragging_ = false;
+  if (InputField* field = focusedField()) field->focused = false;
+  focused_ = {};
+  if (!hit.object) return;
+  if (auto* hold = hit.object->getComponent<HoldButton>(); hold && hit.taker == hold) hold->setHeld(true);
+  if (auto* b = hit.object->getComponent<Button>(); b && hit.taker == b && b->interactable) b->pressedLook = true;
+}
+
+void UiSystem::pointerMove(glm::vec2 p, glm::vec2 delta) {
+  GameObject* pressed = pressed_.get();
+  if (!pressed) return;
+  auto* relay = pressed->getComponent<DragRelay>();
+  if (!relay) return;
+  if (!dragging_ && glm::length(p - downAt_) >= kDragStartPixels) dragging_ = true;
+  if (dragging_) relay->drag({p, delta});
+}
+
+void UiSystem::pointerUp(glm::vec2 p) {
+  GameObject* pressed = pressed_.get();
+  pressed_ = {};
+  if (!pressed) return;
+  if (auto* hold = pressed->getComponent<HoldButton>()) hold->setHeld(false);
+  if (auto* relay = pressed->getComponent<DragRelay>()) {
+    if (dragging_) relay->endDrag({p, {0, 0}});
+    dragging_ = false;
+    return;
+  }
+  if (auto* b = pressed->getComponent<Button>()) b->pressedLook = false;
+  // A tap counts where it ends on the element it began on.
+  UiHit hit = hitTest(p);
+  if (hit.object != pressed) return;
+  if (auto* b = pressed->getComponent<Button>(); b && hit.taker == b) {
+    std::string error;
+    click(*b, &error);
+  } else if (auto* f = pressed->getComponent<InputField>(); f && hit.taker == f) {
+    focused_ = pressed->ref();
+    f->focused = true;
+  }
+}
+
+InputField* UiSystem::focusedField() const {
+  GameObject* o = focused_.get();
+  return o && o->activeInHierarchy() ? o->getComponent<InputField>() : nullptr;
+}
+
+void UiSystem::typeText(const std::string& utf8) {
+  InputField* field = focusedField();
+  if (!field) return;
+  // One change per character, as a keyboard delivers them.
+  for (size_t i = 0; i < utf8.size();) {
+    size_t len = 1;
+    while (i + len < utf8.size() && (static_cast<unsigned char>(utf8[i + len]) & 0xC0) == 0x80) ++len;
+    std::string text = field->text();
+    if (static_cast<int>(text.size()) >= field->maxLength) return;
+    field->setText(text + utf8.substr(i, len));
+    i += len;
+  }
+}
+
+void UiSystem::backspace() {
+  InputField* field = focusedField();
+  if (!field) return;
+  std::string text = field->text();
+  if (text.empty()) return;
+  // Drop one whole UTF-8 character.
+  size_t cut = text.size() - 1;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  field->setText(text.substr(0, cut));
+}
+
+}  // namespace rw

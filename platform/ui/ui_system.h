@@ -1,0 +1,65 @@
+#pragma once
+// Lays the UI out on the 1280 x 720 logical screen and decides which element
+// takes a tap: the topmost interactable element under the point, unless a
+// modal panel lies above it. The scenario runner and the window use this one
+// hit test, so both see the same buttons.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/object_ref.h"
+#include "platform/engine/subsystem.h"
+
+namespace rw {
+
+class Component;
+class GameObject;
+class Button;
+class InputField;
+class HoldButton;
+class DragRelay;
+
+struct UiElementView {
+  GameObject* object = nullptr;
+  glm::vec4 rect{0.0f};  // x, y, width, height in logical pixels
+  int depth = 0;         // position in draw order
+};
+
+struct UiHit {
+  GameObject* object = nullptr;  // the element that took the tap (nullptr: none)
+  Component* taker = nullptr;    // its Button, InputField, HoldButton, DragRelay, Panel or Image
+  bool blockedByModal = false;
+  std::string describe() const;
+};
+
+class UiSystem : public Subsystem {
+ public:
+  static constexpr glm::vec2 kLogicalSize{1280.0f, 720.0f};
+
+  // Every active UI element in draw order (later ones on top).
+  std::vector<UiElementView> layout() const;
+  glm::vec4 rectOf(const GameObject& object) const;
+  UiHit hitTest(glm::vec2 logicalPoint) const;
+
+  // A full tap at a point: pointer down and up.
+  UiHit tap(glm::vec2 logicalPoint);
+  bool click(Button& button, std::string* error);
+
+  // Pointer tracking for the window: holds, drags and taps.
+  void pointerDown(glm::vec2 logicalPoint);
+  void pointerMove(glm::vec2 logicalPoint, glm::vec2 delta);
+  void pointerUp(glm::vec2 logicalPoint);
+  InputField* focusedField() const;
+  void typeText(const std::string& utf8);
+  void backspace();
+
+ private:
+  ObjectRef pressed_;   // the element a pointer went down on
+  ObjectRef focused_;   // the input field that takes typed text
+  glm::vec2 downAt_{0.0f};
+  bool dragging_ = false;
+};
+
+}  // namespace rw

@@ -1,0 +1,153 @@
+#pragma once
+// The UI's building blocks. They hold what is shown and what a tap does; the
+// UI system lays them out and hit-tests them, and the renderer draws them.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/component.h"
+#include "platform/engine/object_ref.h"
+#include "platform/engine/reflection.h"
+
+namespace rw {
+
+// A button's or field's call into a component: target object, component
+// type, operation and, for operations that take one, its string argument.
+struct UiBinding {
+  static constexpr const char* kRecordName = "UiBinding";
+  ObjectRef target;
+  std::string component;
+  std::string operation;
+  std::string argument;
+
+  static void reflect(RecordBuilder<UiBinding>& r) {
+    r.field("target", &UiBinding::target)
+        .field("component", &UiBinding::component)
+        .field("operation", &UiBinding::operation)
+        .field("argument", &UiBinding::argument);
+  }
+  bool bound() const { return !operation.empty(); }
+  // Calls the bound operation; false with a message when it cannot be found.
+  bool invoke(std::string* error) const;
+  void check(std::vector<std::string>& problems, std::string_view what) const;
+};
+
+class Panel : public Component {
+ public:
+  glm::vec4 color{0.1f, 0.12f, 0.16f, 0.85f};
+  float rounding = 12;
+  bool modal = false;          // blocks every tap beneath it, wherever it lands
+  bool raycastTarget = true;   // takes taps inside its rectangle
+  std::string style;           // look hint for the renderer: "", "dialog", "hud", "loading"
+
+  static void reflect(TypeBuilder<Panel>& t) {
+    t.field("color", &Panel::color).field("rounding", &Panel::rounding).field("modal", &Panel::modal)
+        .field("raycastTarget", &Panel::raycastTarget).field("style", &Panel::style);
+  }
+};
+
+class Label : public Component {
+ public:
+  std::string text;
+  float fontSize = 32;
+  glm::vec4 color{1, 1, 1, 1};
+  std::string align = "center";  // "left", "center" or "right"
+
+  static void reflect(TypeBuilder<Label>& t) {
+    t.field("text", &Label::text).field("fontSize", &Label::fontSize).field("color", &Label::color)
+        .field("align", &Label::align);
+  }
+  void checkContent(std::vector<std::string>& problems) const override;
+};
+
+class Image : public Component {
+ public:
+  glm::vec4 color{1, 1, 1, 1};
+  std::string sprite;  // a procedural picture name ("lock", "coin", "arrow", "star", "car") or empty
+  float rounding = 0;
+  bool raycastTarget = false;
+
+  static void reflect(TypeBuilder<Image>& t) {
+    t.field("color", &Image::color).field("sprite", &Image::sprite).field("rounding", &Image::rounding)
+        .field("raycastTarget", &Image::raycastTarget);
+  }
+};
+
+class Button : public Component {
+ public:
+  UiBinding onClick;
+  bool interactable = true;
+  glm::vec4 color{0.95f, 0.6f, 0.1f, 1};
+  float rounding = 14;
+
+  static void reflect(TypeBuilder<Button>& t) {
+    t.field("onClick", &Button::onClick).field("interactable", &Button::interactable)
+        .field("color", &Button::color).field("rounding", &Button::rounding);
+  }
+  void checkContent(std::vector<std::string>& problems) const override;
+  bool pressedLook = false;  // set while a pointer holds it
+};
+
+// A text entry. Its text lives in `textLabel`; every change calls onValueChanged.
+class InputField : public Component {
+ public:
+  CompRef<Label> textLabel;
+  UiBinding onValueChanged;
+  int maxLength = 24;
+  glm::vec4 color{1, 1, 1, 0.95f};
+
+  static void reflect(TypeBuilder<InputField>& t) {
+    t.field("textLabel", &InputField::textLabel).field("onValueChanged", &InputField::onValueChanged)
+        .field("maxLength", &InputField::maxLength).field("color", &InputField::color);
+  }
+  std::string text() const;
+  // Replaces the text and announces the change, as one edit of the player's.
+  void setText(std::string text);
+  void checkContent(std::vector<std::string>& problems) const override;
+  bool focused = false;
+};
+
+// A hold-to-press control (the HUD's pedals and steering): while a pointer
+// holds it, the input axis `axis` reads `value`.
+class HoldButton : public Component {
+ public:
+  std::string axis;
+  float value = 1;
+  glm::vec4 color{1, 1, 1, 0.35f};
+  std::string sprite;
+
+  static void reflect(TypeBuilder<HoldButton>& t) {
+    t.field("axis", &HoldButton::axis).field("value", &HoldButton::value).field("color", &HoldButton::color)
+        .field("sprite", &HoldButton::sprite);
+  }
+  void onDisable() override;
+  void setHeld(bool held);
+  bool held() const { return held_; }
+
+ private:
+  bool held_ = false;
+};
+
+struct PointerEvent {
+  glm::vec2 position{0.0f};
+  glm::vec2 delta{0.0f};
+};
+
+// Forwards the pointer drags over its area to listeners (the garage's orbit camera).
+class DragRelay : public Component {
+ public:
+  using Listener = std::function<void(const PointerEvent&)>;
+  void addDragListener(Listener l) { onDrag_.push_back(std::move(l)); }
+  void addEndDragListener(Listener l) { onEndDrag_.push_back(std::move(l)); }
+  void drag(const PointerEvent& e);
+  void endDrag(const PointerEvent& e);
+
+ private:
+  std::vector<Listener> onDrag_;
+  std::vector<Listener> onEndDrag_;
+};
+
+}  // namespace rw

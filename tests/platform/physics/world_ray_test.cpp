@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/world.h"
+#include "tests/platform/physics/physics_test_scene.h"
+
+namespace rw::physics {
+namespace {
+
+using testing::box;
+using testing::groundMesh;
+using testing::staticBody;
+using testing::triggerBox;
+
+TEST(WorldRay, HitsTheGroundMeshFromAbove) {
+  World world;
+  const BodyId ground = world.addBody(staticBody(groundMesh()));
+  const auto hit = world.rayCast({3, 10, -7}, {0, -2, 0}, 100.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->body, ground);
+  EXPECT_NEAR(hit->distance, 10.0f, 1e-3f);
+  EXPECT_NEAR(hit->point.x, 3.0f, 1e-4f);
+  EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(hit->point.z, -7.0f, 1e-4f);
+  EXPECT_NEAR(hit->normal.y, 1.0f, 1e-5f);
+}
+
+TEST(WorldRay, StopsAtItsLength) {
+  World world;
+  world.addBody(staticBody(groundMesh()));
+  EXPECT_FALSE(world.rayCast({0, 10, 0}, {0, -1, 0}, 9.9f).has_value());
+  EXPECT_FALSE(world.rayCast({0, 10, 0}, {0, -1, 0}, 0.0f).has_value());
+}
+
+TEST(WorldRay, LayerMaskPicksWhatItHits) {
+  World world;
+  BodyDesc nearDesc = staticBody(box({1, 1, 1}), {0, 0, 5});
+  nearDesc.layer = 3;
+  const BodyId nearBox = world.addBody(nearDesc);
+  BodyDesc farDesc = staticBody(box({1, 1, 1}), {0, 0, 10});
+  farDesc.layer = 0;
+  const BodyId farBox = world.addBody(farDesc);
+  BodyDesc lastDesc = staticBody(box({1, 1, 1}), {0, 0, 15});
+  lastDesc.layer = 31;
+  const BodyId lastBox = world.addBody(lastDesc);
+
+  struct Case {
+    const char* name;
+    uint32_t mask;
+    BodyId expected;  // none: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {"all layers", kAllLayers, nearBox, 4.0f},
+      {"layer 3 only", 1u << 3, nearBox, 4.0f},
+      {"layer 0 only", 1u << 0, farBox, 9.0f},
+      {"layer 31 only", 1u << 31, lastBox, 14.0f},
+      {"all but 3", ~(1u << 3), farBox, 9.0f},
+      {"unused layer", 1u << 7, {}, 0.0f},
+      {"no layer", 0u, {}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto hit = world.rayCast({0, 0, 0}, {0, 0, 1}, 50.0f, c.mask);
+    if (!c.expected) {
+      EXPECT_FALSE(hit.has_value());
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->body, c.expected);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
+  }
+}
+
+TEST(WorldRay, SkipsTriggersUnlessAsked) {
+  World world;
+  const BodyId trigger = world.addBody(triggerBox({0, 0, 5}, {1, 1, 1}));
+  const BodyId wall = world.addBody(staticBody(box({1, 1, 1}), {0, 0, 10}));
+  EXPECT_EQ(world.rayCast({0, 0, 0}, {0, 0, 1}, 50.0f)->body, wall);
+  EXPECT_EQ(world.rayCast({0, 0, 0}, {0, 0, 1}, 50.0f, kAllLayers, true)->body, trigger);
+}
+
+TEST(WorldRay, SeesABodyWhereItWasTeleported) {
+  World world;
+  BodyDesc desc = staticBody(box({1, 1, 1}), {0, 0, 5});
+  const BodyId moved = world.addBody(desc);
+  world.setPose(moved, {20, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_FALSE(world.rayCast({0, 0, 0}, {0, 0, 1}, 50.0f).has_value());
+  const auto hit = world.rayCast({0, 0, 0}, {1, 0, 0}, 50.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->body, moved);
+}
+
+}  // namespace
+}  // namespace rw::physics
