@@ -1,9 +1,14 @@
 #include "game/register_components.h"
 
-#include "game/flow/profile_input.h"
-#include "game/flow/splash_controller.h"
+#include "game/behaviours/register_behaviours.h"
+#include "game/flow/register_flow.h"
+#include "game/garage/register_garage.h"
+#include "game/levelselect/register_levelselect.h"
+#include "game/play/register_play.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/reflection.h"
+#include "platform/physics/register_physics.h"
+#include "platform/scene/register_scene.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/widgets.h"
 
@@ -22,11 +27,8 @@ void registerPlatform(Registry& r) {
   r.add<HoldButton>("HoldButton");
   r.add<DragRelay>("DragRelay");
   r.add<AudioSource>("AudioSource");
-}
-
-void registerGame(Registry& r) {
-  r.add<ProfileInput>("ProfileInput");
-  r.add<SplashController>("SplashController");
+  registerSceneComponents(r);
+  registerPhysicsComponents(r);
 }
 
 }  // namespace
@@ -34,8 +36,13 @@ void registerGame(Registry& r) {
 void registerGameComponents() {
   Registry& r = registry();
   if (r.find("ProfileInput")) return;
+  // Platform types first: game components refer to them (CompRef<Label>, ...).
   registerPlatform(r);
-  registerGame(r);
+  registerFlowComponents(r);
+  registerGarageComponents(r);
+  registerLevelSelectComponents(r);
+  registerBehaviourComponents(r);
+  registerPlayComponents(r);
 }
 
 }  // namespace rw

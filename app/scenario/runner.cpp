@@ -1,5 +1,7 @@
 #include "app/scenario/runner.h"
 
+#include "app/scenario/game_steps.h"
+
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -56,6 +58,7 @@ StepResult needArgs(const std::vector<Token>& args, size_t min, size_t max, cons
 Runner::Runner(HostOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {
   host_ = std::make_unique<GameHost>(options_);
   registerBuiltins();
+  addGameSteps(*this);
 }
 
 Runner::~Runner() = default;

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace rw {
+class Registry;
+void registerBehaviourComponents(Registry& registry);
+}  // namespace rw

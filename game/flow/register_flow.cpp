@@ -1,0 +1,14 @@
+#include "game/flow/register_flow.h"
+
+#include "game/flow/profile_input.h"
+#include "game/flow/splash_controller.h"
+#include "platform/engine/reflection.h"
+
+namespace rw {
+
+void registerFlowComponents(Registry& r) {
+  r.add<ProfileInput>("ProfileInput");
+  r.add<SplashController>("SplashController");
+}
+
+}  // namespace rw

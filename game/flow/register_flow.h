@@ -1,0 +1,6 @@
+#pragma once
+
+namespace rw {
+class Registry;
+void registerFlowComponents(Registry& registry);
+}  // namespace rw

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace rw {
+class Registry;
+void registerLevelSelectComponents(Registry& registry);
+}  // namespace rw

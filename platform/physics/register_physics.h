@@ -1,0 +1,7 @@
+#pragma once
+
+namespace rw {
+class Registry;
+// Rigidbody, the colliders and VehicleController.
+void registerPhysicsComponents(Registry& registry);
+}  // namespace rw

@@ -1,0 +1,13 @@
+#include "platform/scene/register_scene.h"
+
+#include "platform/scene/scene_view.h"
+
+namespace rw {
+
+void registerSceneComponents(Registry& r) {
+  r.add<MeshRenderer>("MeshRenderer");
+  r.add<Camera>("Camera");
+  r.add<ParticleBurst>("ParticleBurst");
+}
+
+}  // namespace rw

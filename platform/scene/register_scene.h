@@ -1,0 +1,7 @@
+#pragma once
+
+namespace rw {
+class Registry;
+// MeshRenderer, Camera and ParticleBurst.
+void registerSceneComponents(Registry& registry);
+}  // namespace rw
