@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/scenario/runner.h"
 #include "platform/engine/log.h"
+#include "platform/engine/store.h"
 
 #ifndef RIDGEWAY_CONTENT_DIR
 #define RIDGEWAY_CONTENT_DIR "content"
@@ -84,5 +85,8 @@ int main(int argc, char** argv) {
             << (host.storePath ? host.storePath->string() : rw::defaultStorePath().string()) << "\n";
   if (!host.storePath) host.storePath = rw::defaultStorePath();
   host.echoLog = !options->quiet;
-  return runScenario(host, host.contentDir / "demo" / "headless_tour.scn", *options);
+  // A returning player sees the welcome back instead of the name entry.
+  bool returning = rw::ProgressStore(*host.storePath).getInt("Once") != 0;
+  auto tour = host.contentDir / "demo" / (returning ? "headless_tour_returning.scn" : "headless_tour_first.scn");
+  return runScenario(host, tour, *options);
 }

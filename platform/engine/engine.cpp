@@ -291,6 +291,7 @@ std::vector<Scene*> Engine::loadedScenes() const {
 }
 
 void Engine::loadScene(std::string_view name) {
+  logLine("scene: loading \"" + std::string(name) + "\"");
   pendingPlain_ = std::string(name);
   pendingAsync_.clear();
 }
@@ -302,6 +303,7 @@ void Engine::loadSceneAsync(std::string_view name) {
     contentError(error);
     return;
   }
+  logLine("scene: loading \"" + std::string(name) + "\" in the background");
   pendingAsync_.push_back({std::move(prepared), kBackgroundLoadFrames});
 }
 
@@ -342,6 +344,7 @@ bool Engine::activate(PreparedScene& prepared, std::string* error) {
   std::vector<GameObject*> roots = scene.roots_;
   for (GameObject* root : roots) syncSubtree(*root);
   for (Subsystem* s : subsystems_) s->sceneLoaded(scene);
+  logLine("scene: \"" + scene.name() + "\" is showing");
   return true;
 }
 

@@ -1,0 +1,138 @@
+// The scenario runner: what it reports for steps that fail or do not parse,
+// how references resolve, and that a run repeats exactly.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/scenario/runner.h"
+#include "platform/engine/log.h"
+
+namespace rw::scenario {
+namespace {
+
+HostOptions gameOptions() {
+  HostOptions options;
+  options.contentDir = RIDGEWAY_CONTENT_DIR;
+  return options;
+}
+
+struct RunResult {
+  int failed = 0;
+  std::string output;
+};
+
+RunResult runText(const std::string& text, HostOptions options = gameOptions()) {
+  std::ostringstream out;
+  Runner runner(std::move(options), out);
+  int failed = runner.run(parseScript(text));
+  return {failed, out.str()};
+}
+
+TEST(ScenarioRunner, CountsPassesAndFailsAndNamesTheLineOfEachFail) {
+  RunResult r = runText(
+      "start\n"
+      "expect scene \"Profile\"\n"
+      "expect scene \"Splash\"\n"
+      "type NoSuchClass \"x\"\n"
+      "bogus step\n"
+      "expect text \"unterminated\n"
+      "expect store int Once 1\n");
+  EXPECT_EQ(r.failed, 4) << r.output;
+  EXPECT_NE(r.output.find("2 passed, 4 failed"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("line 3"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("line 4"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("NoSuchClass"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("unknown step \"bogus\""), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("line 6"), std::string::npos) << r.output;
+}
+
+TEST(ScenarioRunner, StepsBeforeStartFailWithAHint) {
+  RunResult r = runText("expect scene \"Profile\"\n");
+  EXPECT_EQ(r.failed, 1);
+  EXPECT_NE(r.output.find("use `start` first"), std::string::npos) << r.output;
+}
+
+TEST(ScenarioRunner, ReferencesResolveThroughFieldsChildrenParentsAndComponents) {
+  const char* cases[] = {
+      "expect text ProfileInput.inputField \"Player1\"",
+      "expect text /ProfileCanvas/NameEntry/NameField/Text \"Player1\"",
+      "expect text /ProfileCanvas/NameEntry/#1/#0 \"Player1\"",
+      "expect text /ProfileCanvas/NameEntry/NameField/Text/../../Prompt \"Enter your name\"",
+      "expect value /ProfileCanvas/NameEntry/NameField:InputField.maxLength 16",
+      "expect value /ProfileCanvas/NameEntry/Confirm:Button.onClick.operation \"ProfileName\"",
+      "expect value /ProfileCanvas/NameEntry/Confirm:Button.enabled true",
+      "expect active ProfileInput.welcomePanel false",
+      "expect exists /ProfileCanvas/Nowhere false",
+  };
+  std::string script = "start\n";
+  for (const char* c : cases) script += std::string(c) + "\n";
+  RunResult r = runText(script);
+  EXPECT_EQ(r.failed, 0) << r.output;
+}
+
+TEST(ScenarioRunner, AnUnresolvedReferenceSaysWhichPartIsMissing) {
+  RunResult r = runText("start\nexpect text /ProfileCanvas/NoPanel/Text \"x\"\n");
+  EXPECT_EQ(r.failed, 1);
+  EXPECT_NE(r.output.find("NoPanel"), std::string::npos) << r.output;
+}
+
+TEST(ScenarioRunner, TheSameScenarioGivesTheSameLogLineForLine) {
+  std::ifstream in(std::filesystem::path(RIDGEWAY_SOURCE_DIR) / "tests/scenarios/boot/first_start.scn");
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  RunResult first = runText(text.str());
+  std::vector<std::string> firstLog = Log::instance().lines();
+  RunResult second = runText(text.str());
+  std::vector<std::string> secondLog = Log::instance().lines();
+  EXPECT_EQ(first.failed, 0) << first.output;
+  EXPECT_EQ(first.output, second.output);
+  EXPECT_FALSE(firstLog.empty());
+  EXPECT_EQ(firstLog, secondLog);
+}
+
+// Content errors stop the start with the file, the object path and the fault.
+class BadContent : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("ridgeway-bad-content-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "scenes");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void writeScene(const std::string& text) { std::ofstream(dir_ / "scenes" / "broken.json") << text; }
+  RunResult start() {
+    HostOptions options;
+    options.contentDir = dir_;
+    return runText("start \"Broken\"\n", options);
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(BadContent, EachFaultNamesTheFileTheObjectAndWhatIsWrong) {
+  struct Case {
+    const char* scene;
+    std::vector<const char*> mentions;
+  } cases[] = {
+      {R"({ "scene": "Broken", "objects": [ { "name": "A", )", {"broken.json"}},
+      {R"({ "scene": "Broken", "objects": [ { "name": "A", "components": [ { "type": "Warp" } ] } ] })",
+       {"broken.json", "/A", "Warp"}},
+      {R"({ "scene": "Broken", "objects": [ { "name": "A", "children": [ { "name": "B",
+           "components": [ { "type": "Label", "fontSize": "big" } ] } ] } ] })",
+       {"broken.json", "/A/B", "Label.fontSize"}},
+      {R"({ "scene": "Broken", "objects": [ { "name": "A",
+           "components": [ { "type": "InputField", "textLabel": "/Missing" } ] } ] })",
+       {"broken.json", "/A", "InputField.textLabel", "/Missing"}},
+  };
+  for (const Case& c : cases) {
+    writeScene(c.scene);
+    RunResult r = start();
+    EXPECT_EQ(r.failed, 1) << c.scene << "\n" << r.output;
+    for (const char* m : c.mentions) EXPECT_NE(r.output.find(m), std::string::npos) << m << " in\n" << r.output;
+  }
+}
+
+}  // namespace
+}  // namespace rw::scenario
