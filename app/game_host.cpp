@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
+#include "platform/render/scene_meshes.h"
 #include "platform/services/url_opener.h"
 
 namespace rw {
@@ -53,10 +54,19 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   engine_->setStore(std::make_unique<ProgressStore>(storePath_));
   engine_->addSubsystem(&ui_);
   engine_->provide<UiSystem>(&ui_);
+  auto meshes = std::make_unique<render::SceneMeshes>(options_.contentDir);
+  engine_->addSubsystem(meshes.get());
+  engine_->provide<render::SceneMeshes>(meshes.get());
+  render::SceneMeshes& sceneMeshes = *meshes;
+  subsystems_.push_back(std::move(meshes));
+  if (options_.window) {
+    window_ = WindowHost::open(*engine_, ui_, sceneMeshes, options_.contentDir, *options_.window, &windowError_);
+  }
 }
 
 GameHost::~GameHost() {
   engine_.reset();
+  window_.reset();
   subsystems_.clear();
   if (!tempStoreDir_.empty()) {
     std::error_code ec;
@@ -65,6 +75,10 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::boot(const std::string& scene, std::string* error) {
+  if (options_.window && !window_) {
+    *error = windowError_;
+    return false;
+  }
   auto problems = engine_->scenes().scan();
   if (!problems.empty()) {
     std::string joined;
@@ -75,6 +89,9 @@ bool GameHost::boot(const std::string& scene, std::string* error) {
   return engine_->loadSceneNow(scene.empty() ? kFirstScene : scene, error);
 }
 
-void GameHost::frame(double realSeconds) { engine_->frame(realSeconds); }
+void GameHost::frame(double realSeconds) {
+  if (window_) window_->beginFrame();
+  engine_->frame(realSeconds);
+}
 
 }  // namespace rw
