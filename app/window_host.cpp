@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/flow/settings_panel.h"
 #include "game/progress/keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_backend.h"
@@ -125,15 +126,7 @@ void WindowHost::syncSettings() {
     if (appliedFullscreen_ >= 0 || fullscreen) setFullscreen(fullscreen != 0);
     appliedFullscreen_ = fullscreen;
   }
-  float volume = progress::get(progress::kMasterVolume);
-  if (!std::isfinite(volume) || volume < 0.0f || volume > 1.0f) {
-    const float safe = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
-    if (!warnedVolume_)
-      logLine("settings: stored " + std::string(progress::kMasterVolume.name) + " " + std::to_string(volume) +
-              " is outside 0..1; playing at " + std::to_string(safe));
-    warnedVolume_ = true;
-    volume = safe;
-  }
+  const float volume = SettingsPanel::storedVolume();
   if (volume != AudioSystem::instance().masterVolume()) AudioSystem::instance().setMasterVolume(volume);
 }
 
