@@ -2,6 +2,8 @@
 // A content folder for one test: the game's fonts, sounds and prefabs, and
 // the scenes the test writes. Removed when the test ends.
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +47,11 @@ class TestContent {
 };
 
 // Windows in tests draw into memory with Mesa's software GL, and make no sound.
+// Mesa's driver stays loaded to the end, so the leak checker can tell its
+// lifelong allocations (see mesa_leaks.cpp) from the game's.
 inline void useOffscreenWindows() {
+  for (const char* driver : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(driver, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
