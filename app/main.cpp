@@ -69,6 +69,7 @@ rw::WindowOptions windowOptions(const rw::Options& o) {
 int playWindowed(rw::HostOptions host, const rw::Options& o) {
   host.headless = false;
   host.window = windowOptions(o);
+  host.window->fastOnSoftwareGl = true;
   if (!host.storePath) host.storePath = rw::defaultStorePath();
   host.echoLog = !o.quiet;
   rw::GameHost game(host);

@@ -34,8 +34,20 @@ std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, rende
   config.width = options.size.x;
   config.height = options.size.y;
   config.vsync = options.vsync;
+  config.msaaSamples = options.msaaSamples;
   host->window_ = render::Window::create(config, error);
   if (!host->window_) return nullptr;
+  // Drawn by the CPU, multisampling costs a third of the frame rate: played
+  // windows go without it there, pictures keep it.
+  const std::string& gl = host->window_->glRenderer();
+  const bool software = gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
+                        gl.find("swrast") != std::string::npos;
+  if (software && options.fastOnSoftwareGl && host->window_->msaaSamples() > 0) {
+    host->window_.reset();
+    config.msaaSamples = 0;
+    host->window_ = render::Window::create(config, error);
+    if (!host->window_) return nullptr;
+  }
   logLine("window: " + host->window_->glRenderer());
 
   host->scene_ = std::make_unique<render::SceneRenderer>(meshes);

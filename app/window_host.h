@@ -39,6 +39,8 @@ struct WindowOptions {
   bool vsync = true;
   bool audio = true;           // false: silent, the device is not opened
   bool followSettings = true;  // fullscreen follows the stored setting (scripted runs keep their size)
+  int msaaSamples = 4;
+  bool fastOnSoftwareGl = false;  // no multisampling when the GL is Mesa's CPU renderer (played windows)
 };
 
 class WindowHost : public Subsystem {

@@ -23,6 +23,7 @@
 
 #include "app/game_host.h"
 #include "app/window_host.h"
+#include "platform/render/window.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_view.h"
 
@@ -131,13 +132,14 @@ class BenchContent {
   fs::path dir_;
 };
 
-void measureFrames(benchmark::State& state, const std::string& scene, bool drive) {
+void measureFrames(benchmark::State& state, const std::string& scene, bool drive, bool asPlayed) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   BenchContent content;
   HostOptions options;
   options.contentDir = content.dir();
   options.window = WindowOptions{{1280, 720}, false, false, false};
+  options.window->fastOnSoftwareGl = asPlayed;
   GameHost host(options);
   std::string error;
   if (!host.boot(scene, &error)) {
@@ -168,11 +170,16 @@ void measureFrames(benchmark::State& state, const std::string& scene, bool drive
   state.counters["median_ms"] = percentile(0.5);
   state.counters["p99_ms"] = percentile(0.99);
   state.counters["median_fps"] = 1000.0 / percentile(0.5);
+  state.counters["msaa"] = host.window()->window().msaaSamples();
   state.SetLabel(host.window()->glRenderer());
 }
 
-void BM_FrameBenchLevel(benchmark::State& state) { measureFrames(state, "Bench Level", true); }
+// As the game is played (no multisampling on a CPU renderer) and as scripts
+// draw their pictures (4x multisampling).
+void BM_FrameBenchLevel(benchmark::State& state) { measureFrames(state, "Bench Level", true, true); }
 BENCHMARK(BM_FrameBenchLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_FrameBenchLevelMultisampled(benchmark::State& state) { measureFrames(state, "Bench Level", true, false); }
+BENCHMARK(BM_FrameBenchLevelMultisampled)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The game's own play scene, once it exists: career level 1 as the garage leaves it.
 void BM_FrameGamePlay(benchmark::State& state) {
@@ -180,7 +187,7 @@ void BM_FrameGamePlay(benchmark::State& state) {
     state.SkipWithError("no game scenes");
     return;
   }
-  measureFrames(state, "GamePlay", false);
+  measureFrames(state, "GamePlay", false, true);
 }
 BENCHMARK(BM_FrameGamePlay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
