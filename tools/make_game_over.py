@@ -36,10 +36,14 @@ ICE = [0.55, 0.82, 1.00, 1.0]
 WHITE = [1.0, 1.0, 1.0, 1.0]
 MUTED = [0.66, 0.70, 0.80, 1.0]
 DIM = [0.0, 0.0, 0.0, 0.62]
-LOADING = [0.03, 0.04, 0.07, 0.95]
+LOADING = [0.03, 0.04, 0.07, 1.0]
 
 CARD_W, CARD_H = 780, 560
-BUTTON_W, BUTTON_H = 220, 84
+BUTTON_W, BUTTON_H = 210, 84
+# Next, the screen's main action, is larger and sits between Menu and Restart,
+# so the row stays balanced when it is hidden (a failed run, career level 10).
+NEXT_W, NEXT_H = 260, 96
+SIDE_BUTTON_X = 255
 
 
 def rect(x, y, w, h, anchor=(0.5, 0.5)):
@@ -64,9 +68,10 @@ def label(name, text, size, color, ui, align="center"):
     return obj(name, [ui, {"type": "Label", "text": text, "fontSize": size, "color": color, "align": align}])
 
 
-def button(name, text, operation, x, color):
+def button(name, text, operation, x, color, size=(BUTTON_W, BUTTON_H)):
+    bottom = -36 + (size[1] - BUTTON_H) // 2
     return obj(name, [
-        rect(x, -36, BUTTON_W, BUTTON_H, (0.5, 1.0)),
+        rect(x, bottom, size[0], size[1], (0.5, 1.0)),
         {"type": "Button", "color": color, "rounding": 18,
          "onClick": {"target": "/GameOver", "component": "FinalGameOver", "operation": operation}},
     ], [label("Text", text, 34, WHITE, stretch())])
@@ -111,7 +116,7 @@ def card():
             [label("Title", "RESULTS", 52, WHITE, stretch())]),
         obj("LevelComplete", [stretch()],
             banner("LEVEL COMPLETE!", "Great driving! On to the next one?", GREEN) + stars()
-            + [button("Next", "NEXT", "Next", 250, GREEN_BUTTON)], active=False),
+            + [button("Next", "NEXT", "Next", 0, GREEN_BUTTON, (NEXT_W, NEXT_H))], active=False),
         obj("Crash", [stretch()], banner("CRASHED!", "That one hurt. Give it another go!", RED), active=False),
         obj("TimeUp", [stretch()], banner("TIME UP!", "The clock ran out before the finish.", ORANGE),
             active=False),
@@ -119,8 +124,8 @@ def card():
             stat_row("EarningRow", 0, "EARNING", "EarningTxt", "0", GOLD, icon="coin"),
             stat_row("TimeRow", 106, "TIME LEFT", "TimeTxt", " 0 Sec", ICE),
         ]),
-        button("MainMenuButton", "MENU", "mainMenu", -250, SLATE_BUTTON),
-        button("RestartButton", "RESTART", "Restart", 0, ORANGE_BUTTON),
+        button("MainMenuButton", "MENU", "mainMenu", -SIDE_BUTTON_X, SLATE_BUTTON),
+        button("RestartButton", "RESTART", "Restart", SIDE_BUTTON_X, ORANGE_BUTTON),
     ])
 
 
