@@ -10,6 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/scene_meshes.h"
 #include "platform/services/url_opener.h"
 
 namespace rw {
@@ -58,10 +59,19 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   engine_->addSubsystem(physics.get());
   engine_->provide<PhysicsSystem>(physics.get());
   subsystems_.push_back(std::move(physics));
+  auto meshes = std::make_unique<render::SceneMeshes>(options_.contentDir);
+  engine_->addSubsystem(meshes.get());
+  engine_->provide<render::SceneMeshes>(meshes.get());
+  render::SceneMeshes& sceneMeshes = *meshes;
+  subsystems_.push_back(std::move(meshes));
+  if (options_.window) {
+    window_ = WindowHost::open(*engine_, ui_, sceneMeshes, options_.contentDir, *options_.window, &windowError_);
+  }
 }
 
 GameHost::~GameHost() {
   engine_.reset();
+  window_.reset();
   subsystems_.clear();
   if (!tempStoreDir_.empty()) {
     std::error_code ec;
@@ -70,6 +80,10 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::boot(const std::string& scene, std::string* error) {
+  if (options_.window && !window_) {
+    *error = windowError_;
+    return false;
+  }
   auto problems = engine_->scenes().scan();
   if (!problems.empty()) {
     std::string joined;
@@ -80,6 +94,9 @@ bool GameHost::boot(const std::string& scene, std::string* error) {
   return engine_->loadSceneNow(scene.empty() ? kFirstScene : scene, error);
 }
 
-void GameHost::frame(double realSeconds) { engine_->frame(realSeconds); }
+void GameHost::frame(double realSeconds) {
+  if (window_) window_->beginFrame();
+  engine_->frame(realSeconds);
+}
 
 }  // namespace rw

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/window_host.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_system.h"
 
@@ -22,6 +23,11 @@ struct HostOptions {
   bool headless = true;
   glm::ivec2 screenSize{1280, 720};
   bool echoLog = false;
+  // The game window, its drawing, sound and input; none: no SDL video, GL or
+  // audio at all. `headless` still decides the clock and the browser.
+  std::optional<WindowOptions> window;
+  // Where `screenshot NAME` puts a relative NAME (empty: the working folder).
+  std::filesystem::path screenshotDir;
 };
 
 class GameHost {
@@ -32,12 +38,15 @@ class GameHost {
   explicit GameHost(HostOptions options);
   ~GameHost();
 
-  // Scans the scenes and loads `scene` (the profile scene when empty).
+  // Scans the scenes and loads `scene` (the profile scene when empty). Fails
+  // when a window was asked for and could not be opened.
   bool boot(const std::string& scene, std::string* error);
   void frame(double realSeconds = kHeadlessFrameSeconds);
 
   Engine& engine() { return *engine_; }
   UiSystem& ui() { return ui_; }
+  // The window, when one was asked for and opened.
+  WindowHost* window() { return window_.get(); }
   const std::filesystem::path& storePath() const { return storePath_; }
 
  private:
@@ -47,6 +56,8 @@ class GameHost {
   std::unique_ptr<Engine> engine_;
   UiSystem ui_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::unique_ptr<WindowHost> window_;
+  std::string windowError_;
 };
 
 // Where the game keeps progress for this user when no --store is given.

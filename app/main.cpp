@@ -1,11 +1,16 @@
 // ridgeway: the game. Windowed by default; --headless runs the same game
-// without a window; --script runs a scenario.
+// without a window; --script runs a scenario (in the window, or headless).
 
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "app/content_check.h"
+#include "app/display.h"
 #include "app/game_host.h"
 #include "app/options.h"
 #include "app/scenario/runner.h"
@@ -51,6 +56,81 @@ int runScenario(const rw::HostOptions& host, const std::filesystem::path& file, 
   return failed == 0 ? 0 : 1;
 }
 
+rw::WindowOptions windowOptions(const rw::Options& o) {
+  rw::WindowOptions w;
+  w.size = o.size;
+  w.vsync = !o.noVsync;
+  w.audio = !o.mute;
+  return w;
+}
+
+// The game as a player plays it: real time, until the window closes or the game quits.
+int playWindowed(rw::HostOptions host, const rw::Options& o) {
+  host.headless = false;
+  host.window = windowOptions(o);
+  if (!host.storePath) host.storePath = rw::defaultStorePath();
+  host.echoLog = !o.quiet;
+  rw::GameHost game(host);
+  std::string error;
+  if (!game.boot("", &error)) {
+    std::cerr << "ridgeway: " << error << "\n";
+    return 1;
+  }
+  std::cout << "ridgeway: " << game.window()->glRenderer() << (game.window()->audible() ? "" : ", no sound")
+            << "; progress is kept in " << host.storePath->string() << "\n";
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!game.engine().quitRequested()) {
+    const auto now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - last).count();
+    last = now;
+    game.frame(seconds);
+  }
+  writeLog(o.logFile);
+  return game.engine().exitCode();
+}
+
+std::filesystem::path demoFolder(const rw::Options& o) {
+  if (o.demoDir) return *o.demoDir;
+  const std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  return std::filesystem::current_path() / ("ridgeway-demo-" + std::string(stamp));
+}
+
+// No display: the game shows what it would have shown, as screenshots.
+int runDemo(rw::HostOptions host, const rw::Options& o, const std::string& why) {
+  const std::filesystem::path folder = demoFolder(o);
+  std::cout << "ridgeway: there is no display to open the game window on (" << why << ").\n"
+            << "ridgeway: running a short demo instead, drawn off screen: the first start, the menus,\n"
+            << "          career level 1 driven by the autopilot and the result screen.\n"
+            << "ridgeway: a screenshot of each screen goes to " << folder.string() << "\n";
+  rw::useOffscreenVideo();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  host.headless = true;  // fixed 1/60 s frames and no browser: the demo is the same on every run
+  host.window = windowOptions(o);
+  host.window->audio = false;
+  host.window->vsync = false;
+  host.window->followSettings = false;
+  host.storePath.reset();  // a fresh store: the demo never touches the player's progress
+  host.screenshotDir = folder;
+  host.echoLog = false;
+  const int result = runScenario(host, host.contentDir / "demo" / "window_demo.scn", o);
+  std::size_t shots = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    shots += entry.path().extension() == ".png";
+  if (shots == 0) {
+    std::cerr << "ridgeway: no picture could be drawn without a display (see the failures above). The game needs\n"
+              << "          an OpenGL 3.3 context; without one, only `ridgeway --headless` runs.\n";
+    return 1;
+  }
+  std::cout << "ridgeway: " << shots << " screenshot(s) saved in " << folder.string() << "\n"
+            << "ridgeway: to play, run ridgeway on a desktop with a display (X11 or Wayland; DISPLAY or\n"
+            << "          WAYLAND_DISPLAY set), or under a virtual one: xvfb-run -s \"-screen 0 1280x720x24\" ridgeway\n";
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,17 +156,31 @@ int main(int argc, char** argv) {
     std::cout << (bad == 0 ? "content is fine\n" : std::to_string(bad) + " problem(s) in the content\n");
     return bad == 0 ? 0 : 1;
   }
-  if (options->script) return runScenario(host, *options->script, *options);
 
-  // Without a script the game is played; until the window exists it runs a
-  // headless tour from the first screen to the main menu.
-  if (!options->headless) std::cout << "ridgeway: the game window is not built yet; running headless.\n";
-  std::cout << "ridgeway: headless run with fixed 1/60 s frames; progress is kept in "
-            << (host.storePath ? host.storePath->string() : rw::defaultStorePath().string()) << "\n";
-  if (!host.storePath) host.storePath = rw::defaultStorePath();
-  host.echoLog = !options->quiet;
-  // A returning player sees the welcome back instead of the name entry.
-  bool returning = rw::ProgressStore(*host.storePath).getInt("Once") != 0;
-  auto tour = host.contentDir / "demo" / (returning ? "headless_tour_returning.scn" : "headless_tour_first.scn");
-  return runScenario(host, tour, *options);
+  if (options->headless) {
+    if (options->script) return runScenario(host, *options->script, *options);
+    std::cout << "ridgeway: headless run with fixed 1/60 s frames; progress is kept in "
+              << (host.storePath ? host.storePath->string() : rw::defaultStorePath().string()) << "\n";
+    if (!host.storePath) host.storePath = rw::defaultStorePath();
+    host.echoLog = !options->quiet;
+    // A returning player sees the welcome back instead of the name entry.
+    bool returning = rw::ProgressStore(*host.storePath).getInt("Once") != 0;
+    auto tour = host.contentDir / "demo" / (returning ? "headless_tour_returning.scn" : "headless_tour_first.scn");
+    return runScenario(host, tour, *options);
+  }
+
+  const rw::DisplayProbe display = rw::probeDisplay();
+  if (options->script) {
+    // A scenario in the window, frame by frame as headless; off screen where there is no display.
+    if (!display.available) {
+      std::cout << "ridgeway: no display (" << display.reason << "); the scenario's window is drawn off screen\n";
+      rw::useOffscreenVideo();
+    }
+    host.window = windowOptions(*options);
+    host.window->followSettings = false;
+    if (!display.available) host.window->vsync = false;
+    return runScenario(host, *options->script, *options);
+  }
+  if (!display.available) return runDemo(host, *options, display.reason);
+  return playWindowed(host, *options);
 }

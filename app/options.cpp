@@ -7,10 +7,14 @@ namespace rw {
 std::string usageText() {
   return "Usage: ridgeway [options]\n"
          "\n"
+         "Without --script the game opens its window; F11 switches fullscreen. With no display it\n"
+         "says so and runs a short demo on SDL's offscreen driver, saving a screenshot of each screen.\n"
+         "\n"
          "  --help                 show this list and exit\n"
          "  --headless             run without a window, sound or wall clock (fixed 1/60 s frames)\n"
          "  --script FILE          run a scenario: drive the game step by step and check what it shows;\n"
-         "                         ends with \"N passed, N failed\" and a non-zero exit on any fail\n"
+         "                         ends with \"N passed, N failed\" and a non-zero exit on any fail.\n"
+         "                         Without --headless it runs in the game window, with fixed 1/60 s frames\n"
          "  --store PATH           keep progress in PATH (default: the user's data folder; with --script,\n"
          "                         a fresh empty store in a temporary folder)\n"
          "  --size WxH             screen size in pixels (default 1280x720)\n"
@@ -18,6 +22,8 @@ std::string usageText() {
          "  --content DIR          read scenes, sounds and fonts from DIR (default: the installed content)\n"
          "  --check-content        load every scene, report each problem with its file and object, and exit\n"
          "  --demo-dir DIR         where the demo without a display saves its screenshots\n"
+         "  --mute                 play without sound (the audio device is not opened)\n"
+         "  --no-vsync             draw as fast as possible instead of once per display refresh\n"
          "  --quiet                do not print the game's log\n";
 }
 
@@ -36,6 +42,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--headless") o.headless = true;
     else if (a == "--check-content") o.checkContent = true;
     else if (a == "--quiet") o.quiet = true;
+    else if (a == "--mute") o.mute = true;
+    else if (a == "--no-vsync") o.noVsync = true;
     else if (a == "--script") {
       auto v = value("a scenario file");
       if (!v) return std::nullopt;

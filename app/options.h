@@ -21,6 +21,8 @@ struct Options {
   std::optional<std::filesystem::path> demoDir;
   glm::ivec2 size{1280, 720};
   bool quiet = false;
+  bool mute = false;
+  bool noVsync = false;
 };
 
 // Parses argv; nullopt and a message naming the bad option.

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/reflection.h"
 #include "platform/physics/register_physics.h"
+#include "platform/render/register_presentation.h"
 #include "platform/scene/register_scene.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/widgets.h"
@@ -30,6 +31,7 @@ void registerPlatform(Registry& r) {
   r.add<AudioSource>("AudioSource");
   registerSceneComponents(r);
   registerPhysicsComponents(r);
+  registerPresentationComponents(r);
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ struct IntKey {
   std::string_view name;
   int fallback = 0;
 };
+struct FloatKey {
+  std::string_view name;
+  float fallback = 0.0f;
+};
 struct StringKey {
   std::string_view name;
   std::string_view fallback = {};
@@ -43,6 +47,10 @@ inline constexpr IntKey kEarning{"Earning", 0};
 inline constexpr IntKey kTime{"Time", 0};
 inline constexpr IntKey kScore{"Score", 0};
 inline constexpr IntKey kRateUs{"RateUs", 0};
+// The settings panel; the window and the sound follow these at once.
+inline constexpr FloatKey kMasterVolume{"settings.masterVolume", 1.0f};  // 0 silent .. 1 full
+inline constexpr IntKey kFullscreen{"settings.fullscreen", 0};
+inline constexpr IntKey kAutoAccelerate{"settings.autoAccelerate", 0};
 
 // Modes as "modeSelect" holds them.
 inline constexpr int kModeNone = 0;
@@ -63,9 +71,12 @@ inline std::string vehicleFlag(int number) { return "Vehicle" + std::to_string(n
 inline ProgressStore& store() { return Engine::current().store(); }
 inline int get(IntKey key) { return store().getInt(key.name, key.fallback); }
 inline void set(IntKey key, int value) { store().setInt(key.name, value); }
+inline float get(FloatKey key) { return store().getFloat(key.name, key.fallback); }
+inline void set(FloatKey key, float value) { store().setFloat(key.name, value); }
 inline std::string get(StringKey key) { return store().getString(key.name, key.fallback); }
 inline void set(StringKey key, std::string_view value) { store().setString(key.name, value); }
 inline bool has(IntKey key) { return store().hasKey(key.name); }
+inline bool has(FloatKey key) { return store().hasKey(key.name); }
 inline bool has(StringKey key) { return store().hasKey(key.name); }
 
 // The outcome record, written in the order the result screen relies on.

@@ -1,5 +1,8 @@
 #include "platform/audio/audio_source.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/engine.h"
 
 namespace rw {
@@ -57,10 +60,24 @@ void AudioSystem::setPaused(bool paused) {
   if (backend_) backend_->setPaused(paused);
 }
 
+void AudioSystem::setMasterVolume(float volume) {
+  if (!std::isfinite(volume)) return;
+  masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (backend_) backend_->setMasterVolume(masterVolume_);
+}
+
+void AudioSystem::setBackend(AudioBackend* backend) {
+  backend_ = backend;
+  if (!backend_) return;
+  backend_->setPaused(paused_);
+  backend_->setMasterVolume(masterVolume_);
+}
+
 void AudioSystem::reset() {
   plays_.clear();
   mark_ = 0;
   paused_ = false;
+  masterVolume_ = 1.0f;
 }
 
 }  // namespace rw

@@ -48,6 +48,8 @@ class AudioBackend {
   virtual void setPitch(uint32_t voice, float pitch) = 0;
   virtual void stop(uint32_t voice) = 0;
   virtual void setPaused(bool paused) = 0;
+  // 0 silent .. 1 full.
+  virtual void setMasterVolume(float /*volume*/) {}
 };
 
 class AudioSystem {
@@ -69,7 +71,12 @@ class AudioSystem {
   void setPaused(bool paused);
   bool paused() const { return paused_; }
 
-  void setBackend(AudioBackend* backend) { backend_ = backend; }
+  // The player's volume setting, 0..1 (not finite is ignored); every sound follows it at once.
+  void setMasterVolume(float volume);
+  float masterVolume() const { return masterVolume_; }
+
+  // A new backend takes over the current pause and volume.
+  void setBackend(AudioBackend* backend);
   AudioBackend* backend() const { return backend_; }
   void reset();
 
@@ -77,6 +84,7 @@ class AudioSystem {
   std::vector<Play> plays_;
   size_t mark_ = 0;
   bool paused_ = false;
+  float masterVolume_ = 1.0f;
   AudioBackend* backend_ = nullptr;
 };
 

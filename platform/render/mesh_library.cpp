@@ -26,6 +26,18 @@ MeshId MeshLibrary::sphere() { return shared("#sphere", [] { return primitives::
 MeshId MeshLibrary::ramp() { return shared("#ramp", [] { return primitives::ramp(); }); }
 MeshId MeshLibrary::plane() { return shared("#plane", [] { return primitives::plane(); }); }
 MeshId MeshLibrary::torus() { return shared("#torus", [] { return primitives::torus(); }); }
+MeshId MeshLibrary::capsule() { return shared("#capsule", [] { return primitives::capsule(); }); }
+
+MeshId MeshLibrary::primitive(std::string_view name) {
+  if (name == "box") return box();
+  if (name == "cylinder") return cylinder();
+  if (name == "sphere") return sphere();
+  if (name == "ramp") return ramp();
+  if (name == "plane") return plane();
+  if (name == "torus") return torus();
+  if (name == "capsule") return capsule();
+  return kNoMesh;
+}
 
 MeshId MeshLibrary::load(const std::filesystem::path& obj, std::string* error) {
   const std::string key = obj.lexically_normal().string();

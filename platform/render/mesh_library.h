@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,10 @@ class MeshLibrary {
   MeshId ramp();
   MeshId plane();
   MeshId torus();
+  MeshId capsule();
+  // A shape by its content name ("box", "cylinder", "sphere", "ramp", "plane",
+  // "torus", "capsule"); kNoMesh for any other name.
+  MeshId primitive(std::string_view name);
 
   // Reads an OBJ (see obj_loader.h); a path loaded before returns its first id.
   // Returns kNoMesh with *error set when the file cannot be used.
@@ -32,6 +37,8 @@ class MeshLibrary {
 
   // Replaces a mesh's triangles; logs and ignores an unknown id.
   void update(MeshId mesh, std::vector<Vertex> vertices);
+  // Frees a private copy's triangles once nothing draws it; the id stays valid, empty.
+  void release(MeshId mesh) { update(mesh, {}); }
 
   bool contains(MeshId mesh) const { return mesh != kNoMesh && mesh <= meshes_.size(); }
   // Empty for an unknown id.

@@ -139,5 +139,38 @@ std::vector<Vertex> torus(float tube, int segments, int sides) {
   return out;
 }
 
+std::vector<Vertex> capsule(int segments, int rings) {
+  segments = std::max(segments, 3);
+  rings = std::max(rings, 2) & ~1;  // even, so the equator splits the two caps
+  // Radius 0.25 and height 1 along y: a sphere's rings, its two halves moved
+  // apart by the straight middle (0.5 long).
+  constexpr float kRadius = 0.25f, kHalfMiddle = 0.25f;
+  auto point = [&](int ring, int segment, bool upperHalf) {
+    const float lat = glm::pi<float>() * (float(ring) / float(rings) - 0.5f);
+    const float lon = glm::two_pi<float>() * float(segment) / float(segments);
+    const glm::vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
+    return Vertex{n * kRadius + glm::vec3(0, upperHalf ? kHalfMiddle : -kHalfMiddle, 0), n};
+  };
+  std::vector<Vertex> out;
+  out.reserve(static_cast<size_t>(segments) * (rings + 1) * 6);
+  for (int r = 0; r < rings; ++r) {
+    const bool upper = r >= rings / 2;
+    for (int s = 0; s < segments; ++s) {
+      const Vertex a = point(r, s, upper), b = point(r, s + 1, upper);
+      const Vertex c = point(r + 1, s + 1, upper), d = point(r + 1, s, upper);
+      addTriangle(out, a, b, c);
+      addTriangle(out, a, c, d);
+    }
+  }
+  // The straight middle joins the two equators.
+  for (int s = 0; s < segments; ++s) {
+    const Vertex a = point(rings / 2, s, false), b = point(rings / 2, s + 1, false);
+    const Vertex c = point(rings / 2, s + 1, true), d = point(rings / 2, s, true);
+    addTriangle(out, a, b, c);
+    addTriangle(out, a, c, d);
+  }
+  return out;
+}
+
 }  // namespace primitives
 }  // namespace rw::render

@@ -20,5 +20,7 @@ std::vector<Vertex> ramp();
 std::vector<Vertex> plane();
 // Ring in the xz plane around the y axis: outer diameter 1, tube diameter `tube`.
 std::vector<Vertex> torus(float tube = 0.2f, int segments = 32, int sides = 16);
+// Axis along y: 1 tall, 0.5 across (a pill, in the proportions of a 1 x 2 capsule).
+std::vector<Vertex> capsule(int segments = 24, int rings = 16);
 
 }  // namespace rw::render::primitives

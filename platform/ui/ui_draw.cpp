@@ -11,6 +11,7 @@
 #include <array>
 #include <cfloat>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -411,6 +412,49 @@ void UiDrawer::line(glm::vec2 from, glm::vec2 to, glm::vec4 rgba, float thicknes
   if (!list || rgba.a <= 0.0f) return;
   const glm::vec2 a = viewport_.toWindow(from), b = viewport_.toWindow(to);
   list->AddLine({a.x, a.y}, {b.x, b.y}, toColor(rgba), thickness * viewport_.scale);
+}
+
+void UiDrawer::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 rgba) {
+  ImDrawList* list = impl_->list;
+  if (!list || rgba.a <= 0.0f) return;
+  const glm::vec2 wa = viewport_.toWindow(a), wb = viewport_.toWindow(b), wc = viewport_.toWindow(c);
+  list->AddTriangleFilled({wa.x, wa.y}, {wb.x, wb.y}, {wc.x, wc.y}, toColor(rgba));
+}
+
+void UiDrawer::convexPolygon(std::span<const glm::vec2> corners, glm::vec4 rgba) {
+  ImDrawList* list = impl_->list;
+  if (!list || rgba.a <= 0.0f || corners.size() < 3) return;
+  std::vector<ImVec2> points;
+  points.reserve(corners.size());
+  for (glm::vec2 c : corners) {
+    const glm::vec2 w = viewport_.toWindow(c);
+    points.push_back({w.x, w.y});
+  }
+  // ImGui's anti-aliased fill expects clockwise corners on screen.
+  float area = 0.0f;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const ImVec2 &p = points[i], &q = points[(i + 1) % points.size()];
+    area += p.x * q.y - q.x * p.y;
+  }
+  if (area < 0.0f) std::reverse(points.begin(), points.end());
+  list->AddConvexPolyFilled(points.data(), int(points.size()), toColor(rgba));
+}
+
+void UiDrawer::ring(glm::vec2 center, float radius, glm::vec4 rgba, float thickness) {
+  ImDrawList* list = impl_->list;
+  if (!list || radius <= 0.0f || rgba.a <= 0.0f) return;
+  const glm::vec2 c = viewport_.toWindow(center);
+  list->AddCircle({c.x, c.y}, radius * viewport_.scale, toColor(rgba), 0, thickness * viewport_.scale);
+}
+
+void UiDrawer::arc(glm::vec2 center, float radius, float fromRadians, float toRadians, glm::vec4 rgba,
+                   float thickness) {
+  ImDrawList* list = impl_->list;
+  if (!list || radius <= 0.0f || rgba.a <= 0.0f) return;
+  const glm::vec2 c = viewport_.toWindow(center);
+  const int segments = std::clamp(int(std::abs(toRadians - fromRadians) * radius * viewport_.scale / 6.0f), 6, 96);
+  list->PathArcTo({c.x, c.y}, radius * viewport_.scale, fromRadians, toRadians, segments);
+  list->PathStroke(toColor(rgba), 0, thickness * viewport_.scale);
 }
 
 void UiDrawer::pushClip(glm::vec4 xywh) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,12 @@ class UiDrawer {
   void shadow(glm::vec4 xywh, float rounding, float blur, glm::vec4 rgba);
   void circle(glm::vec2 center, float radius, glm::vec4 rgba);
   void line(glm::vec2 from, glm::vec2 to, glm::vec4 rgba, float thickness = 2.0f);
+  void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 rgba);
+  // A filled convex polygon; its corners in either winding.
+  void convexPolygon(std::span<const glm::vec2> corners, glm::vec4 rgba);
+  void ring(glm::vec2 center, float radius, glm::vec4 rgba, float thickness = 2.0f);
+  // An open arc from `fromRadians` to `toRadians` (0 points right, angles grow clockwise on screen).
+  void arc(glm::vec2 center, float radius, float fromRadians, float toRadians, glm::vec4 rgba, float thickness = 2.0f);
 
   // `position` is the top of the first line; x is its left edge, centre or
   // right edge by `align`. Lines break at '\n' and, with wrapWidth > 0, at

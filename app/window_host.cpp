@@ -1,0 +1,189 @@
+#include "app/window_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/progress/keys.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/mixer_backend.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/reflection.h"
+#include "platform/render/image.h"
+#include "platform/render/scene_meshes.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/sdl_input.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui_draw.h"
+#include "platform/ui/ui_painter.h"
+#include "platform/ui/ui_system.h"
+
+namespace rw {
+
+namespace {
+
+// The level runs that a lost focus pauses, as the pause button would.
+struct PausableRun {
+  const char* component;
+  const char* operation;
+  const char* pausedField;
+};
+constexpr PausableRun kPausableRuns[] = {{"HudCameraScript", "pauseFunction", "isPause"}};
+
+}  // namespace
+
+WindowHost::WindowHost(Engine& engine, UiSystem& ui) : engine_(engine), ui_(ui) {}
+
+std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, render::SceneMeshes& meshes,
+                                             const std::filesystem::path& contentDir, const WindowOptions& options,
+                                             std::string* error) {
+  std::unique_ptr<WindowHost> host(new WindowHost(engine, ui));
+  render::WindowConfig config;
+  config.width = options.size.x;
+  config.height = options.size.y;
+  config.vsync = options.vsync;
+  host->window_ = render::Window::create(config, error);
+  if (!host->window_) return nullptr;
+  logLine("window: " + host->window_->glRenderer());
+
+  host->scene_ = std::make_unique<render::SceneRenderer>(meshes);
+  host->drawer_ = std::make_unique<ui::UiDrawer>();
+  const std::filesystem::path fonts = contentDir / "fonts";
+  if (!host->scene_->init(error) ||
+      !host->drawer_->init(ui::UiFonts{fonts / "DejaVuSans-Bold.ttf", fonts / "DejaVuSans.ttf"}, error))
+    return nullptr;
+  host->painter_ = std::make_unique<ui::UiPainter>(*host->drawer_);
+  host->input_ = std::make_unique<SdlInput>(engine, ui);
+  host->input_->setWindowSize(host->window_->size());
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // pads are optional: no controller support is no error
+
+  if (options.audio) {
+    std::string reason;
+    host->backend_ = audio::MixerBackend::open(contentDir / "sounds", &reason);
+    if (host->backend_) AudioSystem::instance().setBackend(host->backend_.get());
+    else logLine("audio: no sound device, the game runs silent (" + reason + ")");
+  }
+  host->followFullscreen_ = options.followSettings;
+  const glm::ivec2 drawable = host->window_->drawableSize();
+  engine.screen().width = drawable.x;
+  engine.screen().height = drawable.y;
+  engine.addSubsystem(host.get());
+  return host;
+}
+
+WindowHost::~WindowHost() {
+  if (backend_ && AudioSystem::instance().backend() == backend_.get()) AudioSystem::instance().setBackend(nullptr);
+  if (Engine::exists() && &Engine::current() == &engine_) engine_.removeSubsystem(this);
+  // GL objects go while the context is still current.
+  painter_.reset();
+  drawer_.reset();
+  scene_.reset();
+  input_.reset();
+  backend_.reset();
+  window_.reset();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+const std::string& WindowHost::glRenderer() const { return window_->glRenderer(); }
+
+bool WindowHost::driving() const {
+  if (engine_.clock().timeScale() <= 0.0) return false;
+  const Component* vehicle = engine_.findComponent("VehicleController");
+  return vehicle && vehicle->isActiveAndEnabled();
+}
+
+void WindowHost::beginFrame() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (input_->handle(event)) {
+      case SdlInput::Request::Quit: engine_.quit(0); break;
+      case SdlInput::Request::ToggleFullscreen:
+        setFullscreen(!window_->fullscreen());
+        progress::set(progress::kFullscreen, window_->fullscreen() ? 1 : 0);
+        break;
+      case SdlInput::Request::FocusLost: pauseRunOnFocusLoss(); break;
+      case SdlInput::Request::Resized: {
+        input_->setWindowSize(window_->size());
+        const glm::ivec2 drawable = window_->drawableSize();
+        engine_.screen().width = drawable.x;
+        engine_.screen().height = drawable.y;
+        break;
+      }
+      case SdlInput::Request::None: break;
+    }
+  }
+  syncSettings();
+  input_->update(driving(), progress::get(progress::kAutoAccelerate) != 0);
+}
+
+void WindowHost::syncSettings() {
+  const int fullscreen = progress::get(progress::kFullscreen) != 0 ? 1 : 0;
+  if (followFullscreen_ && fullscreen != appliedFullscreen_) {
+    // The first look only records a windowed start; later changes come from the settings panel.
+    if (appliedFullscreen_ >= 0 || fullscreen) setFullscreen(fullscreen != 0);
+    appliedFullscreen_ = fullscreen;
+  }
+  float volume = progress::get(progress::kMasterVolume);
+  if (!std::isfinite(volume) || volume < 0.0f || volume > 1.0f) {
+    const float safe = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    if (!warnedVolume_)
+      logLine("settings: stored " + std::string(progress::kMasterVolume.name) + " " + std::to_string(volume) +
+              " is outside 0..1; playing at " + std::to_string(safe));
+    warnedVolume_ = true;
+    volume = safe;
+  }
+  if (volume != AudioSystem::instance().masterVolume()) AudioSystem::instance().setMasterVolume(volume);
+}
+
+void WindowHost::setFullscreen(bool fullscreen) {
+  window_->setFullscreen(fullscreen);
+  appliedFullscreen_ = fullscreen ? 1 : 0;
+  input_->setWindowSize(window_->size());
+}
+
+void WindowHost::pauseRunOnFocusLoss() {
+  for (const PausableRun& run : kPausableRuns) {
+    Component* c = engine_.findComponent(run.component);
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (const FieldDesc* paused = c->type().field(run.pausedField);
+        paused && paused->type->kind == FieldKind::Bool && *static_cast<bool*>(paused->address(c)))
+      continue;
+    const OperationDesc* op = c->type().operation(run.operation);
+    if (!op || op->takesString) continue;
+    logLine(std::string("window: focus lost, ") + run.component + "." + run.operation);
+    op->call(*c, {});
+  }
+}
+
+void WindowHost::draw() {
+  const glm::ivec2 size = window_->drawableSize();
+  scene_->draw(engine_, size);
+  painter_->paint(ui_, engine_, size, input_->navigator().focus());
+}
+
+void WindowHost::presentFrame() {
+  // Nothing to see while minimised; the game goes on.
+  if (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_MINIMIZED) {
+    SDL_Delay(10);
+    return;
+  }
+  draw();
+  window_->swap();
+}
+
+render::Image WindowHost::capture() {
+  draw();
+  return render::readFramebuffer(window_->drawableSize());
+}
+
+bool WindowHost::screenshot(const std::filesystem::path& png, std::string* error) {
+  if (png.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(png.parent_path(), ec);
+  }
+  return render::writePng(capture(), png, error);
+}
+
+}  // namespace rw

@@ -1,0 +1,87 @@
+#pragma once
+// The game in a window: an SDL window with its GL context, the scene and UI
+// drawn every frame, the sound device, and SDL's keyboard, mouse, touch and
+// gamepad as the game's input. GameHost opens one when asked; without it the
+// game runs headless and never starts SDL video, GL or audio.
+//
+// Once per frame: beginFrame() (events in, before the engine's frame), then
+// the engine's frame, whose presentFrame() draws and swaps.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/engine/subsystem.h"
+
+namespace rw {
+
+class Engine;
+class UiSystem;
+class SdlInput;
+namespace audio {
+class MixerBackend;
+}
+namespace render {
+class Window;
+class SceneRenderer;
+class SceneMeshes;
+struct Image;
+}  // namespace render
+namespace ui {
+class UiDrawer;
+class UiPainter;
+}  // namespace ui
+
+struct WindowOptions {
+  glm::ivec2 size{1280, 720};  // landscape 16:9 unless asked otherwise
+  bool vsync = true;
+  bool audio = true;           // false: silent, the device is not opened
+  bool followSettings = true;  // fullscreen follows the stored setting (scripted runs keep their size)
+};
+
+class WindowHost : public Subsystem {
+ public:
+  // Opens the window, the renderers and (if it can) the sound; nullptr with
+  // a plain reason in *error when there is no window or no GL context.
+  // `meshes` must outlive the host.
+  static std::unique_ptr<WindowHost> open(Engine& engine, UiSystem& ui, render::SceneMeshes& meshes,
+                                          const std::filesystem::path& contentDir, const WindowOptions& options,
+                                          std::string* error);
+  ~WindowHost() override;
+
+  // Takes the window's events into the game's input; a closed window asks the game to quit.
+  void beginFrame();
+  void presentFrame() override;
+
+  // Draws the game as it is now and saves it as PNG (the frame is not advanced).
+  bool screenshot(const std::filesystem::path& png, std::string* error);
+  render::Image capture();
+
+  render::Window& window() { return *window_; }
+  const std::string& glRenderer() const;
+  bool audible() const { return backend_ != nullptr; }
+  bool driving() const;
+
+ private:
+  WindowHost(Engine& engine, UiSystem& ui);
+  void draw();
+  void syncSettings();
+  void setFullscreen(bool fullscreen);
+  void pauseRunOnFocusLoss();
+
+  Engine& engine_;
+  UiSystem& ui_;
+  std::unique_ptr<render::Window> window_;  // first: the GL context outlives everything below
+  std::unique_ptr<render::SceneRenderer> scene_;
+  std::unique_ptr<ui::UiDrawer> drawer_;
+  std::unique_ptr<ui::UiPainter> painter_;
+  std::unique_ptr<SdlInput> input_;
+  std::unique_ptr<audio::MixerBackend> backend_;
+  bool followFullscreen_ = true;
+  int appliedFullscreen_ = -1;
+  bool warnedVolume_ = false;
+};
+
+}  // namespace rw

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace rw {
+class Registry;
+// What the scenes add to how the game looks and sounds: SceneLook,
+// LoadingBar, EngineSound and CountdownCue.
+void registerPresentationComponents(Registry& registry);
+}  // namespace rw

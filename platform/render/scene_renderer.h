@@ -1,0 +1,41 @@
+#pragma once
+// Draws the loaded scenes into the window's framebuffer: collects the frame
+// (scene_collector.h) and hands it to the GL renderer. With no camera in the
+// scenes (menus that are all UI) it only clears to the backdrop colour.
+//
+// Needs the window's GL context current for init(), draw() and the destructor.
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/renderer.h"
+#include "platform/render/scene_collector.h"
+
+namespace rw {
+class Engine;
+}
+
+namespace rw::render {
+
+class SceneMeshes;
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(SceneMeshes& meshes);
+
+  bool init(std::string* error);
+  // `viewport`: the framebuffer size in pixels.
+  void draw(const Engine& engine, glm::ivec2 viewport);
+
+  const Renderer& renderer() const { return renderer_; }
+  // What the last draw() showed.
+  const SceneFrame& lastFrame() const { return frame_; }
+
+ private:
+  Renderer renderer_;
+  SceneCollector collector_;
+  SceneFrame frame_;
+};
+
+}  // namespace rw::render

@@ -1,0 +1,56 @@
+#pragma once
+// Draws the game's UI as the UI system lays it out: panels (plain, "dialog",
+// "hud", "loading" with its progress bar), labels, buttons with their pressed
+// and disabled looks, images and sprites, lock overlays, input fields with a
+// blinking caret and the HUD's hold controls. Everything is placed on the
+// 1280 x 720 logical screen exactly where UiSystem's hit test looks, then
+// scaled to the window; full-screen backgrounds stretch to fill windows of
+// another shape.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <glm/glm.hpp>
+
+namespace rw {
+class Engine;
+class UiSystem;
+class GameObject;
+class Panel;
+class Label;
+class Image;
+class Button;
+class InputField;
+class HoldButton;
+}  // namespace rw
+
+namespace rw::ui {
+
+class UiDrawer;
+
+class UiPainter {
+ public:
+  explicit UiPainter(UiDrawer& drawer) : d_(drawer) {}
+
+  // `framebuffer`: the window's size in pixels. Draws over what it holds;
+  // `focus` (keyboard or gamepad navigation) gets a ring.
+  void paint(const UiSystem& ui, const Engine& engine, glm::ivec2 framebuffer, const GameObject* focus = nullptr);
+
+ private:
+  struct Context;
+  void panel(const Context& c, const GameObject& o, const Panel& p, glm::vec4 r);
+  void image(const Context& c, const Image& image, glm::vec4 r);
+  void button(const Context& c, const Button& b, glm::vec4 r);
+  void inputField(const Context& c, const InputField& f, glm::vec4 r);
+  void hold(const Context& c, const HoldButton& h, glm::vec4 r);
+  void label(const Context& c, const GameObject& o, const Label& l, glm::vec4 r);
+  float loadingProgress(const Context& c, const GameObject& o);
+
+  UiDrawer& d_;
+  std::unordered_map<uint64_t, double> loadingShownAt_;  // by object handle, for panels without a LoadingBar
+  std::unordered_set<std::string> unknownSprites_;
+};
+
+}  // namespace rw::ui
