@@ -187,27 +187,23 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
   return out;
 }
 
-namespace {
-// The first object along `rest` below `level`, trying every object of a name
-// in order, so "/Pack/Tail" finds Tail under a later of two roots named Pack.
-GameObject* findAlong(const std::vector<GameObject*>& level, std::string_view rest) {
-  size_t slash = rest.find('/');
-  std::string_view part = rest.substr(0, slash);
-  for (GameObject* o : level) {
-    if (o->name() != part) continue;
-    if (slash == std::string_view::npos) return o;
-    std::vector<GameObject*> children;
-    for (size_t i = 0; i < o->childCount(); ++i) children.push_back(o->child(i));
-    if (GameObject* found = findAlong(children, rest.substr(slash + 1))) return found;
-  }
-  return nullptr;
-}
-}  // namespace
-
+// Tries every object of a name in order, so "/Pack/Tail" finds Tail under
+// the later of two roots named Pack.
 GameObject* Engine::findByPath(std::string_view path) const {
   if (path.empty() || path[0] != '/') return nullptr;
+  std::function<GameObject*(const std::vector<GameObject*>&, std::string_view)> along =
+      [&](const std::vector<GameObject*>& level, std::string_view rest) -> GameObject* {
+    size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    for (GameObject* o : level) {
+      if (o->name_ != part) continue;
+      if (slash == std::string_view::npos) return o;
+      if (GameObject* found = along(o->children_, rest.substr(slash + 1))) return found;
+    }
+    return nullptr;
+  };
   for (Scene* scene : loadedScenes()) {
-    if (GameObject* found = findAlong(scene->roots_, path.substr(1))) return found;
+    if (GameObject* found = along(scene->roots_, path.substr(1))) return found;
   }
   return nullptr;
 }
@@ -245,7 +241,7 @@ void Engine::forgetComponent(Component& c) {
 }
 
 // Tears down an object and its subtree: OnDisable, OnDestroy, then the slots go.
-void Engine::releaseObject(GameObject& object) {
+void Engine::releaseObject(GameObject& object, bool callbacks) {
   ObjectRef ref = object.ref();
   {
     std::vector<GameObject*> stack{&object};
@@ -258,7 +254,7 @@ void Engine::releaseObject(GameObject& object) {
   }
   object.destroyPending_ = true;
   object.activeSelf_ = false;
-  syncSubtree(object);
+  if (callbacks) syncSubtree(object);
   GameObject* o = resolve(ref);
   if (!o) return;
   // Children added by the OnDisable calls go with it.
@@ -277,7 +273,7 @@ void Engine::releaseObject(GameObject& object) {
   }
   for (GameObject* x : all) {
     for (auto& c : x->components_) {
-      if (c->awoken_ && !c->destroyed_) c->onDestroy();
+      if (callbacks && c->awoken_ && !c->destroyed_) c->onDestroy();
       c->destroyed_ = true;
       forgetComponent(*c);
     }
@@ -348,13 +344,11 @@ void Engine::unloadScene(Scene& scene) {
       if (std::find(scene.roots_.begin(), scene.roots_.end(), *it) != scene.roots_.end()) releaseObject(**it);
     }
   }
-  if (&scene == persistent_) return;
-  // Whatever is still left leaves with the scene rather than keep a dangling scene.
-  while (!scene.roots_.empty()) {
-    GameObject* left = scene.roots_.back();
-    detach(*left);
-    attach(*left, nullptr, persistent_);
+  if (!scene.roots_.empty()) {
+    logLine("scene: " + scene.name() + ": objects kept appearing while it unloaded; the rest go without callbacks");
+    while (!scene.roots_.empty()) releaseObject(*scene.roots_.back(), false);
   }
+  if (&scene == persistent_) return;
   discardScene(scene);
 }
 
@@ -380,8 +374,7 @@ bool Engine::activate(PreparedScene& prepared, std::string* error) {
     for (const auto& e : errors) joined += (joined.empty() ? "" : "\n") + e;
     *error = joined;
     // Nothing in it ever woke, so it goes without callbacks.
-    std::vector<GameObject*> roots = scene.roots_;
-    for (GameObject* root : roots) releaseObject(*root);
+    while (!scene.roots_.empty()) releaseObject(*scene.roots_.back(), false);
     discardScene(scene);
     return false;
   }

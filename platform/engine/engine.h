@@ -156,7 +156,9 @@ class Engine {
   void removeLive(Component& component);
   void stopRoutinesOf(const GameObject& object);
   void forgetComponent(Component& component);
-  void releaseObject(GameObject& object);
+  // `callbacks` false: the subtree goes without OnDisable/OnDestroy (it never woke, or it
+  // was created by a scene's own teardown without end).
+  void releaseObject(GameObject& object, bool callbacks = true);
   void destroyPending();
   void unloadScene(Scene& scene);
   void discardScene(Scene& scene);

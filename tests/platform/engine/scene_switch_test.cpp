@@ -123,6 +123,20 @@ TEST_F(SceneSwitchTest, DuplicateSurvivorAtBootGoesBeforeTheFirstFrame) {
   EXPECT_EQ(journal().text(), "K.Keeper.Awake K.Keeper.Awake K.Keeper.OnDestroy K.Keeper.Start");
 }
 
+TEST_F(SceneSwitchTest, ObjectsSpawnedByATeardownGoWithTheirScene) {
+  boot();
+  load("Old");
+  // Every OnDestroy spawns a successor, without end.
+  auto spawn = [](Probe&) { Engine::current().createObject("Spawn").addComponent<Probe>(); };
+  Probe::on("A", "OnDestroy", spawn);
+  Probe::on("Spawn", "OnDestroy", spawn);
+  engine_->loadScene("New");
+  frames(1);
+  EXPECT_EQ(engine_->activeScene()->name(), "New");
+  EXPECT_EQ(engine_->findByPath("/Spawn"), nullptr);
+  EXPECT_NE(allLog().find("scene: Old: objects kept appearing while it unloaded"), std::string::npos) << allLog();
+}
+
 TEST_F(SceneSwitchTest, HandlesIntoAReplacedSceneReadEmpty) {
   content_.scene("Refs", R"([{"name": "A", "components": [{"type": "Probe", "target": "/T", "peer": "/T"}]},
                              {"name": "T", "components": [{"type": "Probe"}]}])");
