@@ -16,6 +16,7 @@
 #include "app/scenario/runner.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
+#include "platform/render/window.h"
 
 #ifndef RIDGEWAY_CONTENT_DIR
 #define RIDGEWAY_CONTENT_DIR "content"
@@ -100,12 +101,26 @@ std::filesystem::path demoFolder(const rw::Options& o) {
 
 // No display: the game shows what it would have shown, as screenshots.
 int runDemo(rw::HostOptions host, const rw::Options& o, const std::string& why) {
+  std::string error;
   const std::filesystem::path folder = demoFolder(o);
   std::cout << "ridgeway: there is no display to open the game window on (" << why << ").\n"
             << "ridgeway: running a short demo instead, drawn off screen: the first start, the menus,\n"
             << "          career level 1 driven by the autopilot and the result screen.\n"
             << "ridgeway: a screenshot of each screen goes to " << folder.string() << "\n";
   rw::useOffscreenVideo();
+  {
+    // Without any GL context there is no picture to make: say so before trying.
+    rw::render::WindowConfig probe;
+    probe.width = 64;
+    probe.height = 64;
+    probe.vsync = false;
+    if (!rw::render::Window::create(probe, &error)) {
+      std::cerr << "ridgeway: no OpenGL 3.3 context can be made, not even off screen (" << error << ").\n"
+                << "          The game needs OpenGL 3.3 (or Mesa's software renderer); without it only\n"
+                << "          `ridgeway --headless` runs.\n";
+      return 1;
+    }
+  }
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   host.headless = true;  // fixed 1/60 s frames and no browser: the demo is the same on every run

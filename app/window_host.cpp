@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/flow/settings_panel.h"
 #include "game/progress/keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/reflection.h"
 #include "platform/render/image.h"
+#include "platform/render/run_pause.h"
 #include "platform/render/scene_meshes.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/sdl_input.h"
@@ -22,17 +23,6 @@
 
 namespace rw {
 
-namespace {
-
-// The level runs that a lost focus pauses, as the pause button would.
-struct PausableRun {
-  const char* component;
-  const char* operation;
-  const char* pausedField;
-};
-constexpr PausableRun kPausableRuns[] = {{"HudCameraScript", "pauseFunction", "isPause"}};
-
-}  // namespace
 
 WindowHost::WindowHost(Engine& engine, UiSystem& ui) : engine_(engine), ui_(ui) {}
 
@@ -125,15 +115,7 @@ void WindowHost::syncSettings() {
     if (appliedFullscreen_ >= 0 || fullscreen) setFullscreen(fullscreen != 0);
     appliedFullscreen_ = fullscreen;
   }
-  float volume = progress::get(progress::kMasterVolume);
-  if (!std::isfinite(volume) || volume < 0.0f || volume > 1.0f) {
-    const float safe = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
-    if (!warnedVolume_)
-      logLine("settings: stored " + std::string(progress::kMasterVolume.name) + " " + std::to_string(volume) +
-              " is outside 0..1; playing at " + std::to_string(safe));
-    warnedVolume_ = true;
-    volume = safe;
-  }
+  const float volume = SettingsPanel::storedVolume();
   if (volume != AudioSystem::instance().masterVolume()) AudioSystem::instance().setMasterVolume(volume);
 }
 
@@ -143,19 +125,7 @@ void WindowHost::setFullscreen(bool fullscreen) {
   input_->setWindowSize(window_->size());
 }
 
-void WindowHost::pauseRunOnFocusLoss() {
-  for (const PausableRun& run : kPausableRuns) {
-    Component* c = engine_.findComponent(run.component);
-    if (!c || !c->isActiveAndEnabled()) continue;
-    if (const FieldDesc* paused = c->type().field(run.pausedField);
-        paused && paused->type->kind == FieldKind::Bool && *static_cast<bool*>(paused->address(c)))
-      continue;
-    const OperationDesc* op = c->type().operation(run.operation);
-    if (!op || op->takesString) continue;
-    logLine(std::string("window: focus lost, ") + run.component + "." + run.operation);
-    op->call(*c, {});
-  }
-}
+void WindowHost::pauseRunOnFocusLoss() { pauseRunningLevels(engine_); }
 
 void WindowHost::draw() {
   const glm::ivec2 size = window_->drawableSize();

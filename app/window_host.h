@@ -81,7 +81,6 @@ class WindowHost : public Subsystem {
   std::unique_ptr<audio::MixerBackend> backend_;
   bool followFullscreen_ = true;
   int appliedFullscreen_ = -1;
-  bool warnedVolume_ = false;
 };
 
 }  // namespace rw
