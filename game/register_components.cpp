@@ -5,6 +5,7 @@
 #include "game/garage/register_garage.h"
 #include "game/levelselect/register_levelselect.h"
 #include "game/play/register_play.h"
+#include "game/play/register_result.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/reflection.h"
 #include "platform/physics/register_physics.h"
@@ -45,6 +46,7 @@ void registerGameComponents() {
   registerLevelSelectComponents(r);
   registerBehaviourComponents(r);
   registerPlayComponents(r);
+  registerResultComponents(r);
 }
 
 }  // namespace rw

@@ -7,7 +7,7 @@ namespace rw {
 void Clock::beginFrame(double realSeconds) {
   realDelta_ = std::max(0.0, realSeconds);
   realTime_ += realDelta_;
-  deltaTime_ = std::min(realDelta_, kMaxFrameSeconds) * timeScale_;
+  deltaTime_ = std::min(realDelta_ * timeScale_, kMaxFrameSeconds);
   time_ += deltaTime_;
   ++frames_;
 }

@@ -11,7 +11,8 @@ class Clock {
   static constexpr double kFixedDeltaSeconds = 0.02;
   static constexpr double kMaxFrameSeconds = 1.0 / 3.0;
 
-  // Starts a frame that took `realSeconds` of wall time.
+  // Starts a frame that took `realSeconds` of wall time. Scaled time moves by
+  // that times the time scale, at most kMaxFrameSeconds; real time by all of it.
   void beginFrame(double realSeconds);
   // True while another fixed step is due this frame; counts it.
   bool takeFixedStep();

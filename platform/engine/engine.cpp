@@ -187,27 +187,23 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
   return out;
 }
 
+// Tries every object of a name in order, so "/Pack/Tail" finds Tail under
+// the later of two roots named Pack.
 GameObject* Engine::findByPath(std::string_view path) const {
   if (path.empty() || path[0] != '/') return nullptr;
-  for (Scene* scene : loadedScenes()) {
-    std::string_view rest = path.substr(1);
-    const std::vector<GameObject*>* level = &scene->roots_;
-    GameObject* at = nullptr;
-    while (true) {
-      size_t slash = rest.find('/');
-      std::string_view part = rest.substr(0, slash);
-      at = nullptr;
-      for (GameObject* o : *level) {
-        if (o->name_ == part) {
-          at = o;
-          break;
-        }
-      }
-      if (!at || slash == std::string_view::npos) break;
-      rest = rest.substr(slash + 1);
-      level = &at->children_;
+  std::function<GameObject*(const std::vector<GameObject*>&, std::string_view)> along =
+      [&](const std::vector<GameObject*>& level, std::string_view rest) -> GameObject* {
+    size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    for (GameObject* o : level) {
+      if (o->name_ != part) continue;
+      if (slash == std::string_view::npos) return o;
+      if (GameObject* found = along(o->children_, rest.substr(slash + 1))) return found;
     }
-    if (at) return at;
+    return nullptr;
+  };
+  for (Scene* scene : loadedScenes()) {
+    if (GameObject* found = along(scene->roots_, path.substr(1))) return found;
   }
   return nullptr;
 }
@@ -245,18 +241,30 @@ void Engine::forgetComponent(Component& c) {
 }
 
 // Tears down an object and its subtree: OnDisable, OnDestroy, then the slots go.
-void Engine::releaseObject(GameObject& object) {
+void Engine::releaseObject(GameObject& object, bool callbacks) {
   ObjectRef ref = object.ref();
+  {
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+      GameObject* x = stack.back();
+      stack.pop_back();
+      x->releasing_ = true;
+      stack.insert(stack.end(), x->children_.begin(), x->children_.end());
+    }
+  }
   object.destroyPending_ = true;
   object.activeSelf_ = false;
-  syncSubtree(object);
+  if (callbacks) syncSubtree(object);
   GameObject* o = resolve(ref);
   if (!o) return;
+  // Children added by the OnDisable calls go with it.
   std::vector<GameObject*> all;
   std::vector<GameObject*> stack{o};
   while (!stack.empty()) {
     GameObject* x = stack.back();
     stack.pop_back();
+    x->releasing_ = true;
+    x->deliveredActive_ = false;
     all.push_back(x);
     stack.insert(stack.end(), x->children_.begin(), x->children_.end());
   }
@@ -265,7 +273,7 @@ void Engine::releaseObject(GameObject& object) {
   }
   for (GameObject* x : all) {
     for (auto& c : x->components_) {
-      if (c->awoken_ && !c->destroyed_) c->onDestroy();
+      if (callbacks && c->awoken_ && !c->destroyed_) c->onDestroy();
       c->destroyed_ = true;
       forgetComponent(*c);
     }
@@ -278,6 +286,19 @@ void Engine::releaseObject(GameObject& object) {
     ++slot.generation;
     freeSlots_.push_back(x->self_.index);
     slot.object.reset();
+  }
+}
+
+// Objects destroyed by OnDisable or OnDestroy of others go in the same pass;
+// the bound only stops content that destroys and creates without end.
+void Engine::destroyPending() {
+  constexpr int kMaxRounds = 16;
+  for (int round = 0; round < kMaxRounds && !destroyQueue_.empty(); ++round) {
+    std::vector<ObjectRef> doomed;
+    doomed.swap(destroyQueue_);
+    for (ObjectRef ref : doomed) {
+      if (GameObject* o = resolve(ref)) releaseObject(*o);
+    }
   }
 }
 
@@ -310,25 +331,39 @@ void Engine::loadSceneAsync(std::string_view name) {
 bool Engine::loadSceneNow(std::string_view name, std::string* error) {
   auto prepared = library_->prepare(std::string(name), error);
   if (!prepared) return false;
-  if (active_) unloadScene(*active_);
   return activate(*prepared, error);
 }
 
 void Engine::unloadScene(Scene& scene) {
   for (Subsystem* s : subsystems_) s->sceneUnloading(scene);
-  std::vector<GameObject*> roots = scene.roots_;
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) releaseObject(**it);
+  // Objects that OnDisable or OnDestroy create in the scene go with it too.
+  constexpr int kMaxRounds = 16;
+  for (int round = 0; round < kMaxRounds && !scene.roots_.empty(); ++round) {
+    std::vector<GameObject*> roots = scene.roots_;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+      if (std::find(scene.roots_.begin(), scene.roots_.end(), *it) != scene.roots_.end()) releaseObject(**it);
+    }
+  }
+  if (!scene.roots_.empty()) {
+    logLine("scene: " + scene.name() + ": objects kept appearing while it unloaded; the rest go without callbacks");
+    while (!scene.roots_.empty()) releaseObject(*scene.roots_.back(), false);
+  }
   if (&scene == persistent_) return;
+  discardScene(scene);
+}
+
+void Engine::discardScene(Scene& scene) {
   if (active_ == &scene) active_ = nullptr;
   sceneStorage_.erase(std::remove_if(sceneStorage_.begin(), sceneStorage_.end(),
                                      [&](const auto& s) { return s.get() == &scene; }),
                       sceneStorage_.end());
 }
 
+// Builds the whole scene before anything wakes; only a scene without content
+// errors replaces the running one, so bad content leaves the game where it was.
 bool Engine::activate(PreparedScene& prepared, std::string* error) {
   sceneStorage_.push_back(std::make_unique<Scene>(prepared.name, false));
   Scene& scene = *sceneStorage_.back();
-  active_ = &scene;
   pendingBuild_.push_back(&scene);
   SceneBuilder builder(*this, prepared, scene);
   std::vector<std::string> errors;
@@ -338,54 +373,64 @@ bool Engine::activate(PreparedScene& prepared, std::string* error) {
     std::string joined;
     for (const auto& e : errors) joined += (joined.empty() ? "" : "\n") + e;
     *error = joined;
-    unloadScene(scene);
+    // Nothing in it ever woke, so it goes without callbacks.
+    while (!scene.roots_.empty()) releaseObject(*scene.roots_.back(), false);
+    discardScene(scene);
     return false;
   }
-  std::vector<GameObject*> roots = scene.roots_;
-  for (GameObject* root : roots) syncSubtree(*root);
+  if (active_) unloadScene(*active_);
+  active_ = &scene;
+  std::vector<ObjectRef> roots;
+  for (GameObject* root : scene.roots_) roots.push_back(root->ref());
+  for (ObjectRef root : roots) {
+    if (GameObject* live = resolve(root)) syncSubtree(*live);
+  }
   for (Subsystem* s : subsystems_) s->sceneLoaded(scene);
+  // A copy that destroys itself as it wakes (a second singleton) goes before the scene's first frame.
+  destroyPending();
   logLine("scene: \"" + scene.name() + "\" is showing");
   return true;
 }
 
 void Engine::switchTo(PreparedScene& prepared) {
-  if (active_) unloadScene(*active_);
   std::string error;
   if (!activate(prepared, &error)) contentError(error);
 }
 
 // ---------------------------------------------------------------- frame
 
+// Per-frame calls go only to components whose Start has run: one enabled
+// after this frame's Start pass (in a fixed step, an Update, a routine) waits
+// for the next frame's, as the engine contract has it.
 void Engine::frame(double realSeconds) {
   clock_.beginFrame(realSeconds);
   runStarts();
   while (clock_.takeFixedStep()) {
     size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
-      if (Component* c = live_[i]) c->fixedUpdate();
+      Component* c = live_[i];
+      if (c && c->started_) c->fixedUpdate();
     }
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(Clock::kFixedDeltaSeconds);
   }
   size_t count = live_.size();
   for (size_t i = 0; i < count; ++i) {
-    if (Component* c = live_[i]) c->update();
+    Component* c = live_[i];
+    if (c && c->started_) c->update();
   }
   runRoutines();
   runDelayedCalls();
   count = live_.size();
   for (size_t i = 0; i < count; ++i) {
-    if (Component* c = live_[i]) c->lateUpdate();
+    Component* c = live_[i];
+    if (c && c->started_) c->lateUpdate();
   }
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->presentFrame();
   endOfFrame();
 }
 
 void Engine::endOfFrame() {
-  std::vector<ObjectRef> doomed;
-  doomed.swap(destroyQueue_);
-  for (ObjectRef ref : doomed) {
-    if (GameObject* o = resolve(ref)) releaseObject(*o);
-  }
+  destroyPending();
   if (pendingPlain_) {
     std::string name = *pendingPlain_;
     pendingPlain_.reset();
@@ -419,50 +464,54 @@ void Engine::startRoutine(Component& owner, Routine routine) {
     h.destroy();
     return;
   }
-  routines_.push_back({h, &owner, WaitClock::Scaled, 0.0, false});
-  size_t index = routines_.size() - 1;
-  Routine::Handle previous = runningRoutine_;
-  runningRoutine_ = h;
+  routines_.push_back({h, &owner, WaitClock::Scaled, 0.0, clock_.frameCount(), false});
+  resumeRoutine(routines_.size() - 1);
+}
+
+// Runs the routine at `index` to its next wait. The entry is found again by
+// index afterwards: the body may start routines and so grow the table.
+void Engine::resumeRoutine(size_t index) {
+  Routine::Handle h = routines_[index].handle;
+  runningRoutines_.push_back(h);
   h.resume();
-  runningRoutine_ = previous;
+  runningRoutines_.pop_back();
   RoutineEntry& entry = routines_[index];
-  if (!h.done()) {
-    const RoutineWait& w = h.promise().pending;
-    entry.clock = w.clock;
-    entry.dueAt = (w.clock == WaitClock::Scaled ? clock_.time() : clock_.realtimeSinceStartup()) + w.seconds;
-  } else {
+  if (h.done()) {
     entry.stopped = true;
+    return;
   }
+  const RoutineWait& w = h.promise().pending;
+  entry.clock = w.clock;
+  entry.dueAt = (w.clock == WaitClock::Scaled ? clock_.time() : clock_.realtimeSinceStartup()) + w.seconds;
+  entry.waitFrame = clock_.frameCount();
 }
 
 void Engine::runRoutines() {
+  inRoutinePhase_ = true;
+  // Routines started while this runs wait for the next frame.
   size_t count = routines_.size();
   for (size_t i = 0; i < count; ++i) {
-    if (routines_[i].stopped) continue;
-    double now = routines_[i].clock == WaitClock::Scaled ? clock_.time() : clock_.realtimeSinceStartup();
-    if (now + 1e-9 < routines_[i].dueAt) continue;
-    Routine::Handle h = routines_[i].handle;
-    runningRoutine_ = h;
-    h.resume();
-    runningRoutine_ = {};
-    RoutineEntry& entry = routines_[i];  // the vector may have grown while it ran
-    if (h.done()) {
-      entry.stopped = true;
-    } else {
-      const RoutineWait& w = h.promise().pending;
-      entry.clock = w.clock;
-      entry.dueAt = (w.clock == WaitClock::Scaled ? clock_.time() : clock_.realtimeSinceStartup()) + w.seconds;
-    }
+    const RoutineEntry& r = routines_[i];
+    if (r.stopped || r.waitFrame == clock_.frameCount()) continue;
+    double now = r.clock == WaitClock::Scaled ? clock_.time() : clock_.realtimeSinceStartup();
+    if (now + 1e-9 < r.dueAt) continue;
+    resumeRoutine(i);
   }
+  inRoutinePhase_ = false;
 }
 
+// Frees the frames of stopped routines. The table itself only shrinks when no
+// routine is running and none is being walked, so indices held up the stack stay good.
 void Engine::sweepRoutines() {
-  auto it = std::remove_if(routines_.begin(), routines_.end(), [&](RoutineEntry& r) {
-    if (!r.stopped || r.handle == runningRoutine_) return false;
+  for (auto& r : routines_) {
+    if (!r.stopped || !r.handle) continue;
+    if (std::find(runningRoutines_.begin(), runningRoutines_.end(), r.handle) != runningRoutines_.end()) continue;
     r.handle.destroy();
-    return true;
-  });
-  routines_.erase(it, routines_.end());
+    r.handle = {};
+  }
+  if (!runningRoutines_.empty() || inRoutinePhase_) return;
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return !r.handle; }),
+                  routines_.end());
 }
 
 size_t Engine::routineCount(const Component& owner) const {
@@ -474,27 +523,31 @@ void Engine::invoke(Component& owner, std::string_view operation, double delaySe
   delayed_.push_back({&owner, std::string(operation), clock_.time() + delaySeconds, delayedOrder_++});
 }
 
+// Due calls run in due order (then in the order they were made). They stay
+// in the table while they run, so a call that destroys or unloads the owner
+// of a later one cancels it; calls made meanwhile wait for the next frame.
 void Engine::runDelayedCalls() {
-  size_t count = delayed_.size();
-  std::vector<DelayedCall> due;
-  std::vector<DelayedCall> keep;
-  for (size_t i = 0; i < delayed_.size(); ++i) {
-    DelayedCall& d = delayed_[i];
-    if (!d.owner) continue;
-    if (i < count && clock_.time() + 1e-9 >= d.dueAt) due.push_back(d);
-    else keep.push_back(d);
+  std::vector<std::pair<double, uint64_t>> order;
+  for (const DelayedCall& d : delayed_) {
+    if (d.owner && clock_.time() + 1e-9 >= d.dueAt) order.push_back({d.dueAt, d.order});
   }
-  delayed_.swap(keep);
-  std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) { return a.dueAt < b.dueAt; });
-  for (auto& d : due) {
-    const OperationDesc* op = d.owner->type_ ? d.owner->type_->operation(d.operation) : nullptr;
+  if (order.empty()) return;
+  std::sort(order.begin(), order.end());
+  for (const auto& [dueAt, id] : order) {
+    auto it = std::find_if(delayed_.begin(), delayed_.end(), [id](const DelayedCall& d) { return d.order == id; });
+    if (it == delayed_.end() || !it->owner) continue;
+    Component* owner = std::exchange(it->owner, nullptr);
+    std::string name = it->operation;
+    const OperationDesc* op = owner->type_ ? owner->type_->operation(name) : nullptr;
     if (!op) {
-      contentError("invoke: " + d.owner->gameObject().path() + ": " + (d.owner->type_ ? d.owner->type_->name : "?") +
-                   " has no operation \"" + d.operation + "\"");
+      contentError("invoke: " + owner->gameObject().path() + ": " + (owner->type_ ? owner->type_->name : "?") +
+                   " has no operation \"" + name + "\"");
       continue;
     }
-    op->call(*d.owner, {});
+    op->call(*owner, {});
   }
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const DelayedCall& d) { return !d.owner; }),
+                 delayed_.end());
 }
 
 // ---------------------------------------------------------------- services

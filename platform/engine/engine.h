@@ -77,7 +77,8 @@ class Engine {
   void loadScene(std::string_view name);
   // Background load: prepares the scene while the current one keeps running, then replaces it.
   void loadSceneAsync(std::string_view name);
-  // Loads a scene at once, between frames (boot and tests). False with a message on bad content.
+  // Loads a scene at once, between frames (boot and tests). False with a message on bad content;
+  // the scene that was running then stays.
   bool loadSceneNow(std::string_view name, std::string* error);
   Scene* activeScene() const { return active_; }
   Scene& persistentScene() { return *persistent_; }
@@ -128,10 +129,11 @@ class Engine {
     uint32_t generation = 1;
   };
   struct RoutineEntry {
-    Routine::Handle handle;
+    Routine::Handle handle;  // null once a stopped routine's frame is freed
     Component* owner;
     WaitClock clock;
     double dueAt;
+    uint64_t waitFrame;  // the frame it last waited in; it resumes in a later one
     bool stopped = false;
   };
   struct DelayedCall {
@@ -154,10 +156,15 @@ class Engine {
   void removeLive(Component& component);
   void stopRoutinesOf(const GameObject& object);
   void forgetComponent(Component& component);
-  void releaseObject(GameObject& object);
+  // `callbacks` false: the subtree goes without OnDisable/OnDestroy (it never woke, or it
+  // was created by a scene's own teardown without end).
+  void releaseObject(GameObject& object, bool callbacks = true);
+  void destroyPending();
   void unloadScene(Scene& scene);
+  void discardScene(Scene& scene);
   void switchTo(PreparedScene& prepared);
   bool activate(PreparedScene& prepared, std::string* error);
+  void resumeRoutine(size_t index);
 
   void runStarts();
   void runRoutines();
@@ -185,7 +192,8 @@ class Engine {
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> delayed_;
   uint64_t delayedOrder_ = 0;
-  Routine::Handle runningRoutine_;
+  std::vector<Routine::Handle> runningRoutines_;  // innermost last; never freed while on this stack
+  bool inRoutinePhase_ = false;
   std::vector<ObjectRef> destroyQueue_;
   std::vector<Scene*> pendingBuild_;  // scenes whose objects are still being built
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace rw {
 
@@ -31,6 +32,12 @@ GameObject* GameObject::findChild(std::string_view name) const {
 }
 
 void GameObject::setParent(GameObject* parent) {
+  for (const GameObject* p = parent; p; p = p->parent_) {
+    if (p == this) {
+      logLine("setParent: " + path() + " cannot go under " + parent->path() + ", which is itself or below it");
+      return;
+    }
+  }
   Engine& e = Engine::current();
   Scene* scene = parent ? parent->scene_ : scene_;
   e.detach(*this);

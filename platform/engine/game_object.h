@@ -46,6 +46,7 @@ class GameObject {
   GameObject* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
   GameObject* findChild(std::string_view name) const;
   // Moves this object under `parent` (nullptr: a root of its scene), keeping its local pose.
+  // Refused, with a log line, when `parent` is this object or below it.
   void setParent(GameObject* parent);
   size_t siblingIndex() const;
   Scene* scene() const { return scene_; }
@@ -73,6 +74,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool deliveredActive_ = false;  // what the components were last told
   bool destroyPending_ = false;
+  bool releasing_ = false;  // being torn down: nothing may wake it again
   ObjectRef self_;
   Transform transform_{*this};
   GameObject* parent_ = nullptr;

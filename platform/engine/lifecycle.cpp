@@ -41,7 +41,7 @@ void Engine::syncSubtree(GameObject& root) {
 }
 
 void Engine::syncObject(GameObject& object) {
-  bool want = object.activeInHierarchy() && object.scene_ != nullptr;
+  bool want = object.activeInHierarchy() && object.scene_ != nullptr && !object.releasing_;
   if (want == object.deliveredActive_) return;
   object.deliveredActive_ = want;
   if (!want) stopRoutinesOf(object);

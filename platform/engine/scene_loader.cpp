@@ -1,5 +1,8 @@
 #include "platform/engine/scene_loader.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -45,14 +48,51 @@ bool readFile(const std::filesystem::path& file, json& out, std::string* error) 
   return true;
 }
 
+// A number that a float holds (JSON allows far larger ones).
+bool fitsFloat(const json& v) { return v.is_number() && std::abs(v.get<double>()) <= FLT_MAX; }
+
+// An integer that an int holds; a whole number written as 3.0 counts.
+bool readInt(const json& v, int* out) {
+  double d;
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return false;
+    d = static_cast<double>(v.get<uint64_t>());
+  } else if (v.is_number_integer()) {
+    d = static_cast<double>(v.get<int64_t>());
+  } else if (v.is_number_float()) {
+    d = v.get<double>();
+    if (d != std::floor(d)) return false;
+  } else {
+    return false;
+  }
+  if (d < static_cast<double>(INT32_MIN) || d > static_cast<double>(INT32_MAX)) return false;
+  *out = static_cast<int>(d);
+  return true;
+}
+
 template <int N>
 bool readVector(const json& v, float* out) {
   if (!v.is_array() || v.size() != N) return false;
   for (int i = 0; i < N; ++i) {
-    if (!v[i].is_number()) return false;
+    if (!fitsFloat(v[i])) return false;
     out[i] = v[i].get<float>();
   }
   return true;
+}
+
+// An object's name for messages, whatever the content holds there.
+std::string nameFor(const json& object) {
+  if (!object.is_object() || !object.contains("name")) return "Object";
+  const json& name = object["name"];
+  if (name.is_string()) return name.get<std::string>();
+  std::string text = name.dump();
+  return text.size() > 24 ? text.substr(0, 24) + "..." : text;
+}
+
+std::string typeOf(const json& component) {
+  return component.is_object() && component.contains("type") && component["type"].is_string()
+             ? component["type"].get<std::string>()
+             : std::string();
 }
 
 }  // namespace
@@ -135,7 +175,7 @@ bool SceneLibrary::expand(json& object, const std::string& where, int depth, std
     *error = where + ": an object must be a JSON object, found " + describe(object);
     return false;
   }
-  std::string here = where + " /" + object.value("name", std::string("?"));
+  std::string here = where + " /" + nameFor(object);
   if (object.contains("prefab")) {
     if (!object["prefab"].is_string()) {
       *error = here + ": \"prefab\" must be a name";
@@ -158,12 +198,23 @@ bool SceneLibrary::expand(json& object, const std::string& where, int depth, std
       prefab[key] = value;
     }
     if (object.contains("components")) {
+      if (!object["components"].is_array()) {
+        *error = here + ": \"components\" must be an array";
+        return false;
+      }
       json& target = prefab["components"];
-      if (!target.is_array()) target = json::array();
+      if (target.is_null()) target = json::array();
+      if (!target.is_array()) {
+        *error = "[prefabs/" + prefabName + ".json] /" + nameFor(prefab) + ": \"components\" must be an array";
+        return false;
+      }
+      // An instance's component of a type the prefab has sets that one's settings;
+      // anything malformed is passed on for the builder to report.
       for (const auto& component : object["components"]) {
+        std::string type = typeOf(component);
         bool merged = false;
         for (auto& existing : target) {
-          if (existing.value("type", std::string()) == component.value("type", std::string("?"))) {
+          if (!type.empty() && typeOf(existing) == type) {
             for (const auto& [key, value] : component.items()) existing[key] = value;
             merged = true;
             break;
@@ -173,8 +224,16 @@ bool SceneLibrary::expand(json& object, const std::string& where, int depth, std
       }
     }
     if (object.contains("children")) {
+      if (!object["children"].is_array()) {
+        *error = here + ": \"children\" must be an array";
+        return false;
+      }
       json& children = prefab["children"];
-      if (!children.is_array()) children = json::array();
+      if (children.is_null()) children = json::array();
+      if (!children.is_array()) {
+        *error = "[prefabs/" + prefabName + ".json] /" + nameFor(prefab) + ": \"children\" must be an array";
+        return false;
+      }
       for (const auto& child : object["children"]) children.push_back(child);
     }
     object = std::move(prefab);
@@ -198,18 +257,19 @@ bool writeField(void* address, const TypeDesc& type, const json& value, const Fi
     return false;
   };
   switch (type.kind) {
-    case FieldKind::Int:
-      if (!value.is_number_integer()) {
-        if (value.is_number_float() && value.get<double>() == static_cast<double>(static_cast<long long>(value.get<double>()))) {
-          *static_cast<int*>(address) = static_cast<int>(value.get<double>());
-          return true;
-        }
-        return wrong("an integer");
-      }
-      *static_cast<int*>(address) = value.get<int>();
-      return true;
+    case FieldKind::Int: {
+      if (readInt(value, static_cast<int*>(address))) return true;
+      bool whole = value.is_number_integer() || (value.is_number_float() && value.get<double>() == std::floor(value.get<double>()));
+      if (!whole) return wrong("an integer");
+      errors.push_back(ctx.where + ": expected an integer from -2147483648 to 2147483647, found " + value.dump());
+      return false;
+    }
     case FieldKind::Float:
       if (!value.is_number()) return wrong("a number");
+      if (!fitsFloat(value)) {
+        errors.push_back(ctx.where + ": " + value.dump() + " is too large for a float");
+        return false;
+      }
       *static_cast<float*>(address) = value.get<float>();
       return true;
     case FieldKind::Bool:
@@ -324,12 +384,13 @@ bool SceneBuilder::build(std::vector<std::string>& errors) {
 GameObject* SceneBuilder::buildObject(const json& spec, GameObject* parent, const std::string& parentPath,
                                       std::vector<PendingRef>& refs, std::vector<std::string>& errors) {
   std::string file = "[" + prepared_.file.filename().string() + "]";
-  std::string name = spec.value("name", std::string("Object"));
+  std::string name = nameFor(spec);
   std::string path = parentPath + "/" + name;
   std::string where = file + " " + path;
   GameObject& object = engine_.createObject(name, parent, &scene_);
   // Objects are built inactive in the engine's eyes; activation runs once the scene is whole.
   auto fail = [&](const std::string& message) { errors.push_back("scene: " + where + ": " + message); };
+  if (spec.contains("name") && !spec["name"].is_string()) fail("\"name\" must be a string, found " + describe(spec["name"]));
 
   static const char* kKnownKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
                                      "scale", "components", "children", "prefab", "note"};
@@ -343,8 +404,8 @@ GameObject* SceneBuilder::buildObject(const json& spec, GameObject* parent, cons
     else fail("\"tag\" must be a string");
   }
   if (spec.contains("layer")) {
-    if (spec["layer"].is_number_integer() && spec["layer"].get<int>() >= 0 && spec["layer"].get<int>() < 32)
-      object.setLayer(spec["layer"].get<int>());
+    int layer = -1;
+    if (readInt(spec["layer"], &layer) && layer >= 0 && layer < 32) object.setLayer(layer);
     else fail("\"layer\" must be an integer from 0 to 31");
   }
   if (spec.contains("active")) {
@@ -361,7 +422,7 @@ GameObject* SceneBuilder::buildObject(const json& spec, GameObject* parent, cons
     else fail("\"rotation\" must be [pitch, yaw, roll] in degrees");
   }
   if (spec.contains("scale")) {
-    if (spec["scale"].is_number()) object.transform().setLocalScale(glm::vec3(spec["scale"].get<float>()));
+    if (fitsFloat(spec["scale"])) object.transform().setLocalScale(glm::vec3(spec["scale"].get<float>()));
     else if (readVector<3>(spec["scale"], v)) object.transform().setLocalScale({v[0], v[1], v[2]});
     else fail("\"scale\" must be a number or [x, y, z]");
   }

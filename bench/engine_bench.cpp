@@ -1,0 +1,58 @@
+// Cost of one headless frame (Engine::frame at 1/60 s) as the number of live
+// components grows. Each component's Update does what a small game behaviour
+// does: reads the frame time and moves its object along a circle.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/reflection.h"
+
+namespace rw {
+namespace {
+
+class Circler : public Component {
+ public:
+  float radius = 2.0f;
+  float degreesPerSecond = 90.0f;
+
+  void update() override {
+    angleDegrees_ += degreesPerSecond * static_cast<float>(Engine::current().clock().deltaTime());
+    if (angleDegrees_ >= 360.0f) angleDegrees_ -= 360.0f;
+    const float a = glm::radians(angleDegrees_);
+    transform().setLocalPosition({radius * std::sin(a), 0.0f, radius * std::cos(a)});
+  }
+
+ private:
+  float angleDegrees_ = 0.0f;
+};
+
+void BM_Frame(benchmark::State& state) {
+  static const bool registered = (registry().add<Circler>("BenchCircler"), true);
+  (void)registered;
+  const int components = static_cast<int>(state.range(0));
+  Engine engine(Engine::Config{{}, true});
+  // Ten components to an object, as a scene's busier objects have.
+  for (int i = 0; i < components; i += 10) {
+    GameObject& object = engine.createObject("Circler" + std::to_string(i));
+    for (int k = i; k < components && k < i + 10; ++k) {
+      auto* c = object.addComponent<Circler>();
+      c->degreesPerSecond = 30.0f + static_cast<float>(k % 60);
+    }
+  }
+  engine.frame(1.0 / 60.0);  // everyone's Start
+  for (auto _ : state) engine.frame(1.0 / 60.0);
+  state.counters["components"] = components;
+  state.counters["per_component"] =
+      benchmark::Counter(components, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,229 @@
+#include "game/play/final_game_over.h"
+
+// Sections: store arithmetic | creation and scene start | buttons | load routines | sounds | content check.
+
+#include <climits>
+#include <cstdint>
+
+#include "game/play/result_services.h"
+#include "game/progress/keys.h"
+#include "game/scene_access.h"
+#include "game/scenes.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/services/url_opener.h"
+#include "platform/ui/widgets.h"
+
+namespace rw {
+
+namespace {
+
+// ---------------------------------------------------------------- store arithmetic
+
+// a + b as the store keeps it. The screen trusts stored numbers, but a sum
+// past the 32-bit range is kept at the limit (with a log line) rather than
+// wrapping a coin balance round to a negative one.
+int addStored(int a, int b, std::string_view what) {
+  int64_t sum = int64_t{a} + int64_t{b};
+  if (sum > INT_MAX || sum < INT_MIN) {
+    logLine("FinalGameOver: " + std::string(what) + " " + std::to_string(a) + " + " + std::to_string(b) +
+            " is out of range; kept at the limit");
+    return sum > INT_MAX ? INT_MAX : INT_MIN;
+  }
+  return static_cast<int>(sum);
+}
+
+ResultAdverts* adverts() { return engine().service<ResultAdverts>(); }
+ResultGamesService* gamesService() { return engine().service<ResultGamesService>(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation and scene start
+
+void FinalGameOver::awake() {
+  if (ResultAdverts* ads = adverts()) ads->ShowBanner();
+  // Read in every mode: a jump level finished while "Level" holds 10 hides Next too.
+  if (progress::get(progress::kLevel) == kLastLevel) setActive(next, false);
+}
+
+void FinalGameOver::start() {
+  // A pause menu may have left the audio paused or the world stopped; the
+  // loading waits below run in scaled time, so it must run at full speed.
+  AudioSystem::instance().setPaused(false);
+  engine().clock().setTimeScale(1.0);
+
+  const int earning = progress::get(progress::kEarning);
+  const int timeLeft = progress::get(progress::kTime);
+  progress::set(progress::kTotalEarning, addStored(progress::get(progress::kTotalEarning), earning, "TotalEarning"));
+  setTextOn(timeTxt, " " + std::to_string(timeLeft) + " Sec");
+  setTextOn(earningTxt, std::to_string(earning));
+
+  const std::string outcome = progress::get(progress::kGameOver);
+  if (outcome == progress::kTimeUp) {
+    if (ResultAdverts* ads = adverts()) ads->ShowSequence(3);
+    playCrashSound();
+    setActive(timeUp, true);
+  }
+  if (outcome == progress::kCrash) {
+    if (ResultAdverts* ads = adverts()) ads->ShowSequence(1);
+    playCrashSound();
+    setActive(crash, true);
+  }
+  if (outcome == progress::kLevelComplete) showLevelComplete();
+  // "LevelSkipped", an empty record or anything else: no panel and no sound.
+}
+
+void FinalGameOver::showLevelComplete() {
+  using namespace progress;
+  set(kScore, addStored(get(kScore), kScorePerCompletion, "Score"));
+  if (ResultGamesService* service = gamesService()) service->postScore(get(kScore));
+  playCompleteSound();
+
+  const int mode = get(kModeSelect);
+  const int level = get(kLevel);
+  // Only finishing the highest unlocked level unlocks one more; replays unlock nothing.
+  if (mode == kModeCareer && get(kUnlockedLevel) == level) {
+    set(kUnlockedLevel, addStored(get(kUnlockedLevel), 1, "UnlockedLevel"));
+  }
+  if (mode == kModeJump && int64_t{get(kJumpUnlockedLevel)} + kJumpLevelOffset == get(kJumpLevel)) {
+    set(kJumpUnlockedLevel, get(kJumpUnlockedLevel) + 1);
+  }
+  // The career level decides in every mode, and a missing "Level" (0) counts as a multiple of 3.
+  if (level % kRatePromptEvery == 0 && get(kRateUs) == 0) setActive(dialog, true);
+  if (ResultGamesService* service = gamesService()) {
+    if (level == 1) service->UnlockAchievment01();
+    else if (level == 5) service->UnlockAchievment02();
+  }
+  setActive(levelComplete, true);
+}
+
+// ---------------------------------------------------------------- buttons
+
+bool FinalGameOver::ignoredWhileLeaving(std::string_view operation) const {
+  if (!leaving_) return false;
+  logLine("FinalGameOver: " + std::string(operation) + " ignored, a scene load is already under way");
+  return true;
+}
+
+void FinalGameOver::Next() {
+  if (ignoredWhileLeaving("Next")) return;
+  playclickSound();
+  using namespace progress;
+  // Next does not look at the unlock counts: the scene offers it only on the completion panel.
+  if (get(kModeSelect) == kModeCareer && get(kLevel) < kLastLevel) {
+    leaving_ = true;
+    setActive(loading, true);
+    set(kLevel, get(kLevel) + 1);
+    startRoutine(Wait2());
+  }
+  if (get(kModeSelect) == kModeJump && get(kJumpLevel) < kLastLevel) {
+    leaving_ = true;
+    setActive(loading, true);
+    set(kJumpLevel, get(kJumpLevel) + 1);
+    startRoutine(Wait2());
+  }
+  // The advert calls come whether or not a level is loaded.
+  if (ResultAdverts* ads = adverts()) {
+    ads->HideBanner();
+    ads->ShowSequence(0);
+    ads->ShowPylonBannerRectangle();
+  }
+}
+
+void FinalGameOver::Restart() {
+  if (ignoredWhileLeaving("Restart")) return;
+  leaving_ = true;
+  playclickSound();
+  setActive(loading, true);
+  startRoutine(Wait());
+  if (ResultAdverts* ads = adverts()) {
+    ads->ShowSequence(2);
+    ads->HideBanner();
+    ads->ShowPylonBannerRectangle();
+  }
+}
+
+void FinalGameOver::mainMenu() {
+  if (ignoredWhileLeaving("mainMenu")) return;
+  leaving_ = true;
+  playclickSound();
+  setActive(loading, true);
+  startRoutine(Wait1());
+  if (ResultAdverts* ads = adverts()) {
+    ads->ShowSequence(3);
+    ads->HideBanner();
+    ads->ShowPylonBannerRectangle();
+  }
+}
+
+void FinalGameOver::rateusnow() {
+  playclickSound();
+  if (storePageLink.empty()) logLine("FinalGameOver: storePageLink is empty; there is no store page to open");
+  else UrlOpener::instance().open(storePageLink);
+  progress::set(progress::kRateUs, 1);
+  setActive(dialog, false);
+}
+
+void FinalGameOver::rateuslater() {
+  playclickSound();
+  setActive(dialog, false);
+}
+
+// ---------------------------------------------------------------- load routines
+
+Routine FinalGameOver::Wait() {
+  co_await seconds(kRestartWaitSeconds);
+  if (ResultAdverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  logLine("Restart: loading \"" + std::string(scenes::kGamePlay) + "\"");
+  engine().loadScene(scenes::kGamePlay);
+}
+
+Routine FinalGameOver::Wait1() {
+  co_await seconds(kMainMenuWaitSeconds);
+  if (ResultAdverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  logLine("mainMenu: loading \"" + std::string(scenes::kMainMenu) + "\" in the background");
+  engine().loadSceneAsync(scenes::kMainMenu);
+}
+
+Routine FinalGameOver::Wait2() {
+  co_await seconds(kNextWaitSeconds);
+  if (ResultAdverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  logLine("Next: loading \"" + std::string(scenes::kGamePlay) + "\" in the background");
+  engine().loadSceneAsync(scenes::kGamePlay);
+}
+
+// ---------------------------------------------------------------- sounds
+
+void FinalGameOver::playCompleteSound() { playOnOwnSource(*this, levelCompleteClip); }
+void FinalGameOver::playCrashSound() { playOnOwnSource(*this, CrashClip); }
+void FinalGameOver::playclickSound() { playOnOwnSource(*this, click); }
+
+// ---------------------------------------------------------------- content check
+
+void FinalGameOver::checkContent(std::vector<std::string>& problems) const {
+  const std::pair<const char*, const ObjectRef*> objects[] = {
+      {"crash", &crash},   {"timeUp", &timeUp},   {"levelComplete", &levelComplete}, {"loading", &loading},
+      {"earningTxt", &earningTxt}, {"timeTxt", &timeTxt}, {"dialog", &dialog}, {"next", &next}};
+  for (const auto& [name, ref] : objects) {
+    if (!ref->get()) problems.push_back(std::string(name) + " is not set");
+  }
+  for (const auto& [name, ref] : {std::pair{"earningTxt", &earningTxt}, std::pair{"timeTxt", &timeTxt}}) {
+    if (GameObject* o = ref->get(); o && !o->getComponentInChildren<Label>())
+      problems.push_back(std::string(name) + ": " + o->path() + " carries no Label");
+  }
+  if (GameObject* o = loading.get()) {
+    const Panel* panel = o->getComponent<Panel>();
+    // A loading panel that lets taps through would let a second Next skip a level.
+    if (!panel || !panel->modal) problems.push_back("loading: " + o->path() + " must be a Panel with modal true");
+  }
+  const std::pair<const char*, const ClipRef*> clips[] = {
+      {"levelCompleteClip", &levelCompleteClip}, {"CrashClip", &CrashClip}, {"click", &click}};
+  for (const auto& [name, clip] : clips) {
+    if (clip->empty()) problems.push_back(std::string(name) + " is not set");
+  }
+  if (!gameObject().getComponent<AudioSource>()) problems.push_back("its object needs an AudioSource for the clips");
+  if (storePageLink.empty()) problems.push_back("storePageLink is not set");
+}
+
+}  // namespace rw

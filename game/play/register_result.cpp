@@ -1,0 +1,10 @@
+#include "game/play/register_result.h"
+
+#include "game/play/final_game_over.h"
+#include "platform/engine/reflection.h"
+
+namespace rw {
+
+void registerResultComponents(Registry& r) { r.add<FinalGameOver>("FinalGameOver"); }
+
+}  // namespace rw

@@ -1,0 +1,136 @@
+// Bad scene content: every fault is reported with the file, the object path
+// and what is wrong, the load fails cleanly and the scene that was running
+// stays. Good content lands in the fields it names.
+
+#include "platform/engine/scene_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/engine/engine_test_support.h"
+
+namespace rw::testing {
+namespace {
+
+class SceneLoaderTest : public EngineTest {
+ public:
+  void SetUp() override {
+    EngineTest::SetUp();
+    content_.scene("Good", R"([{"name": "Keep", "components": [{"type": "Probe"}]}])");
+  }
+};
+
+struct BadContentCase {
+  const char* name;
+  const char* objects;  // the "objects" of scene "Bad" in bad.json
+  std::vector<std::string> expected;  // each must appear in the error
+};
+
+const BadContentCase kBadContent[] = {
+    {"UnknownComponent", R"([{"name": "Root", "children": [{"name": "Child", "components": [{"type": "Probee"}]}]}])",
+     {"scene: [Bad.json] /Root/Child: unknown component \"Probee\""}},
+    {"SettingOfTheWrongType",
+     R"([{"name": "Root", "children": [{"name": "Child", "components": [{"type": "Probe", "count": "seven"}]}]}])",
+     {"[Bad.json] /Root/Child: Probe.count: expected an integer, found a string"}},
+    {"FractionForAnInteger", R"([{"name": "Root", "components": [{"type": "Probe", "count": 2.5}]}])",
+     {"[Bad.json] /Root: Probe.count: expected an integer, found a number"}},
+    {"IntegerOutOfRange", R"([{"name": "Root", "components": [{"type": "Probe", "count": 3000000000}]}])",
+     {"[Bad.json] /Root: Probe.count: expected an integer from -2147483648 to 2147483647"}},
+    {"HugeNumberForAnInteger", R"([{"name": "Root", "components": [{"type": "Probe", "count": 1e20}]}])",
+     {"[Bad.json] /Root: Probe.count: expected an integer"}},
+    {"ShortVector", R"([{"name": "Root", "components": [{"type": "Probe", "offset": [1, 2]}]}])",
+     {"[Bad.json] /Root: Probe.offset: expected [x, y, z], found an array"}},
+    {"WrongTypeInsideAnArray", R"([{"name": "Root", "components": [{"type": "Probe", "others": [".", 5]}]}])",
+     {"[Bad.json] /Root: Probe.others[1]: expected an object path"}},
+    {"UnresolvedReference",
+     R"([{"name": "Root", "children": [{"name": "Child", "components": [{"type": "Probe", "target": "../Missing"}]}]}])",
+     {"[Bad.json] /Root/Child: Probe.target: no object at \"../Missing\""}},
+    {"ReferenceToAnObjectWithoutTheComponent",
+     R"([{"name": "Root", "components": [{"type": "Probe", "peer": "/Plain"}]}, {"name": "Plain"}])",
+     {"[Bad.json] /Root: Probe.peer: the object at \"/Plain\" has no Probe"}},
+    {"UnknownSetting", R"([{"name": "Root", "components": [{"type": "Probe", "speeed": 2}]}])",
+     {"[Bad.json] /Root: Probe has no setting \"speeed\""}},
+    {"NameThatIsNotAString", R"([{"name": 5, "components": [{"type": "Probe"}]}])",
+     {"[Bad.json]", "\"name\" must be a string"}},
+    {"ComponentTypeThatIsNotAString", R"([{"name": "Root", "components": [{"type": 7}]}])",
+     {"[Bad.json] /Root: a component needs a \"type\""}},
+    {"ChildrenThatAreNotAnArray", R"([{"name": "Root", "children": {"name": "Child"}}])",
+     {"[Bad.json] /Root: \"children\" must be an array"}},
+    {"MissingPrefab", R"([{"name": "Root", "prefab": "nothing"}])",
+     {"[Bad.json] /Root: prefab \"nothing\"", "cannot be opened"}},
+    {"PrefabWithMalformedComponents", R"([{"name": "Root", "prefab": "wheel", "components": [5]}])",
+     {"[Bad.json] /Root: a component needs a \"type\""}},
+    {"EveryFaultOfAFileAtOnce",
+     R"([{"name": "A", "components": [{"type": "Nope"}]}, {"name": "B", "components": [{"type": "Probe", "flag": 1}]}])",
+     {"[Bad.json] /A: unknown component \"Nope\"", "[Bad.json] /B: Probe.flag: expected true or false, found an integer"}},
+};
+
+TEST_F(SceneLoaderTest, BadContentNamesFileObjectAndFaultAndKeepsTheRunningScene) {
+  content_.write("prefabs/wheel.json", R"({"name": "Wheel", "components": [{"type": "Probe", "count": 4}]})");
+  for (const BadContentCase& c : kBadContent) {
+    SCOPED_TRACE(c.name);
+    content_.scene("Bad", c.objects);
+    engine_.reset();
+    boot();
+    load("Good");
+    journal().clear();
+    std::string error;
+    EXPECT_FALSE(engine_->loadSceneNow("Bad", &error));
+    for (const auto& e : c.expected) EXPECT_NE(error.find(e), std::string::npos) << "missing: " << e << "\nin: " << error;
+    ASSERT_NE(engine_->activeScene(), nullptr);
+    EXPECT_EQ(engine_->activeScene()->name(), "Good");
+    EXPECT_NE(engine_->findByPath("/Keep"), nullptr);
+    EXPECT_EQ(journal().text(), "") << "no callbacks run for a scene that failed to load";
+  }
+}
+
+TEST_F(SceneLoaderTest, FileThatDoesNotParseIsNamedWithTheLineAtTheScan) {
+  content_.write("scenes/Broken.json", "{ \"scene\": \"Broken\",\n  \"objects\": [ { \"name\": \"A\", } ] }");
+  engine_ = std::make_unique<Engine>(Engine::Config{content_.dir(), true});
+  auto problems = engine_->scenes().scan();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("scene: [Broken.json]: not valid JSON"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("line 2"), std::string::npos) << problems[0];
+  std::string error;
+  EXPECT_TRUE(engine_->loadSceneNow("Good", &error)) << "the other scenes still load: " << error;
+}
+
+TEST_F(SceneLoaderTest, BadBackgroundLoadIsAContentErrorAndTheGameStops) {
+  content_.scene("Bad", R"([{"name": "Root", "components": [{"type": "Nope"}]}])");
+  boot();
+  load("Good");
+  engine_->loadSceneAsync("Bad");
+  frames(5);
+  EXPECT_TRUE(engine_->quitRequested());
+  EXPECT_EQ(engine_->exitCode(), 2);
+  EXPECT_NE(allLog().find("[Bad.json] /Root: unknown component \"Nope\""), std::string::npos) << allLog();
+  engine_->loadScene("Nowhere");
+  frames(1);
+  EXPECT_NE(allLog().find("no scene named \"Nowhere\""), std::string::npos) << allLog();
+  EXPECT_EQ(engine_->activeScene()->name(), "Good");
+}
+
+TEST_F(SceneLoaderTest, PrefabSettingsAreOverriddenByTheInstanceAndReferencesResolve) {
+  content_.write("prefabs/wheel.json", R"({"name": "Wheel", "tag": "Round",
+      "components": [{"type": "Probe", "count": 4, "label": "stock"}], "children": [{"name": "Hub"}]})");
+  content_.scene("Main", R"([{"name": "Car", "children": [
+      {"name": "Front", "prefab": "wheel", "position": [0, 0, 1], "rotation": [0, 90, 0],
+       "components": [{"type": "Probe", "label": "racing", "target": "./Hub", "others": ["../Rear", "/Car"]}]},
+      {"name": "Rear", "prefab": "wheel"}]}])");
+  boot();
+  load("Main");
+  GameObject& front = object("/Car/Front");
+  const Probe& p = *front.getComponent<Probe>();
+  EXPECT_EQ(front.tag(), "Round");
+  EXPECT_EQ(p.count, 4);
+  EXPECT_EQ(p.label, "racing");
+  EXPECT_EQ(p.target.get(), front.findChild("Hub"));
+  ASSERT_EQ(p.others.size(), 2u);
+  EXPECT_EQ(p.others[0].get(), &object("/Car/Rear"));
+  EXPECT_EQ(p.others[1].get(), &object("/Car"));
+  EXPECT_EQ(front.transform().localPosition(), glm::vec3(0, 0, 1));
+  EXPECT_LT(glm::length(front.transform().forward() - glm::vec3(1, 0, 0)), 1e-5f) << "yaw 90 turns +z to +x";
+  EXPECT_EQ(object("/Car/Rear").getComponent<Probe>()->label, "stock");
+}
+
+}  // namespace
+}  // namespace rw::testing
