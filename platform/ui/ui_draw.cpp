@@ -440,6 +440,27 @@ void UiDrawer::convexPolygon(std::span<const glm::vec2> corners, glm::vec4 rgba)
   list->AddConvexPolyFilled(points.data(), int(points.size()), toColor(rgba));
 }
 
+void UiDrawer::starPolygon(glm::vec2 center, std::span<const glm::vec2> corners, glm::vec4 rgba) {
+  ImDrawList* list = impl_->list;
+  if (!list || rgba.a <= 0.0f || corners.size() < 3) return;
+  const ImU32 colour = toColor(rgba);
+  const glm::vec2 c = viewport_.toWindow(center);
+  std::vector<ImVec2> points;
+  points.reserve(corners.size());
+  for (glm::vec2 corner : corners) {
+    const glm::vec2 w = viewport_.toWindow(corner);
+    points.push_back({w.x, w.y});
+  }
+  // The fan's inner edges are drawn hard, so they meet without a gap; a thin
+  // smooth stroke along the rim gives the outside its anti-aliasing.
+  const ImDrawListFlags flags = list->Flags;
+  list->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+  for (size_t i = 0; i < points.size(); ++i)
+    list->AddTriangleFilled({c.x, c.y}, points[i], points[(i + 1) % points.size()], colour);
+  list->Flags = flags;
+  list->AddPolyline(points.data(), int(points.size()), colour, ImDrawFlags_Closed, 1.0f);
+}
+
 void UiDrawer::ring(glm::vec2 center, float radius, glm::vec4 rgba, float thickness) {
   ImDrawList* list = impl_->list;
   if (!list || radius <= 0.0f || rgba.a <= 0.0f) return;

@@ -70,6 +70,9 @@ class UiDrawer {
   void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 rgba);
   // A filled convex polygon; its corners in either winding.
   void convexPolygon(std::span<const glm::vec2> corners, glm::vec4 rgba);
+  // A filled polygon every corner of which `center` sees (a star): one piece,
+  // without seams between its parts.
+  void starPolygon(glm::vec2 center, std::span<const glm::vec2> corners, glm::vec4 rgba);
   void ring(glm::vec2 center, float radius, glm::vec4 rgba, float thickness = 2.0f);
   // An open arc from `fromRadians` to `toRadians` (0 points right, angles grow clockwise on screen).
   void arc(glm::vec2 center, float radius, float fromRadians, float toRadians, glm::vec4 rgba, float thickness = 2.0f);

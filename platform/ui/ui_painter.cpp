@@ -92,7 +92,8 @@ void UiPainter::paint(const UiSystem& ui, const Engine& engine, glm::ivec2 frame
       const glm::vec4 ring{r.x - 6.0f, r.y - 6.0f, r.z + 12.0f, r.w + 12.0f};
       float rounding = 18.0f;
       if (auto* b = focus->getComponent<Button>()) rounding = std::min(b->rounding, std::min(r.z, r.w) * 0.5f) + 6.0f;
-      d_.rectOutline(ring, withAlpha(lighten(kAccent, 0.3f), pulse), 4.0f, rounding);
+      d_.rectOutline({ring.x - 2.0f, ring.y - 2.0f, ring.z + 4.0f, ring.w + 4.0f}, {0, 0, 0, 0.35f}, 3.0f, rounding + 2.0f);
+      d_.rectOutline(ring, withAlpha(lighten(kAccent, 0.45f), pulse), 5.0f, rounding);
     }
   }
   // A loading panel that went away starts from empty when it shows again.

@@ -45,9 +45,7 @@ void star(UiDrawer& d, const Frame& f, glm::vec4 c) {
     const float r = i % 2 == 0 ? 0.48f : 0.2f;
     p[size_t(i)] = f.at(0.5f + std::cos(angle) * r, 0.53f + std::sin(angle) * r);
   }
-  const std::array<glm::vec2, 5> inner = {p[1], p[3], p[5], p[7], p[9]};
-  d.convexPolygon(inner, c);
-  for (int i = 0; i < 10; i += 2) d.triangle(p[size_t((i + 9) % 10)], p[size_t(i)], p[size_t(i + 1)], c);
+  d.starPolygon(f.at(0.5f, 0.53f), p, c);
 }
 
 void lock(UiDrawer& d, const Frame& f, glm::vec4 tint) {
