@@ -18,6 +18,7 @@ namespace {
 constexpr float kShadowOpacity = 0.55f;
 constexpr float kShadowFadeHeight = 8.0f;  // metres above its ground where a blob shadow is gone
 constexpr float kRestTolerance = 0.05f;    // how far a caster may sink into what carries it
+constexpr float kGroundSink = 0.02f;       // metres the drawn ground lies under its height
 
 struct WorldBox {
   glm::vec3 min{0.0f};
@@ -132,6 +133,8 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
       ground.dirt = look->dirt;
       ground.dirtAmount = look->dirtAmount;
     }
+    // A hair under its height, so content surfaces laid at that height show over the grass.
+    ground.height -= kGroundSink;
     frame.ground = ground;
   }
 

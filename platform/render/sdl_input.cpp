@@ -111,7 +111,9 @@ SdlInput::Request SdlInput::handle(const SDL_Event& e) {
       if (!name.empty() && !e.key.repeat) input.pressKey(name);
       if (textInput_) return Request::None;  // typing a name moves no focus
       if (key == SDLK_TAB) navigator_.next((e.key.keysym.mod & KMOD_SHIFT) != 0);
-      else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) navigator_.activate();
+      else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        if (!navigator_.activate()) navigator_.next();  // the first press shows where the focus is
+      }
       else if (!driving_) {
         if (key == SDLK_LEFT) navigate({-1, 0});
         else if (key == SDLK_RIGHT) navigate({1, 0});
@@ -198,7 +200,9 @@ SdlInput::Request SdlInput::handle(const SDL_Event& e) {
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_START: input.pressKey("escape"); break;
-        case SDL_CONTROLLER_BUTTON_A: navigator_.activate(); break;
+        case SDL_CONTROLLER_BUTTON_A:
+          if (!navigator_.activate()) navigator_.next();
+          break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: navigate({-1, 0}); break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: navigate({1, 0}); break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: navigate({0, -1}); break;

@@ -9,6 +9,7 @@
 #include "app/game_host.h"
 #include "app/scenario/runner.h"
 #include "app/window_host.h"
+#include "platform/engine/log.h"
 #include "platform/render/image.h"
 #include "platform/render/window.h"
 #include "tests/platform/render/test_content.h"
@@ -100,6 +101,24 @@ TEST_P(WindowScreenshot, ShowsTheSceneFromTheDeepestCameraAndTheLabelWhereTheLay
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowScreenshot, ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(960, 540)));
+
+TEST(WindowAudio, NoSoundDeviceRunsSilentAndSaysSo) {
+  testing::useOffscreenWindows();
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  testing::TestContent content;
+  content.addScene("render_test.json", kScene);
+  HostOptions options = content.host();
+  options.window = WindowOptions{{320, 180}, false, true, false};
+  GameHost host(options);
+  std::string error;
+  ASSERT_TRUE(host.boot("Render Test", &error)) << error;
+  host.frame();
+  EXPECT_FALSE(host.window()->audible());
+  bool said = false;
+  for (const auto& line : Log::instance().lines()) said |= line.starts_with("audio: no sound device, the game runs silent");
+  EXPECT_TRUE(said);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
 
 TEST(WindowScreenshotStep, WritesThePngTheScenarioNames) {
   testing::useOffscreenWindows();
