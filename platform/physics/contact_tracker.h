@@ -21,9 +21,13 @@ class ContactTracker {
   void forgetBody(uint32_t slot);
 
  private:
-  // Both slots of a pair, lower one in the high half: sorting by key sorts by
-  // (a, b).
-  std::vector<uint64_t> touching_;
+  struct Touching {
+    // Both slots of the pair, lower one in the high half: sorting by key
+    // sorts by (a, b).
+    uint64_t key;
+    int missedSteps;  // steps in a row without a contact point
+  };
+  std::vector<Touching> touching_;  // sorted by key
 };
 
 }  // namespace rw::physics
