@@ -105,11 +105,19 @@ void ContactTracker::update(btCollisionDispatcher& dispatcher, std::vector<Conta
     const auto begin = touching.begin();
     const auto end = begin + static_cast<std::ptrdiff_t>(present);
     const bool seen = std::binary_search(begin, end, old, [](const Touching& l, const Touching& r) { return l.key < r.key; });
-    if (!seen && old.missedSteps + 1 < kEndAfterMissedSteps) touching.push_back({old.key, old.missedSteps + 1});
+    if (seen) continue;
+    const auto jumped = [this](uint32_t slot) {
+      return std::find(teleported_.begin(), teleported_.end(), slot) != teleported_.end();
+    };
+    if (jumped(static_cast<uint32_t>(old.key >> 32)) || jumped(static_cast<uint32_t>(old.key))) continue;
+    if (old.missedSteps + 1 < kEndAfterMissedSteps) touching.push_back({old.key, old.missedSteps + 1});
   }
+  teleported_.clear();
   std::sort(touching.begin(), touching.end(), [](const Touching& l, const Touching& r) { return l.key < r.key; });
   touching_ = std::move(touching);
 }
+
+void ContactTracker::teleported(uint32_t slot) { teleported_.push_back(slot); }
 
 void ContactTracker::forgetBody(uint32_t slot) {
   std::erase_if(touching_, [slot](const Touching& t) {

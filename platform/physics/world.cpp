@@ -231,6 +231,7 @@ void World::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
   }
   btRigidBody& body = *record->body;
   impl_->wakeTouching(body);
+  impl_->contactTracker.teleported(id.index);
   const btTransform transform = toBt(position, glm::normalize(rotation));
   body.setWorldTransform(transform);
   // Same start and end of the move: a teleport, not a sweep at huge speed.

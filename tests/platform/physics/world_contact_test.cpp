@@ -209,6 +209,24 @@ TEST(WorldContact, BoxSlidingOverTriangleSeamsTouchesOnce) {
   EXPECT_GT(world.pose(body).position.z, 20.0f) << "it slid over many cells";
 }
 
+// A body put elsewhere and straight back (a scenario's touch, a reset) has
+// left: coming back is a new enter, however quick.
+TEST(WorldContact, TeleportedOutAndStraightBackIsANewEnter) {
+  World world;
+  const BodyId trigger = world.addBody(triggerBox({0, 0, 0}, {2, 2, 2}));
+  BodyDesc moverDesc = ball({0, 0, 0});
+  moverDesc.gravity = false;
+  const BodyId mover = world.addBody(moverDesc);
+  EXPECT_EQ(entersBetween(world, trigger, mover, 0.1f), 1);
+  world.setPose(mover, {20, 0, 0}, glm::quat(1, 0, 0, 0));
+  world.step(kStep);
+  world.setPose(mover, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(entersBetween(world, trigger, mover, 0.1f), 1);
+  // Put elsewhere inside it, it never left.
+  world.setPose(mover, {1, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(entersBetween(world, trigger, mover, 0.1f), 0);
+}
+
 TEST(WorldContact, ContactsClearAfterTheNextStep) {
   World world;
   world.addBody(staticBody(groundMesh()));
