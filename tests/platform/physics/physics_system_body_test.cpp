@@ -306,6 +306,37 @@ TEST_F(BodyLife, MeshCollidersTakeTheRenderersShapes) {
   }
 }
 
+// A dented car body: the collider takes the reshaped triangles, given
+// directly or through the game's mesh source, instead of the named mesh.
+TEST_F(BodyLife, MeshCollidersTakeReshapedTriangles) {
+  GameObject& thing = object("Thing", {0, 0, 0});
+  thing.addComponent<MeshRenderer>()->mesh = "box";
+  MeshCollider* collider = thing.addComponent<MeshCollider>();
+  const auto topAt = [&] {
+    const auto hit = physics().rayCast({0.1f, 10, 0.1f}, {0, -1, 0}, 20.0f);
+    return hit ? hit->point.y : -100.0f;
+  };
+  EXPECT_NEAR(topAt(), 0.5f, 1e-3f);
+
+  // One big triangle at y = 2.
+  const std::vector<glm::vec3> raised = {{-5, 2, -5}, {5, 2, -5}, {0, 2, 5}};
+  MeshCollider::setMeshSource([&](const GameObject& o, std::vector<glm::vec3>& triangles) {
+    if (&o != &thing) return false;
+    triangles = raised;
+    return true;
+  });
+  thing.transform().setLocalScale({1, 0.5f, 1});  // rebuilt: the source is asked again
+  EXPECT_NEAR(topAt(), 1.0f, 1e-3f);
+
+  collider->setTriangles({{-5, 3, -5}, {5, 3, -5}, {0, 3, 5}});
+  step();
+  EXPECT_NEAR(topAt(), 1.5f, 1e-3f) << "triangles given to the collider win";
+  collider->setTriangles({});
+  step();
+  EXPECT_NEAR(topAt(), 1.0f, 1e-3f);
+  MeshCollider::setMeshSource(nullptr);
+}
+
 TEST_F(BodyLife, BadContentIsReportedWithItsPlace) {
   GameObject& thing = object("Thing", {0, 0, 0});
   MeshCollider* collider = thing.addComponent<MeshCollider>();
