@@ -9,8 +9,10 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/scene_meshes.h"
+#include "platform/scene/scene_view.h"
 #include "platform/services/url_opener.h"
 
 namespace rw {
@@ -64,6 +66,13 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   engine_->provide<render::SceneMeshes>(meshes.get());
   render::SceneMeshes& sceneMeshes = *meshes;
   subsystems_.push_back(std::move(meshes));
+  // A mesh collider follows its renderer's mesh, also after the game reshapes it.
+  MeshCollider::setMeshSource([&sceneMeshes](const GameObject& object, std::vector<glm::vec3>& triangles) {
+    const auto* renderer = object.getComponent<MeshRenderer>();
+    if (!renderer) return false;
+    for (const auto& v : sceneMeshes.vertices(sceneMeshes.meshOf(*renderer))) triangles.push_back(v.position);
+    return !triangles.empty();
+  });
   if (options_.window) {
     window_ = WindowHost::open(*engine_, ui_, sceneMeshes, options_.contentDir, *options_.window, &windowError_);
   }
@@ -71,6 +80,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
 
 GameHost::~GameHost() {
   engine_.reset();
+  MeshCollider::setMeshSource(nullptr);
   window_.reset();
   subsystems_.clear();
   if (!tempStoreDir_.empty()) {
