@@ -1,5 +1,6 @@
 #include "game/flow/register_flow.h"
 
+#include "game/flow/main_menu.h"
 #include "game/flow/profile_input.h"
 #include "game/flow/splash_controller.h"
 #include "platform/engine/reflection.h"
@@ -9,6 +10,7 @@ namespace rw {
 void registerFlowComponents(Registry& r) {
   r.add<ProfileInput>("ProfileInput");
   r.add<SplashController>("SplashController");
+  r.add<MainMenu>("MainMenu");
 }
 
 }  // namespace rw
