@@ -133,7 +133,7 @@ StepResult Runner::runStep(const Step& step) {
   if (name == "expect") return runExpect(step, std::move(args));
   auto it = commands_.find(name);
   if (it == commands_.end()) return StepResult::fail("unknown step \"" + name + "\"");
-  if (name != "store" && name != "start" && name != "seed") {
+  if (name != "store" && name != "start" && name != "seed" && name != "content") {
     if (auto r = ensureStarted(); !r.ok) return r;
   }
   return it->second(*this, args);
@@ -186,6 +186,16 @@ void Runner::registerBuiltins() {
     } else {
       return StepResult::fail("the type is int, float or string, not \"" + kind + "\"");
     }
+    return StepResult::pass();
+  });
+  // A scenario that needs scenes of its own (stand-ins for scenes another part
+  // of the game provides) names their content folder first, before any step.
+  addCommand("content", [](Runner& r, const std::vector<Token>& a) {
+    if (auto u = needArgs(a, 1, 1, "content \"DIR\" (the first step)"); !u.ok) return u;
+    if (r.started_) return StepResult::fail("`content` comes before `start`");
+    r.options_.contentDir = a[0].text;
+    r.host_.reset();
+    r.host_ = std::make_unique<GameHost>(r.options_);
     return StepResult::pass();
   });
   addCommand("start", [](Runner& r, const std::vector<Token>& a) {
@@ -266,6 +276,20 @@ void Runner::registerBuiltins() {
                               hit.describe());
     }
     ui.tap(centre);
+    r.frame();
+    return StepResult::pass();
+  });
+  // A tap at the centre of an object's rectangle, taken by whatever lies on top there.
+  addCommand("tap", [](Runner& r, const std::vector<Token>& a) {
+    if (auto u = needArgs(a, 1, 1, "tap REF"); !u.ok) return u;
+    std::string error;
+    auto ref = r.ref(a[0], &error);
+    if (!ref) return StepResult::fail(error);
+    GameObject* o = objectOf(*ref);
+    if (!o || !o->activeInHierarchy()) return StepResult::fail("\"" + a[0].text + "\" is not an active object");
+    UiSystem& ui = r.host().ui();
+    glm::vec4 rect = ui.rectOf(*o);
+    ui.tap({rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f});
     r.frame();
     return StepResult::pass();
   });
