@@ -43,7 +43,10 @@ void ScrollRectSnap::fixedUpdate() {
   const UiRect* marker = center.get();
   const UiElementView* centreView = marker ? find(layout, &marker->gameObject()) : nullptr;
   if (!centreView) return;
-  const float centreX = UiSystem::worldPositionOf(centreView->rect).x;
+  // Differences are taken in pixels and then turned into world units, so an
+  // entry a whole number of pixels away gets its distance without rounding.
+  auto centreOf = [](glm::vec4 r) { return r.x + r.z * 0.5f; };
+  const float centrePixels = centreOf(centreView->rect);
   const float step = static_cast<float>(Clock::kFixedDeltaSeconds);
   for (size_t i = 0; i < btn.size(); ++i) {
     Button* entry = btn[i].get();
@@ -52,7 +55,7 @@ void ScrollRectSnap::fixedUpdate() {
     Transform& t = entry->transform();
     oldSize = glm::vec2(t.localScale());
     userSize = {width, Height};
-    const float d = centreX - UiSystem::worldPositionOf(view->rect).x;
+    const float d = (centrePixels - centreOf(view->rect)) / UiSystem::kPixelsPerWorldUnit;
     distance[i] = d;
     glm::vec2 scale;
     switch (zoneOf(d)) {

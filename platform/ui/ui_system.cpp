@@ -74,10 +74,6 @@ std::vector<UiElementView> UiSystem::layout() const {
   return out;
 }
 
-glm::vec2 UiSystem::worldPositionOf(glm::vec4 rect) {
-  glm::vec2 centre{rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f};
-  return glm::vec2(centre.x, kLogicalSize.y - centre.y) / kPixelsPerWorldUnit;
-}
 
 glm::vec4 UiSystem::rectOf(const GameObject& object) const {
   for (const auto& e : layout()) {

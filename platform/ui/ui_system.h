@@ -41,16 +41,13 @@ struct UiHit {
 class UiSystem : public Subsystem {
  public:
   static constexpr glm::vec2 kLogicalSize{1280.0f, 720.0f};
-  // The UI's world space, for components that measure UI positions as a
-  // world-space canvas would: x right, y up, origin at the bottom-left of the
-  // logical screen, one world unit per 100 logical pixels.
+  // The UI's world units, for components that measure distances between UI
+  // elements as on a world-space canvas: one unit per 100 logical pixels.
   static constexpr float kPixelsPerWorldUnit = 100.0f;
 
   // Every active UI element in draw order (later ones on top).
   std::vector<UiElementView> layout() const;
   glm::vec4 rectOf(const GameObject& object) const;
-  // The centre of a laid-out rectangle in the UI's world space.
-  static glm::vec2 worldPositionOf(glm::vec4 rect);
   UiHit hitTest(glm::vec2 logicalPoint) const;
 
   // A full tap at a point: pointer down and up.
