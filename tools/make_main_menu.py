@@ -334,7 +334,8 @@ def showroom():
     panel = [0.18, 0.20, 0.26, 1]
     accent = [1.0, 0.55, 0.12, 1]
     children = [
-        mesh("Floor", "plane", [0, 0, 0], [80, 1, 80], floor),
+        # Just above the window's own ground, so the two never fight over a pixel.
+        mesh("Floor", "plane", [0, 0.03, 0], [80, 1, 80], floor),
         mesh("Turntable", "cylinder", [0, TURNTABLE_TOP / 2, 0], [7.2, TURNTABLE_TOP, 7.2], [0.22, 0.23, 0.27, 1]),
         mesh("TurntableTop", "cylinder", [0, TURNTABLE_TOP + 0.005, 0], [6.8, 0.01, 6.8], [0.30, 0.31, 0.36, 1]),
         mesh("GlowRing", "torus", [0, 0.05, 0], [7.5, 0.08, 7.5], accent, emissive=1.0),
@@ -390,7 +391,7 @@ def cameras():
         obj("MenuCamera", [
             {"type": "Camera", "fieldOfView": 50, "nearClip": 0.2, "farClip": 200},
             {"type": "rotatecamera", "target": FOCUS, "speedMod": 0.5},
-        ], position=[-5.2, 2.8, 6.4]),
+        ], position=[-4.2, 2.5, 5.2]),
         obj("GarageCamera", [
             {"type": "Camera", "fieldOfView": 45, "nearClip": 0.2, "farClip": 200},
             {"type": "MouseOrbitScript", "target": FOCUS, "distance": GARAGE_DISTANCE, "yMinLimit": 4,
@@ -417,7 +418,6 @@ def main_menu_panel():
                                                            "raycastTarget": False}], [
             label("Title", "RIDGEWAY", 72, GOLD, rect(40, 6, 560, 80, (0.0, 0.0)), "left"),
             label("Tagline", "HILL ROAD DRIVING", 22, MUTED, rect(44, 80, 560, 26, (0.0, 0.0)), "left"),
-            label("MoreFromUs", "MORE FROM US", 16, MUTED, rect(-24, -6, 356, 20, (1.0, 1.0)), "right"),
             promo("Ad1Button", CROSS_PROMO_NAME_1, -210, "Ad1", BLUE),
             promo("Ad2Button", CROSS_PROMO_NAME_2, -24, "Ad2", GREEN),
         ]),
