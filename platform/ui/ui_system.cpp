@@ -74,7 +74,6 @@ std::vector<UiElementView> UiSystem::layout() const {
   return out;
 }
 
-
 glm::vec4 UiSystem::rectOf(const GameObject& object) const {
   for (const auto& e : layout()) {
     if (e.object == &object) return e.rect;
