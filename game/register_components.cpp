@@ -28,6 +28,7 @@ void registerPlatform(Registry& r) {
   r.add<InputField>("InputField");
   r.add<HoldButton>("HoldButton");
   r.add<DragRelay>("DragRelay");
+  r.add<ScrollList>("ScrollList");
   r.add<AudioSource>("AudioSource");
   registerSceneComponents(r);
   registerPhysicsComponents(r);

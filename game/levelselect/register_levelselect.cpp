@@ -1,9 +1,10 @@
 #include "game/levelselect/register_levelselect.h"
 
+#include "game/levelselect/level_selection.h"
 #include "platform/engine/reflection.h"
 
 namespace rw {
 
-void registerLevelSelectComponents(Registry& /*registry*/) {}
+void registerLevelSelectComponents(Registry& r) { r.add<Levelselection>("Levelselection"); }
 
 }  // namespace rw

@@ -14,19 +14,38 @@ constexpr float kDragStartPixels = 8.0f;
 
 bool contains(glm::vec4 r, glm::vec2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.z && p.y < r.y + r.w; }
 
-glm::vec4 placeIn(glm::vec4 parent, const UiRect* rect) {
+// Offsets and sizes are in the parent's scaled pixels, so a scaled element
+// scales everything inside it.
+glm::vec4 placeIn(glm::vec4 parent, const UiRect* rect, glm::vec2 parentScale) {
   if (!rect || rect->stretch) return parent;
   glm::vec2 anchorPoint{parent.x + parent.z * rect->anchor.x, parent.y + parent.w * rect->anchor.y};
-  glm::vec2 size{rect->rect.z, rect->rect.w};
-  glm::vec2 topLeft = anchorPoint + glm::vec2(rect->rect.x, rect->rect.y) - size * rect->anchor;
+  glm::vec2 size = glm::vec2(rect->rect.z, rect->rect.w) * parentScale;
+  glm::vec2 topLeft = anchorPoint + glm::vec2(rect->rect.x, rect->rect.y) * parentScale - size * rect->anchor;
   return {topLeft.x, topLeft.y, size.x, size.y};
 }
 
-void collect(GameObject& object, glm::vec4 parentRect, std::vector<UiElementView>& out) {
+// An element's own transform scale grows or shrinks it about its centre.
+glm::vec4 scaleAboutCentre(glm::vec4 r, glm::vec2 scale) {
+  glm::vec2 centre{r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+  glm::vec2 size = glm::vec2(r.z, r.w) * scale;
+  return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+}
+
+void collect(GameObject& object, glm::vec4 parentRect, glm::vec2 parentScale, std::vector<UiElementView>& out) {
   if (!object.activeInHierarchy()) return;
-  glm::vec4 rect = placeIn(parentRect, object.getComponent<UiRect>());
-  out.push_back({&object, rect, static_cast<int>(out.size())});
-  for (size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i), rect, out);
+  glm::vec2 own{object.transform().localScale()};
+  glm::vec4 rect = scaleAboutCentre(placeIn(parentRect, object.getComponent<UiRect>(), parentScale), own);
+  glm::vec2 scale = parentScale * own;
+  out.push_back({&object, rect, static_cast<int>(out.size()), scale});
+  for (size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i), rect, scale, out);
+}
+
+// The scroll list that a drag starting on `object` moves: its own, or its nearest ancestor's.
+ScrollList* scrollListAbove(GameObject* object) {
+  for (GameObject* o = object; o; o = o->parent()) {
+    if (auto* list = o->getComponent<ScrollList>(); list && list->isActiveAndEnabled()) return list;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -51,7 +70,7 @@ std::vector<UiElementView> UiSystem::layout() const {
   std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<UiElementView> out;
   glm::vec4 screen{0, 0, kLogicalSize.x, kLogicalSize.y};
-  for (auto& [order, canvas] : canvases) collect(*canvas, screen, out);
+  for (auto& [order, canvas] : canvases) collect(*canvas, screen, glm::vec2(1.0f), out);
   return out;
 }
 
@@ -98,6 +117,8 @@ UiHit UiSystem::tap(glm::vec2 p) {
 void UiSystem::pointerDown(glm::vec2 p) {
   UiHit hit = hitTest(p);
   pressed_ = hit.object ? hit.object->ref() : ObjectRef{};
+  ScrollList* list = hit.blockedByModal ? nullptr : scrollListAbove(hit.object);
+  scrolling_ = list ? list->gameObject().ref() : ObjectRef{};
   downAt_ = p;
   dragging_ = false;
   if (InputField* field = focusedField()) field->focused = false;
@@ -111,16 +132,37 @@ void UiSystem::pointerMove(glm::vec2 p, glm::vec2 delta) {
   GameObject* pressed = pressed_.get();
   if (!pressed) return;
   auto* relay = pressed->getComponent<DragRelay>();
-  if (!relay) return;
-  if (!dragging_ && glm::length(p - downAt_) >= kDragStartPixels) dragging_ = true;
-  if (dragging_) relay->drag({p, delta});
+  GameObject* scrollObject = scrolling_.get();
+  ScrollList* list = scrollObject ? scrollObject->getComponent<ScrollList>() : nullptr;
+  if (!relay && !list) return;
+  if (!dragging_ && glm::length(p - downAt_) >= kDragStartPixels) {
+    dragging_ = true;
+    if (!relay) {
+      // A drag that starts on a button in a list scrolls the list instead of pressing the button.
+      if (auto* b = pressed->getComponent<Button>()) b->pressedLook = false;
+      list->beginDrag();
+      delta = p - downAt_;
+    }
+  }
+  if (!dragging_) return;
+  if (relay) relay->drag({p, delta});
+  else list->drag({p, delta});
 }
 
 void UiSystem::pointerUp(glm::vec2 p) {
   GameObject* pressed = pressed_.get();
   pressed_ = {};
+  GameObject* scrollObject = scrolling_.get();
+  scrolling_ = {};
   if (!pressed) return;
   if (auto* hold = pressed->getComponent<HoldButton>()) hold->setHeld(false);
+  if (ScrollList* list = scrollObject ? scrollObject->getComponent<ScrollList>() : nullptr;
+      list && dragging_ && !pressed->getComponent<DragRelay>()) {
+    if (auto* b = pressed->getComponent<Button>()) b->pressedLook = false;
+    list->endDrag({p, {0, 0}});
+    dragging_ = false;
+    return;
+  }
   if (auto* relay = pressed->getComponent<DragRelay>()) {
     if (dragging_) relay->endDrag({p, {0, 0}});
     dragging_ = false;

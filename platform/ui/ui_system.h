@@ -20,11 +20,15 @@ class Button;
 class InputField;
 class HoldButton;
 class DragRelay;
+class ScrollList;
 
 struct UiElementView {
   GameObject* object = nullptr;
   glm::vec4 rect{0.0f};  // x, y, width, height in logical pixels
   int depth = 0;         // position in draw order
+  // The element's transform scale times its parents': the rectangle already
+  // has it; text and pictures inside draw this much smaller or larger.
+  glm::vec2 scale{1.0f};
 };
 
 struct UiHit {
@@ -37,6 +41,9 @@ struct UiHit {
 class UiSystem : public Subsystem {
  public:
   static constexpr glm::vec2 kLogicalSize{1280.0f, 720.0f};
+  // The UI's world units, for components that measure distances between UI
+  // elements as on a world-space canvas: one unit per 100 logical pixels.
+  static constexpr float kPixelsPerWorldUnit = 100.0f;
 
   // Every active UI element in draw order (later ones on top).
   std::vector<UiElementView> layout() const;
@@ -57,6 +64,7 @@ class UiSystem : public Subsystem {
 
  private:
   ObjectRef pressed_;   // the element a pointer went down on
+  ObjectRef scrolling_; // the scroll list under that element, if any
   ObjectRef focused_;   // the input field that takes typed text
   glm::vec2 downAt_{0.0f};
   bool dragging_ = false;

@@ -14,6 +14,8 @@
 
 namespace rw {
 
+class UiRect;
+
 // A button's or field's call into a component: target object, component
 // type, operation and, for operations that take one, its string argument.
 struct UiBinding {
@@ -148,6 +150,46 @@ class DragRelay : public Component {
  private:
   std::vector<Listener> onDrag_;
   std::vector<Listener> onEndDrag_;
+};
+
+// A horizontally scrolling row: a drag that starts anywhere on the list (on
+// one of its buttons too) slides `content` sideways, within the range that
+// brings its first and its last child to the centre of the list. With `snap`
+// the row then eases until the child nearest the centre sits on it. The row
+// is moved through its UiRect's x, so it should be anchored on the left.
+class ScrollList : public Component {
+ public:
+  ObjectRef content;
+  bool snap = true;
+  float snapSpeed = 10;  // easing rate per second of real time
+
+  static void reflect(TypeBuilder<ScrollList>& t) {
+    t.field("content", &ScrollList::content).field("snap", &ScrollList::snap).field("snapSpeed", &ScrollList::snapSpeed)
+        .op("ScrollTo", &ScrollList::ScrollTo);
+  }
+  void checkContent(std::vector<std::string>& problems) const override;
+  void update() override;
+
+  void beginDrag();
+  void drag(const PointerEvent& e);
+  void endDrag(const PointerEvent& e);
+  // Eases the row until child `index` (a decimal number) of `content` is centred.
+  void ScrollTo(std::string_view index);
+  bool dragging() const { return dragging_; }
+
+ private:
+  struct Range {
+    float lowest = 0;   // content x with the last child centred
+    float highest = 0;  // content x with the first child centred
+  };
+  UiRect* contentRect() const;
+  // Content x that centres each child, in child order; empty when nothing is laid out.
+  std::vector<float> centringOffsets() const;
+
+  bool dragging_ = false;
+  bool easing_ = false;
+  float target_ = 0;
+  Range range_;
 };
 
 }  // namespace rw

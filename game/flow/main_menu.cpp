@@ -1,0 +1,130 @@
+#include "game/flow/main_menu.h"
+
+#include "game/flow/menu_adverts.h"
+#include "game/flow/menu_content.h"
+#include "game/progress/keys.h"
+#include "game/scene_access.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/services/url_opener.h"
+
+namespace rw {
+
+void MainMenu::awake() { engine().screen().sleepTimeout = Screen::kNeverSleep; }
+
+void MainMenu::onEnable() {
+  if (MenuAdverts* ads = menuAdverts()) ads->ShowBanner();
+  AudioSystem::instance().setPaused(false);
+  int visits = progress::get(progress::kShowRateDialog);
+  int rated = progress::get(progress::kAlreadyRated);
+  if (rated == 1) {
+    setActive(RateUsDialog, false);
+  } else if (rated == 0 && visits % kRateDialogEvery == 0) {
+    ShowRateDialog();
+  }
+  progress::set(progress::kShowRateDialog, menu::raisedByOne(visits, progress::kShowRateDialog.name));
+}
+
+void MainMenu::update() {
+  if (engine().input().keyHeld("escape")) setActive(exitdialoge, true);
+}
+
+void MainMenu::Play() {
+  playClickSound();
+  setActive(Loading, true);
+  startRoutine(Wait());
+  if (MenuAdverts* ads = menuAdverts()) {
+    ads->HideBanner();
+    ads->ShowSequence(MenuAdverts::kMenuPlaySequence);
+    ads->ShowPylonBannerRectangle();
+  }
+}
+
+Routine MainMenu::Wait() {
+  co_await seconds(kLoadingSeconds);
+  setActive(VehicleSelction, true);
+  setActive(vehicleselectionscript, true);
+  setActive(cars, true);
+  setActive(mcam, false);
+  setActive(vcam, true);
+  setActive(mainmenuscript, false);
+  setActive(MainMenupanel, false);
+  if (MenuAdverts* ads = menuAdverts()) ads->HidePylonBannerRectangle();
+  setActive(Loading, false);
+}
+
+void MainMenu::ShowRateDialog() { setActive(RateUsDialog, true); }
+
+void MainMenu::RateUsButton() {
+  progress::set(progress::kAlreadyRated, 1);
+  playClickSound();
+  openLink(storePageLink, "storePageLink");
+  setActive(RateUsDialog, false);
+}
+
+void MainMenu::RateUsLink() {
+  progress::set(progress::kAlreadyRated, 1);
+  playClickSound();
+  openLink(storePageLink, "storePageLink");
+}
+
+void MainMenu::laterDialogButton() {
+  playClickSound();
+  setActive(RateUsDialog, false);
+}
+
+void MainMenu::Ad1() {
+  playClickSound();
+  openLink(crossPromoLink1, "crossPromoLink1");
+}
+
+void MainMenu::Ad2() {
+  playClickSound();
+  openLink(crossPromoLink2, "crossPromoLink2");
+}
+
+void MainMenu::MoreAppsButton() {
+  playClickSound();
+  openLink(catalogPageLink, "catalogPageLink");
+}
+
+void MainMenu::ExitDialogYesButton() {
+  playClickSound();
+  engine().quit(0);
+}
+
+void MainMenu::ExitDialogNoButton() {
+  playClickSound();
+  setActive(exitdialoge, false);
+}
+
+void MainMenu::playClickSound() { playOnOwnSource(*this, click); }
+
+void MainMenu::openLink(const std::string& link, const char* setting) {
+  if (link.empty()) {
+    logLine("MainMenu: " + gameObject().path() + ": " + setting + " is empty; no page to open");
+    return;
+  }
+  UrlOpener::instance().open(link);
+}
+
+void MainMenu::checkContent(std::vector<std::string>& problems) const {
+  menu::requireObject(problems, mcam, "mcam");
+  menu::requireObject(problems, vcam, "vcam");
+  menu::requireModalPanel(problems, Loading, "Loading");
+  menu::requireObject(problems, VehicleSelction, "VehicleSelction");
+  menu::requireObject(problems, MainMenupanel, "MainMenupanel");
+  menu::requireObject(problems, vehicleselectionscript, "vehicleselectionscript");
+  menu::requireObject(problems, mainmenuscript, "mainmenuscript");
+  menu::requireObject(problems, cars, "cars");
+  menu::requireObject(problems, exitdialoge, "exitdialoge");
+  menu::requireObject(problems, RateUsDialog, "RateUsDialog");
+  menu::requireLink(problems, storePageLink, "storePageLink");
+  menu::requireLink(problems, catalogPageLink, "catalogPageLink");
+  menu::requireLink(problems, crossPromoLink1, "crossPromoLink1");
+  menu::requireLink(problems, crossPromoLink2, "crossPromoLink2");
+  if (click.empty()) problems.push_back("click is not set");
+}
+
+}  // namespace rw
