@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
+#include "platform/physics/physics_system.h"
 #include "platform/services/url_opener.h"
 
 namespace rw {
@@ -53,6 +54,10 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   engine_->setStore(std::make_unique<ProgressStore>(storePath_));
   engine_->addSubsystem(&ui_);
   engine_->provide<UiSystem>(&ui_);
+  auto physics = std::make_unique<PhysicsSystem>();
+  engine_->addSubsystem(physics.get());
+  engine_->provide<PhysicsSystem>(physics.get());
+  subsystems_.push_back(std::move(physics));
 }
 
 GameHost::~GameHost() {

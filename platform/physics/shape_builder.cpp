@@ -47,7 +47,7 @@ std::unique_ptr<MeshData> readMesh(const ShapeDesc& desc, std::string_view where
   auto mesh = std::make_unique<MeshData>();
   mesh->vertices.reserve(vertexCount * 3);
   for (size_t i = 0; i < vertexCount; ++i) {
-    const glm::vec3 v = desc.meshVertices[i] + desc.center;
+    const glm::vec3 v = desc.rotation * desc.meshVertices[i] + desc.center;
     if (!isFinite(v)) {
       reportBadInput(where, "mesh vertex " + std::to_string(i) + " " + toText(v) +
                                 " is not finite; shape dropped");
@@ -117,15 +117,26 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& desc, bool staticMe
 
 BuiltShape buildShape(const std::vector<ShapeDesc>& shapes, bool staticMesh, std::string_view where) {
   BuiltShape built;
-  std::vector<std::pair<std::unique_ptr<btCollisionShape>, glm::vec3>> parts;
-  for (const ShapeDesc& desc : shapes) {
+  struct Part {
+    std::unique_ptr<btCollisionShape> shape;
+    glm::vec3 offset{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool placed() const { return offset != glm::vec3(0.0f) || rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f); }
+  };
+  std::vector<Part> parts;
+  for (const ShapeDesc& source : shapes) {
+    ShapeDesc desc = source;
+    desc.rotation = checkedRotation(source.rotation, where);
     std::unique_ptr<btCollisionShape> shape = makeShape(desc, staticMesh, where, built);
     if (!shape) continue;
-    glm::vec3 offset(0.0f);
+    Part part;
+    part.shape = std::move(shape);
+    // Meshes carry their placement in their vertices.
     if (desc.kind != ShapeKind::Mesh) {
-      offset = checkedVector(desc.center, glm::vec3(0.0f), where, "shape center");
+      part.offset = checkedVector(desc.center, glm::vec3(0.0f), where, "shape center");
+      part.rotation = desc.rotation;
     }
-    parts.emplace_back(std::move(shape), offset);
+    parts.push_back(std::move(part));
   }
 
   if (parts.empty()) {
@@ -133,14 +144,14 @@ BuiltShape buildShape(const std::vector<ShapeDesc>& shapes, bool staticMesh, std
     return built;
   }
   built.empty = false;
-  if (parts.size() == 1 && parts[0].second == glm::vec3(0.0f)) {
-    built.root = std::move(parts[0].first);
+  if (parts.size() == 1 && !parts[0].placed()) {
+    built.root = std::move(parts[0].shape);
     return built;
   }
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
-  for (auto& [shape, offset] : parts) {
-    compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(offset)), shape.get());
-    built.children.push_back(std::move(shape));
+  for (Part& part : parts) {
+    compound->addChildShape(toBt(part.offset, part.rotation), part.shape.get());
+    built.children.push_back(std::move(part.shape));
   }
   built.root = std::move(compound);
   return built;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 namespace rw::physics {
@@ -15,6 +16,9 @@ enum class ShapeKind { Box, Sphere, Capsule, Mesh };
 struct ShapeDesc {
   ShapeKind kind = ShapeKind::Box;
   glm::vec3 center{0.0f};
+  // Turns the shape about its centre, for colliders on child objects that sit
+  // at an angle to the body.
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 halfExtents{0.5f};  // Box
   float radius = 0.5f;          // Sphere, Capsule
   float height = 2.0f;          // Capsule: tip to tip, along y

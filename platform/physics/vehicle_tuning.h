@@ -52,6 +52,8 @@ struct VehicleTuning {
   // more than this sideways acceleration (in g): full lock at speed stays drivable.
   float maxCorneringG = 1.4f;
   uint32_t groundMask = 0xffffffffu;         // layers the wheels stand on
+
+  friend bool operator==(const VehicleTuning&, const VehicleTuning&) = default;
 };
 
 struct WheelPose {

@@ -1,0 +1,179 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/collision_mesh.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/shape_desc.h"
+#include "platform/scene/scene_view.h"
+
+namespace rw {
+namespace {
+
+bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::string text(glm::vec3 v) {
+  return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+}
+
+// Shared checks of every collider's settings, as content problems.
+void checkCenter(glm::vec3 center, std::vector<std::string>& problems) {
+  if (!finite(center)) problems.push_back("center " + text(center) + " is not a finite point");
+}
+
+void checkPositive(float value, const char* name, std::vector<std::string>& problems) {
+  if (!std::isfinite(value) || value <= 0.0f)
+    problems.push_back(std::string(name) + " " + std::to_string(value) + " must be above 0");
+}
+
+float largest(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+
+}  // namespace
+
+// Collider ----------------------------------------------------------------------
+
+void Collider::onEnable() {
+  if (PhysicsSystem* physics = PhysicsSystem::current()) physics->markDirty(PhysicsSystem::bodyOwnerOf(gameObject()));
+}
+
+void Collider::onDisable() {
+  if (PhysicsSystem* physics = PhysicsSystem::current()) physics->markDirty(PhysicsSystem::bodyOwnerOf(gameObject()));
+}
+
+void Collider::shapeChanged() {
+  ++shapeRevision_;
+  if (!isActiveAndEnabled()) return;
+  if (PhysicsSystem* physics = PhysicsSystem::current()) physics->markDirty(PhysicsSystem::bodyOwnerOf(gameObject()));
+}
+
+// BoxCollider ---------------------------------------------------------------------
+
+bool BoxCollider::describe(glm::vec3 worldScale, physics::ShapeDesc& shape, std::string* problem) const {
+  const glm::vec3 half = glm::abs(size * worldScale) * 0.5f;
+  if (!finite(half) || half.x <= 0.0f || half.y <= 0.0f || half.z <= 0.0f) {
+    *problem = "BoxCollider size " + text(size) + " at scale " + text(worldScale) + " has no volume";
+    return false;
+  }
+  shape.kind = physics::ShapeKind::Box;
+  shape.halfExtents = half;
+  shape.center = center * worldScale;
+  return true;
+}
+
+void BoxCollider::checkContent(std::vector<std::string>& problems) const {
+  checkCenter(center, problems);
+  if (!finite(size) || size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f)
+    problems.push_back("size " + text(size) + " must be above 0 on every axis");
+}
+
+// SphereCollider ------------------------------------------------------------------
+
+bool SphereCollider::describe(glm::vec3 worldScale, physics::ShapeDesc& shape, std::string* problem) const {
+  const float scaled = radius * std::max(largest(worldScale.x, worldScale.y), std::abs(worldScale.z));
+  if (!std::isfinite(scaled) || scaled <= 0.0f) {
+    *problem = "SphereCollider radius " + std::to_string(radius) + " at scale " + text(worldScale) + " has no volume";
+    return false;
+  }
+  shape.kind = physics::ShapeKind::Sphere;
+  shape.radius = scaled;
+  shape.center = center * worldScale;
+  return true;
+}
+
+void SphereCollider::checkContent(std::vector<std::string>& problems) const {
+  checkCenter(center, problems);
+  checkPositive(radius, "radius", problems);
+}
+
+// CapsuleCollider -----------------------------------------------------------------
+
+bool CapsuleCollider::describe(glm::vec3 worldScale, physics::ShapeDesc& shape, std::string* problem) const {
+  const float scaledRadius = radius * largest(worldScale.x, worldScale.z);
+  // Never shorter than its two caps.
+  const float scaledHeight = std::max(height * std::abs(worldScale.y), 2.0f * scaledRadius);
+  if (!std::isfinite(scaledRadius) || !std::isfinite(scaledHeight) || scaledRadius <= 0.0f) {
+    *problem = "CapsuleCollider radius " + std::to_string(radius) + " at scale " + text(worldScale) +
+               " has no volume";
+    return false;
+  }
+  shape.kind = physics::ShapeKind::Capsule;
+  shape.radius = scaledRadius;
+  shape.height = scaledHeight;
+  shape.center = center * worldScale;
+  return true;
+}
+
+void CapsuleCollider::checkContent(std::vector<std::string>& problems) const {
+  checkCenter(center, problems);
+  checkPositive(radius, "radius", problems);
+  checkPositive(height, "height", problems);
+}
+
+// MeshCollider --------------------------------------------------------------------
+
+std::string MeshCollider::meshName() const {
+  if (!mesh.empty()) return mesh;
+  if (const auto* renderer = gameObject().getComponent<MeshRenderer>()) return renderer->mesh;
+  return {};
+}
+
+void MeshCollider::setTriangles(std::vector<glm::vec3> triangles) {
+  triangles_ = std::move(triangles);
+  triangles_.resize(triangles_.size() / 3 * 3);
+  shapeChanged();
+}
+
+bool MeshCollider::describe(glm::vec3 worldScale, physics::ShapeDesc& shape, std::string* problem) const {
+  const std::string name = meshName();
+  const std::vector<glm::vec3>* triangles = &triangles_;
+  if (triangles_.empty()) {
+    if (name.empty()) {
+      *problem = "MeshCollider has no mesh and its object no MeshRenderer";
+      return false;
+    }
+    if (name == "capsule") {
+      // The capsule primitive fits the unit cube: 1 across, 1 tall before scaling.
+      shape.kind = physics::ShapeKind::Capsule;
+      shape.radius = 0.5f * largest(worldScale.x, worldScale.z);
+      shape.height = std::max(std::abs(worldScale.y), 2.0f * shape.radius);
+      shape.center = center * worldScale;
+      return shape.radius > 0.0f;
+    }
+    std::string error;
+    triangles = physics::meshTriangles(name, Engine::current().config().contentDir, &error);
+    if (!triangles) {
+      *problem = "MeshCollider: " + error;
+      return false;
+    }
+  }
+  if (triangles->size() < 3) {
+    *problem = "MeshCollider mesh \"" + name + "\" has no triangles";
+    return false;
+  }
+  shape.kind = physics::ShapeKind::Mesh;
+  shape.center = center * worldScale;
+  shape.meshVertices.clear();
+  shape.meshIndices.clear();
+  shape.meshVertices.reserve(triangles->size());
+  shape.meshIndices.reserve(triangles->size());
+  for (size_t i = 0; i < triangles->size(); ++i) {
+    shape.meshVertices.push_back((*triangles)[i] * worldScale);
+    shape.meshIndices.push_back(static_cast<uint32_t>(i));
+  }
+  return true;
+}
+
+void MeshCollider::checkContent(std::vector<std::string>& problems) const {
+  checkCenter(center, problems);
+  const std::string name = meshName();
+  if (name.empty()) {
+    problems.push_back("mesh is empty and the object has no MeshRenderer to take it from");
+    return;
+  }
+  if (name == "capsule") return;
+  std::string error;
+  if (!physics::meshTriangles(name, Engine::current().config().contentDir, &error)) problems.push_back(error);
+}
+
+}  // namespace rw

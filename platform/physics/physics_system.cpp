@@ -1,0 +1,575 @@
+// PhysicsSystem: scene objects to bodies and back.
+//
+// Sections: entries (which bodies exist) | sync (scene -> world) | step |
+// write-back (world -> scene) | contacts | vehicles | queries.
+
+#include "platform/physics/physics_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/engine/collision.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_desc.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/physics/world.h"
+
+namespace rw {
+namespace {
+
+uint64_t keyOf(ObjectRef ref) { return (uint64_t{ref.index} << 32) | ref.generation; }
+
+ObjectRef refOf(uint64_t key) {
+  return ObjectRef{static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu)};
+}
+
+int depthOf(const GameObject& object) {
+  int depth = 0;
+  for (const GameObject* p = object.parent(); p; p = p->parent()) ++depth;
+  return depth;
+}
+
+bool sameScale(glm::vec3 a, glm::vec3 b) {
+  const glm::vec3 d = glm::abs(a - b);
+  const float tolerance = 1e-5f * std::max(1.0f, std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z)}));
+  return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+}
+
+// Where a collider's object sits in its body owner's space, composed from the
+// local transforms in between (so it does not drift as the owner moves).
+struct Placement {
+  glm::vec3 position{0.0f};  // in the owner's space, before the owner's scale
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+Placement placementIn(const GameObject& owner, const GameObject& object) {
+  Placement placement;
+  for (const GameObject* node = &object; node && node != &owner; node = node->parent()) {
+    const Transform& t = node->transform();
+    placement.position = t.localPosition() + t.localRotation() * (t.localScale() * placement.position);
+    placement.rotation = t.localRotation() * placement.rotation;
+  }
+  return placement;
+}
+
+// What a collider looked like when its body was built.
+struct ColliderStamp {
+  const Collider* collider = nullptr;
+  ObjectRef object;
+  bool trigger = false;
+  glm::vec3 center{0.0f};
+  glm::vec4 size{0.0f};
+  std::string mesh;
+  uint64_t revision = 0;
+  Placement placement;
+
+  bool operator==(const ColliderStamp& o) const {
+    return collider == o.collider && object == o.object && trigger == o.trigger && center == o.center &&
+           size == o.size && mesh == o.mesh && revision == o.revision &&
+           placement.position == o.placement.position && placement.rotation == o.placement.rotation;
+  }
+};
+
+ColliderStamp stampOf(const GameObject& owner, const Collider& collider) {
+  ColliderStamp stamp;
+  stamp.collider = &collider;
+  stamp.object = collider.gameObject().ref();
+  stamp.trigger = collider.isTrigger;
+  stamp.center = collider.center;
+  stamp.size = collider.sizeKey();
+  if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) stamp.mesh = mesh->meshName();
+  stamp.revision = collider.shapeRevision();
+  stamp.placement = placementIn(owner, collider.gameObject());
+  return stamp;
+}
+
+// The enabled colliders that make up `owner`'s body, in scene order: its own,
+// and with a Rigidbody those of its subtree down to the next Rigidbody.
+std::vector<ColliderStamp> collidersOf(const GameObject& owner, bool moving) {
+  std::vector<ColliderStamp> stamps;
+  std::vector<const GameObject*> stack{&owner};
+  while (!stack.empty()) {
+    const GameObject* object = stack.back();
+    stack.pop_back();
+    for (const auto& component : object->components()) {
+      const auto* collider = dynamic_cast<const Collider*>(component.get());
+      if (collider && collider->isActiveAndEnabled()) stamps.push_back(stampOf(owner, *collider));
+    }
+    if (!moving) continue;
+    for (size_t i = object->childCount(); i-- > 0;) {
+      const GameObject* child = object->child(i);
+      if (!child->getComponent<Rigidbody>()) stack.push_back(child);
+    }
+  }
+  return stamps;
+}
+
+std::string describeWhere(const GameObject& object) {
+  const std::string scene = object.scene() ? "[" + object.scene()->name() + "] " : "";
+  return "physics: " + scene + object.path();
+}
+
+}  // namespace
+
+// Entries ---------------------------------------------------------------------
+
+// The body (or two) of one scene object.
+struct PhysicsSystem::Entry {
+  ObjectRef owner;
+  uint64_t key = 0;
+  physics::BodyId body;     // the solid colliders; all of them when there are only triggers
+  physics::BodyId triggers;  // trigger colliders beside solid ones, following the body
+  bool moving = false;      // has a Rigidbody
+  int depth = 0;
+  int layer = 0;
+  uint64_t version = 0;  // the owner's transform version as last matched with the body
+  glm::vec3 scale{1.0f};
+  float mass = 0.0f;
+  bool gravity = true;
+  std::vector<ColliderStamp> colliders;
+};
+
+PhysicsSystem::PhysicsSystem() : world_(std::make_unique<physics::World>()) {}
+
+PhysicsSystem::~PhysicsSystem() {
+  // Components outliving this system must not reach it any more.
+  if (Engine::exists()) {
+    Engine& engine = Engine::current();
+    engine.removeSubsystem(this);
+    if (engine.service<PhysicsSystem>() == this) engine.provide<PhysicsSystem>(nullptr);
+  }
+}
+
+PhysicsSystem* PhysicsSystem::current() {
+  return Engine::exists() ? Engine::current().service<PhysicsSystem>() : nullptr;
+}
+
+GameObject& PhysicsSystem::bodyOwnerOf(GameObject& object) {
+  for (GameObject* o = &object; o; o = o->parent()) {
+    if (o->getComponent<Rigidbody>()) return *o;
+  }
+  return object;
+}
+
+void PhysicsSystem::markDirty(GameObject& object) { dirty_.push_back(object.ref()); }
+
+PhysicsSystem::Entry* PhysicsSystem::entryFor(uint64_t key) const {
+  auto it = entryIndex_.find(key);
+  return it == entryIndex_.end() ? nullptr : entries_[it->second].get();
+}
+
+void PhysicsSystem::removeEntry(uint64_t key) {
+  auto it = entryIndex_.find(key);
+  if (it == entryIndex_.end()) return;
+  const size_t index = it->second;
+  Entry& entry = *entries_[index];
+  world_->removeBody(entry.body);
+  world_->removeBody(entry.triggers);
+  entryIndex_.erase(it);
+  // Keep the order of the rest: it decides the order of later world calls.
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  for (size_t i = index; i < entries_.size(); ++i) entryIndex_[entries_[i]->key] = i;
+}
+
+void PhysicsSystem::sceneUnloading(Scene& scene) {
+  std::vector<uint64_t> doomed;
+  for (const auto& entry : entries_) {
+    GameObject* owner = entry->owner.get();
+    if (!owner || owner->scene() == &scene) doomed.push_back(entry->key);
+  }
+  for (uint64_t key : doomed) removeEntry(key);
+}
+
+void PhysicsSystem::objectDestroying(GameObject& object) { removeEntry(keyOf(object.ref())); }
+
+// Sync ------------------------------------------------------------------------
+
+void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
+  Entry* old = entryFor(key);
+  const Rigidbody* rigidbody = owner ? owner->getComponent<Rigidbody>() : nullptr;
+  bool wanted = owner && !owner->destroyed() && owner->scene() && owner->activeInHierarchy();
+  // A collider below a Rigidbody is part of that body, never one of its own.
+  if (wanted && !rigidbody && &bodyOwnerOf(*owner) != owner) wanted = false;
+  if (wanted && rigidbody && !rigidbody->isActiveAndEnabled()) wanted = false;
+  std::vector<ColliderStamp> colliders;
+  if (wanted) {
+    colliders = collidersOf(*owner, rigidbody != nullptr);
+    if (!rigidbody && colliders.empty()) wanted = false;
+  }
+  if (!wanted) {
+    removeEntry(key);
+    return;
+  }
+
+  // Colliders of the subtree that had bodies of their own join this one.
+  for (const ColliderStamp& stamp : colliders) {
+    GameObject* object = stamp.object.get();
+    if (object && object != owner && entryFor(keyOf(stamp.object))) removeEntry(keyOf(stamp.object));
+  }
+  old = entryFor(key);
+
+  // What carries over from the body being replaced.
+  glm::vec3 linear(0.0f), angular(0.0f);
+  if (old && old->moving) {
+    linear = world_->linearVelocity(old->body);
+    angular = world_->angularVelocity(old->body);
+  }
+
+  const Transform& transform = owner->transform();
+  const glm::vec3 ownerScale = transform.lossyScale();
+  physics::BodyDesc solid;
+  solid.position = transform.position();
+  solid.rotation = transform.rotation();
+  solid.layer = static_cast<uint32_t>(std::clamp(owner->layer(), 0, 31));
+  solid.userData = key;
+  if (rigidbody) {
+    solid.mass = rigidbody->mass;
+    solid.kinematic = rigidbody->isKinematic();
+    solid.freezeRotation = rigidbody->freezeRotation;
+    solid.gravity = rigidbody->useGravity;
+    if (!std::isfinite(solid.mass) || solid.mass <= 0.0f) {
+      logLine(describeWhere(*owner) + ": Rigidbody mass " + std::to_string(solid.mass) + " must be above 0; using 1");
+      solid.mass = 1.0f;
+    }
+  }
+  physics::BodyDesc triggers = solid;
+  triggers.trigger = true;
+  triggers.mass = 0.0f;
+  triggers.kinematic = rigidbody != nullptr;
+
+  for (const ColliderStamp& stamp : colliders) {
+    const GameObject& object = stamp.collider->gameObject();
+    physics::ShapeDesc shape;
+    std::string problem;
+    if (!stamp.collider->describe(object.transform().lossyScale(), shape, &problem)) {
+      logLine(describeWhere(object) + ": " + problem + "; the collider is left out");
+      continue;
+    }
+    if (&object != owner) {
+      // Into the owner's space: the shape's own placement, then its object's.
+      shape.center = ownerScale * stamp.placement.position + stamp.placement.rotation * shape.center;
+      shape.rotation = stamp.placement.rotation * shape.rotation;
+    }
+    (stamp.trigger ? triggers : solid).shapes.push_back(std::move(shape));
+  }
+  const bool split = !solid.shapes.empty() && !triggers.shapes.empty();
+  if (solid.shapes.empty() && !triggers.shapes.empty()) {
+    // Only triggers: the body itself is the trigger, moving as its settings say.
+    solid.shapes = std::move(triggers.shapes);
+    solid.trigger = true;
+  }
+
+  if (old) {
+    world_->removeBody(old->body);
+    world_->removeBody(old->triggers);
+  }
+  Entry* entry = old;
+  if (!entry) {
+    entries_.push_back(std::make_unique<Entry>());
+    entry = entries_.back().get();
+    entryIndex_[key] = entries_.size() - 1;
+  }
+  entry->owner = owner->ref();
+  entry->key = key;
+  entry->moving = rigidbody != nullptr;
+  entry->depth = depthOf(*owner);
+  entry->layer = owner->layer();
+  entry->version = transform.version();
+  entry->scale = ownerScale;
+  entry->mass = rigidbody ? rigidbody->mass : 0.0f;
+  entry->gravity = rigidbody ? rigidbody->useGravity : true;
+  entry->colliders = std::move(colliders);
+  entry->body = world_->addBody(solid);
+  entry->triggers = split ? world_->addBody(triggers) : physics::BodyId{};
+  if (entry->moving && !solid.kinematic) {
+    world_->setLinearVelocity(entry->body, linear);
+    world_->setAngularVelocity(entry->body, angular);
+  }
+}
+
+void PhysicsSystem::sync(bool settings) {
+  // Callbacks of contacts and rays may reach here again; one pass at a time.
+  if (syncing_) return;
+  syncing_ = true;
+
+  if (settings) {
+    std::vector<uint64_t> changed;
+    for (const auto& entry : entries_) {
+      GameObject* owner = entry->owner.get();
+      if (!owner) {
+        changed.push_back(entry->key);
+        continue;
+      }
+      if (owner->layer() != entry->layer) {
+        changed.push_back(entry->key);
+        continue;
+      }
+      if (entry->moving) {
+        const Rigidbody* rigidbody = owner->getComponent<Rigidbody>();
+        if (!rigidbody || rigidbody->mass != entry->mass || rigidbody->useGravity != entry->gravity) {
+          changed.push_back(entry->key);
+          continue;
+        }
+        if (world_->isKinematic(entry->body) != rigidbody->isKinematic())
+          world_->setKinematic(entry->body, rigidbody->isKinematic());
+        world_->setFreezeRotation(entry->body, rigidbody->freezeRotation);
+      }
+      if (collidersOf(*owner, entry->moving) != entry->colliders) changed.push_back(entry->key);
+    }
+    for (uint64_t key : changed) dirty_.push_back(refOf(key));
+  }
+
+  // Structure: as many rounds as rebuilding asks for (a rebuild never marks
+  // anything, so this ends).
+  std::unordered_set<uint64_t> seen;
+  std::vector<ObjectRef> pending;
+  pending.swap(dirty_);
+  for (const ObjectRef ref : pending) {
+    const uint64_t key = keyOf(ref);
+    if (!seen.insert(key).second) continue;
+    rebuild(ref.get(), key);
+  }
+
+  // Game moves: a transform that changed since the body last matched it.
+  for (const auto& entry : entries_) {
+    GameObject* owner = entry->owner.get();
+    if (!owner) continue;
+    const Transform& transform = owner->transform();
+    if (transform.version() == entry->version) continue;
+    if (!sameScale(transform.lossyScale(), entry->scale)) {
+      dirty_.push_back(entry->owner);
+      continue;
+    }
+    const glm::vec3 position = transform.position();
+    const glm::quat rotation = transform.rotation();
+    world_->setPose(entry->body, position, rotation);
+    world_->setPose(entry->triggers, position, rotation);
+    entry->version = transform.version();
+  }
+  // Rescaled bodies.
+  pending.clear();
+  pending.swap(dirty_);
+  for (const ObjectRef ref : pending) rebuild(ref.get(), keyOf(ref));
+
+  syncing_ = false;
+}
+
+physics::BodyId PhysicsSystem::bodyOf(const GameObject& object) {
+  sync(false);
+  const Entry* entry = entryFor(keyOf(object.ref()));
+  return entry ? entry->body : physics::BodyId{};
+}
+
+// Step ------------------------------------------------------------------------
+
+void PhysicsSystem::fixedStep(double dtSeconds) {
+  sync(true);
+  syncVehicles();
+  world_->step(static_cast<float>(dtSeconds));
+  ++steps_;
+  writeBack();
+  deliverContacts();
+}
+
+// Write-back ------------------------------------------------------------------
+
+void PhysicsSystem::writeBack() {
+  // Parents first: a child's world pose is written through its parent's.
+  std::vector<Entry*> order;
+  order.reserve(entries_.size());
+  for (const auto& entry : entries_) {
+    if (entry->moving) order.push_back(entry.get());
+  }
+  std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) { return a->depth < b->depth; });
+  for (Entry* entry : order) {
+    GameObject* owner = entry->owner.get();
+    if (!owner || world_->isKinematic(entry->body)) continue;
+    const physics::Pose pose = world_->pose(entry->body);
+    Transform& transform = owner->transform();
+    transform.setPosition(pose.position);
+    transform.setRotation(pose.rotation);
+    entry->version = transform.version();
+    world_->setPose(entry->triggers, pose.position, pose.rotation);
+  }
+
+  for (const VehicleEntry& vehicle : vehicles_) {
+    if (!vehicle.id) continue;
+    const std::vector<ObjectRef>& wheels = vehicle.controller->wheels;
+    for (int i = 0; i < physics::kWheelCount && i < static_cast<int>(wheels.size()); ++i) {
+      GameObject* wheel = wheels[static_cast<size_t>(i)].get();
+      if (!wheel) continue;
+      const physics::WheelPose pose = world_->wheelPose(vehicle.id, i);
+      wheel->transform().setPosition(pose.position);
+      wheel->transform().setRotation(pose.rotation);
+    }
+  }
+}
+
+// Contacts --------------------------------------------------------------------
+
+GameObject* PhysicsSystem::ownerOf(physics::BodyId body) const {
+  if (!world_->contains(body)) return nullptr;
+  const Entry* entry = entryFor(world_->userData(body));
+  return entry ? entry->owner.get() : nullptr;
+}
+
+namespace {
+
+// Hands the contact to every enabled component of `object`, as they are when
+// each one's turn comes (an earlier one may switch a later one off).
+template <class Call>
+void deliver(ObjectRef objectRef, Call call) {
+  GameObject* object = objectRef.get();
+  if (!object) return;
+  std::vector<Component*> components;
+  components.reserve(object->components().size());
+  for (const auto& component : object->components()) components.push_back(component.get());
+  for (Component* component : components) {
+    if (!objectRef.get()) return;
+    if (component->isActiveAndEnabled()) call(*component);
+  }
+}
+
+bool takesPart(const GameObject* object) {
+  return object && !object->destroyed() && object->activeInHierarchy();
+}
+
+}  // namespace
+
+void PhysicsSystem::deliverContacts() {
+  // Copied: a callback may add or remove bodies, or cast rays.
+  const std::vector<physics::Contact> contacts = world_->newContacts();
+  for (const physics::Contact& contact : contacts) {
+    GameObject* first = ownerOf(contact.a);
+    GameObject* second = ownerOf(contact.b);
+    if (first == second || !takesPart(first) || !takesPart(second)) continue;
+    const ObjectRef a = first->ref();
+    const ObjectRef b = second->ref();
+    if (contact.trigger) {
+      deliver(a, [&](Component& c) {
+        if (GameObject* other = b.get()) c.onTriggerEnter(*other);
+      });
+      deliver(b, [&](Component& c) {
+        if (GameObject* other = a.get()) c.onTriggerEnter(*other);
+      });
+    } else {
+      Collision forA;
+      forA.other = second;
+      forA.relativeVelocity = contact.relativeVelocity;
+      Collision forB;
+      forB.other = first;
+      forB.relativeVelocity = -contact.relativeVelocity;
+      for (size_t i = 0; i < contact.points.size() && i < contact.normals.size(); ++i) {
+        forA.contacts.push_back({contact.points[i], -contact.normals[i]});
+        forB.contacts.push_back({contact.points[i], contact.normals[i]});
+      }
+      deliver(a, [&](Component& c) {
+        if (b.get()) c.onCollisionEnter(forA);
+      });
+      deliver(b, [&](Component& c) {
+        if (a.get()) c.onCollisionEnter(forB);
+      });
+    }
+    if (listeners_.empty()) continue;
+    GameObject* one = a.get();
+    GameObject* two = b.get();
+    if (!one || !two) continue;
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners) listener(*one, *two, contact.trigger);
+  }
+}
+
+uint64_t PhysicsSystem::addContactListener(ContactListener listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void PhysicsSystem::removeContactListener(uint64_t id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+// Vehicles --------------------------------------------------------------------
+
+void PhysicsSystem::addVehicle(VehicleController& vehicle) {
+  for (const VehicleEntry& entry : vehicles_) {
+    if (entry.controller == &vehicle) return;
+  }
+  VehicleEntry entry;
+  entry.controller = &vehicle;
+  vehicles_.push_back(entry);
+}
+
+void PhysicsSystem::removeVehicle(VehicleController& vehicle) {
+  for (auto it = vehicles_.begin(); it != vehicles_.end(); ++it) {
+    if (it->controller != &vehicle) continue;
+    world_->removeVehicle(it->id);
+    vehicles_.erase(it);
+    return;
+  }
+}
+
+std::vector<VehicleController*> PhysicsSystem::vehicleControllers() const {
+  std::vector<VehicleController*> out;
+  out.reserve(vehicles_.size());
+  for (const VehicleEntry& entry : vehicles_) out.push_back(entry.controller);
+  return out;
+}
+
+void PhysicsSystem::syncVehicles() {
+  for (VehicleEntry& vehicle : vehicles_) {
+    VehicleController& controller = *vehicle.controller;
+    const Entry* entry = entryFor(keyOf(controller.gameObject().ref()));
+    const physics::BodyId chassis = entry && entry->moving ? entry->body : physics::BodyId{};
+    const physics::VehicleTuning tuning = controller.tuning();
+    if (vehicle.id && (!world_->contains(vehicle.chassis) || vehicle.chassis != chassis || vehicle.tuning != tuning)) {
+      world_->removeVehicle(vehicle.id);
+      vehicle.id = {};
+    }
+    // A kinematic chassis gets its wheels once it is dynamic.
+    if (!vehicle.id && chassis && !world_->isKinematic(chassis)) {
+      vehicle.id = world_->addVehicle(chassis, tuning);
+      vehicle.chassis = chassis;
+      vehicle.tuning = tuning;
+    }
+    controller.readInput();
+    world_->setVehicleInput(vehicle.id, controller.throttle(), controller.steer(), controller.brake());
+  }
+}
+
+float PhysicsSystem::vehicleSpeedKmh(const VehicleController& vehicle) {
+  const physics::BodyId body = bodyOf(vehicle.gameObject());
+  if (!body) return 0.0f;
+  const physics::Pose pose = world_->pose(body);
+  return glm::dot(world_->linearVelocity(body), pose.rotation * glm::vec3(0.0f, 0.0f, 1.0f)) * 3.6f;
+}
+
+int PhysicsSystem::groundedWheels(const VehicleController& vehicle) const {
+  for (const VehicleEntry& entry : vehicles_) {
+    if (entry.controller != &vehicle || !entry.id) continue;
+    int grounded = 0;
+    for (int i = 0; i < physics::kWheelCount; ++i) grounded += world_->wheelPose(entry.id, i).inContact ? 1 : 0;
+    return grounded;
+  }
+  return 0;
+}
+
+// Queries ---------------------------------------------------------------------
+
+std::optional<RaycastHit> PhysicsSystem::rayCast(glm::vec3 origin, glm::vec3 direction, float length,
+                                                 uint32_t layerMask) {
+  sync(false);
+  const std::optional<physics::RayHit> hit = world_->rayCast(origin, direction, length, layerMask);
+  if (!hit) return std::nullopt;
+  RaycastHit out;
+  out.point = hit->point;
+  out.normal = hit->normal;
+  out.distance = hit->distance;
+  out.object = ownerOf(hit->body);
+  return out;
+}
+
+}  // namespace rw

@@ -1,0 +1,130 @@
+#pragma once
+// The physics of the loaded scenes: one world, stepped once per fixed step of
+// 0.02 s of scaled time (never wall time), with bodies made from the scene's
+// Rigidbody and collider components. Reached as
+// Engine::current().service<PhysicsSystem>().
+//
+// Each step: structural changes (objects activated, deactivated, destroyed,
+// colliders switched) and transforms moved by game code reach the world; the
+// world steps; dynamic bodies write their poses back to their transforms;
+// then the contacts that began in the step are delivered, as onTriggerEnter
+// and onCollisionEnter, to every enabled component of both objects.
+//
+// A Collision as delivered to an object: `other` is the other body's object,
+// `relativeVelocity` is the other's velocity minus this one's just before they
+// met, and each contact normal points from the other object towards this one.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/engine/object_ref.h"
+#include "platform/engine/subsystem.h"
+#include "platform/physics/body_desc.h"
+#include "platform/physics/handle.h"
+#include "platform/physics/vehicle_tuning.h"
+
+namespace rw {
+
+namespace physics {
+class World;
+}
+
+class Collider;
+class Rigidbody;
+class VehicleController;
+
+struct RaycastHit {
+  glm::vec3 point{0.0f};   // world space
+  glm::vec3 normal{0.0f};  // unit length, facing the ray's origin
+  float distance = 0.0f;   // metres from the origin
+  GameObject* object = nullptr;  // the body's object: its Rigidbody's, or the collider's when static
+};
+
+class PhysicsSystem : public Subsystem {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+  // The running engine's physics; nullptr when it has none.
+  static PhysicsSystem* current();
+
+  // Closest solid (non-trigger) collider along the ray within `length` metres
+  // whose object's layer bit is set in `layerMask`.
+  std::optional<RaycastHit> rayCast(glm::vec3 origin, glm::vec3 direction, float length,
+                                    uint32_t layerMask = physics::kAllLayers);
+
+  // Called with both objects of every contact delivered, after the
+  // components have had it. Returns an id for removeContactListener.
+  using ContactListener = std::function<void(GameObject& a, GameObject& b, bool trigger)>;
+  uint64_t addContactListener(ContactListener listener);
+  void removeContactListener(uint64_t id);
+
+  // Subsystem
+  void fixedStep(double dtSeconds) override;
+  void sceneUnloading(Scene& scene) override;
+  void objectDestroying(GameObject& object) override;
+
+  // For the physics components ---------------------------------------------
+  // The body built for `object` needs another look before the next use.
+  void markDirty(GameObject& object);
+  // The object whose body a collider on `object` belongs to: the nearest one,
+  // from `object` up, with a Rigidbody; `object` itself when there is none.
+  static GameObject& bodyOwnerOf(GameObject& object);
+  void addVehicle(VehicleController& vehicle);
+  void removeVehicle(VehicleController& vehicle);
+  // Every VehicleController that has woken, in the order they did.
+  std::vector<VehicleController*> vehicleControllers() const;
+
+  // The body of `object` (as the owner of its colliders) with pending changes
+  // applied; empty when it has none.
+  physics::BodyId bodyOf(const GameObject& object);
+  physics::World& world() { return *world_; }
+  // Bodies in the world for scene objects (the trigger part of a body that
+  // has both kinds of collider not counted).
+  size_t bodyCount() const { return entries_.size(); }
+  uint64_t steps() const { return steps_; }  // fixed steps taken
+
+  float vehicleSpeedKmh(const VehicleController& vehicle);
+  int groundedWheels(const VehicleController& vehicle) const;
+
+ private:
+  struct Entry;
+  struct VehicleEntry {
+    VehicleController* controller = nullptr;
+    physics::VehicleId id;
+    physics::BodyId chassis;
+    physics::VehicleTuning tuning;
+  };
+
+  // Applies pending structural changes and the moves game code made; with
+  // `settings`, also picks up changed component settings.
+  void sync(bool settings);
+  void rebuild(GameObject* owner, uint64_t key);
+  void removeEntry(uint64_t key);
+  void syncVehicles();
+  void writeBack();
+  void deliverContacts();
+  Entry* entryFor(uint64_t key) const;
+  GameObject* ownerOf(physics::BodyId body) const;
+
+  std::unique_ptr<physics::World> world_;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::unordered_map<uint64_t, size_t> entryIndex_;  // owner object key -> slot in entries_
+  std::vector<ObjectRef> dirty_;
+  std::vector<VehicleEntry> vehicles_;
+  std::vector<std::pair<uint64_t, ContactListener>> listeners_;
+  uint64_t nextListener_ = 1;
+  uint64_t steps_ = 0;
+  bool syncing_ = false;
+};
+
+}  // namespace rw
