@@ -14,8 +14,11 @@ void SmoothFollowTandem::start() {
     target = vehicles[static_cast<size_t>(vehicle - 1)];
     return;
   }
+  // The level run falls back to the first vehicle in the same case; follow that one.
   logLine("SmoothFollowTandem: " + gameObject().path() + ": stored Vehicle " + std::to_string(vehicle) +
-          " is outside vehicles (1 to " + std::to_string(vehicles.size()) + "); keeping the camera's target");
+          " is outside vehicles (1 to " + std::to_string(vehicles.size()) + ")" +
+          (vehicles.empty() ? "; keeping the camera's target" : "; following vehicle 1"));
+  if (!vehicles.empty()) target = vehicles.front();
 }
 
 void SmoothFollowTandem::update() { followStep(engine().clock().deltaTime()); }

@@ -66,11 +66,14 @@ void HudCameraScript::freeDriveSetUp() {
   setActive(Loading, false);
 }
 
-void HudCameraScript::LStart() { levelSetUp(progress::get(progress::kLevel), "Level"); }
+void HudCameraScript::LStart() { levelSetUp(progress::get(progress::kLevel), "Level", 1); }
 
-void HudCameraScript::jLStart() { levelSetUp(progress::get(progress::kJumpLevel), "jumpLevel"); }
+// Jump level numbers start after the offset; a bad one falls back to the first jump level.
+void HudCameraScript::jLStart() {
+  levelSetUp(progress::get(progress::kJumpLevel), "jumpLevel", progress::kJumpLevelOffset + 1);
+}
 
-void HudCameraScript::levelSetUp(int storedLevel, const char* key) {
+void HudCameraScript::levelSetUp(int storedLevel, const char* key, int firstNumber) {
   AudioSystem::instance().setPaused(false);
   setActive(controls, false);
   GameObject* car = chosenVehicle();
@@ -80,7 +83,7 @@ void HudCameraScript::levelSetUp(int storedLevel, const char* key) {
   size_t spawnCount = spawnRoot ? spawnRoot->childCount() : 0;
   // The level must have both a record and a spawn entry.
   size_t tableSize = std::min(levels.size(), spawnCount);
-  int n = run::checkedNumber(storedLevel, tableSize, key, kWho, "the level records and spawn entries");
+  int n = run::checkedNumberFrom(storedLevel, firstNumber, tableSize, key, kWho, "the level records and spawn entries");
   levelpref = n;
   engine().screen().sleepTimeout = Screen::kNeverSleep;
 

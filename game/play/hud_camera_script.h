@@ -123,7 +123,7 @@ class HudCameraScript : public Component {
  private:
   void LStart();
   void jLStart();
-  void levelSetUp(int storedLevel, const char* key);
+  void levelSetUp(int storedLevel, const char* key, int firstNumber);
   void freeDriveSetUp();
   // Cars[Vehicle - 1], with the stored number checked; null when there are no cars.
   GameObject* chosenVehicle();

@@ -23,6 +23,16 @@ int numberOrFirst(int number, size_t count) {
   return number >= 1 && static_cast<size_t>(number) <= count ? number : 1;
 }
 
+int checkedNumberFrom(int number, int first, size_t count, std::string_view what, std::string_view where,
+                      std::string_view table) {
+  if (first < 1 || static_cast<size_t>(first) > count) return checkedNumber(number, count, what, where, table);
+  if (number >= first && static_cast<size_t>(number) <= count) return number;
+  logLine(std::string(where) + ": stored " + std::string(what) + " " + std::to_string(number) + " is outside " +
+          std::string(table) + " (" + std::to_string(first) + " to " + std::to_string(count) + "); using " +
+          std::to_string(first));
+  return first;
+}
+
 int checkedNumber(int number, size_t count, std::string_view what, std::string_view where, std::string_view table) {
   if (count == 0) {
     logLine(std::string(where) + ": " + std::string(table) + " is empty; " + std::string(what) + " " +

@@ -17,6 +17,10 @@ int mode(std::string_view where, bool logProblem);
 // `number` when it lies in 1..count, else 1 (0 for an empty table); silent.
 int numberOrFirst(int number, size_t count);
 
+// As checkedNumber, for a range first..count; falls back to `first`.
+int checkedNumberFrom(int number, int first, size_t count, std::string_view what, std::string_view where,
+                      std::string_view table);
+
 // The 1-based `number` when it lies in 1..count; otherwise 1 and a log line
 // naming `what` (the stored key), `where` (the component) and the table size.
 // With an empty table it returns 0: there is nothing to fall back to.
