@@ -53,18 +53,22 @@ ROAD_CLEARANCE = ROAD_WIDTH / 2 + 5.0  # nothing that ends a run comes nearer a 
 GROUND_TILE = 500.0       # metres of ground per collider tile
 CAR_REST_HEIGHT = 0.75    # the car's origin above the ground when it stands on its wheels
 
-# The driving model behind the level times (a careful driver on the HUD pedals).
-CRUISE = 28.0             # m/s on the straights
-ACCEL = 3.0               # m/s^2
-BRAKE = 5.0               # m/s^2
-TIME_MARGIN = 1.25        # the clock allows a good run's time times this
-JUMP_SLOWDOWN = 1.25      # hits and table-tops cost a quarter on the jump courses
+# The driving model behind the level times: a good, clean run on the HUD
+# pedals (the test autopilot drives about like this). The clock lets a run
+# TIME_MARGIN times slower than that through; a careless one, slower still,
+# runs out of time.
+CRUISE = 30.0             # m/s on the straights
+ACCEL = 3.6               # m/s^2
+BRAKE = 4.5               # m/s^2
+TIME_MARGIN = 1.3
+AUTOPILOT_CRUISE = 32.0   # the test autopilot's speed on the straights (app/scenario/autodrive_step.cpp)
+JUMP_SLOWDOWN = 1.05      # hits and table-tops cost a little on the jump courses
 
 # Career levels 1..5: (clock at the start, legs as (length, turn after it in degrees, + is left)).
 # The lengths are stretched to the clock; the last leg ends at the finish.
 CAREER_ROUTES = {
-    1: (30.0, [(600, 90), (600, -90), (600, -90), (500, 0)]),
-    2: (40.0, [(600, -90), (700, 60), (600, 90), (600, 0)]),
+    1: (35.0, [(600, 90), (600, -90), (600, -90), (500, 0)]),
+    2: (45.0, [(600, -90), (700, 60), (600, 90), (600, 0)]),
     3: (120.0, [(700, 90), (800, -90), (700, -90), (800, 90), (700, 0)]),
     4: (50.0, [(600, -60), (700, 90), (600, 90), (700, -60), (600, 0)]),
     5: (60.0, [(500, 90), (600, -90), (500, 90), (600, -90), (500, 60), (500, 0)]),
@@ -210,7 +214,7 @@ def corner_speed(turn_degrees):
     t = min(abs(turn_degrees), 120.0)
     if t <= 0:
         return CRUISE
-    return max(9.0, CRUISE - (CRUISE - 11.0) * t / 90.0)
+    return max(9.0, CRUISE - (CRUISE - 12.0) * t / 90.0)
 
 
 def leg_time(length, v_in, v_out):
@@ -225,13 +229,14 @@ def leg_time(length, v_in, v_out):
     return (peak - v_in) / ACCEL + (peak - v_out) / BRAKE
 
 
-def arrival_times(legs):
-    """Seconds from the start to each bend and, last, to the finish."""
+def arrival_times(legs, finish=True):
+    """Seconds from the start to each bend and, with `finish`, last to the finish (driven through
+    flat out); without it every leg ends at a bend."""
     times = []
     t = 0.0
     v = 0.0
     for i, (length, turn) in enumerate(legs):
-        last = i == len(legs) - 1
+        last = finish and i == len(legs) - 1
         v_out = CRUISE if last else corner_speed(turn)
         t += leg_time(length, v, v_out)
         times.append(t)
@@ -239,28 +244,41 @@ def arrival_times(legs):
     return times
 
 
-def clock_holds(legs, clock, slowdown=1.0):
+def clock_holds(legs, clock, slowdown=1.0, finish=True):
     """Whether a run TIME_MARGIN times slower than the model (after the countdown) still reaches
-    every checkpoint before the clock runs out, and the finish with the finish wait to spare."""
-    times = arrival_times(legs)
+    every checkpoint before the clock runs out and, with `finish`, the finish with the finish wait
+    to spare; `legs` may be the first few legs of a route."""
+    times = arrival_times(legs, finish)
     for i, t in enumerate(times):
-        last = i == len(times) - 1
-        need = TIME_MARGIN * (t * slowdown + COUNTDOWN) + (FINISH_WAIT if last else 0.0)
+        at_finish = finish and i == len(times) - 1
+        need = TIME_MARGIN * (t * slowdown + COUNTDOWN) + (FINISH_WAIT if at_finish else 0.0)
         if clock + CHECKPOINT_BONUS * i < need:
             return False
     return True
 
 
+LEG_STRETCH = 2.0  # a leg grows to at most this many times its drawn length
+
+
 def stretch(legs, clock, slowdown=1.0):
-    """The legs scaled as long as the clock allows."""
-    lo, hi = 0.01, 20.0
-    for _ in range(80):
-        mid = (lo + hi) / 2
-        if clock_holds([(l * mid, t) for l, t in legs], clock, slowdown):
-            lo = mid
-        else:
-            hi = mid
-    return [(round(l * lo, 1), t) for l, t in legs]
+    """Each leg in turn made as long as the clock allows (up to LEG_STRETCH times its drawn length), so a
+    run TIME_MARGIN times slower than the model just makes every checkpoint and the finish."""
+    done = []
+    for i, (length, turn) in enumerate(legs):
+        last = i == len(legs) - 1
+        lo, hi = 1.0, length * LEG_STRETCH
+        if clock_holds(done + [(hi, turn)], clock, slowdown, finish=last):
+            lo = hi
+        for _ in range(60):
+            if hi - lo < 0.05:
+                break
+            mid = (lo + hi) / 2
+            if clock_holds(done + [(mid, turn)], clock, slowdown, finish=last):
+                lo = mid
+            else:
+                hi = mid
+        done.append((math.floor(lo * 10) / 10, turn))  # rounded down, so the leg still fits
+    return done
 
 
 def spare_seconds(legs, clock):
@@ -429,6 +447,48 @@ def prop(name, tag, pos, heading, kind, scale, color, mass, collider, kinematic=
 
 # --- career routes ---------------------------------------------------------
 
+RUN_OFF_LENGTH = 18.0
+LINE_CLEARANCE = 6.0      # metres between a sane driving line and any hazard
+TURN_GRIP = 7.0           # m/s^2 of sideways grip the driving line is drawn with: a gentle driver's
+
+
+def turning_line(vertex, heading, turn):
+    """The path of a car that passes the gate at the bend's speed (a little over, to be safe) and then turns:
+    an arc of radius v^2 / TURN_GRIP from the gate, then the next leg's heading."""
+    speed = max(corner_speed(turn), AUTOPILOT_CRUISE - (AUTOPILOT_CRUISE - 12.0) * min(abs(turn), 150.0) / 90.0) * 1.1
+    radius = speed * speed / TURN_GRIP
+    side = 1.0 if turn > 0 else -1.0
+    f = Frame(vertex[0], vertex[1], heading)
+    pts = [vertex]
+    steps = 12
+    for k in range(1, steps + 1):
+        a = math.radians(abs(turn)) * k / steps
+        pts.append(f.ground(radius * math.sin(a), side * radius * (1 - math.cos(a))))
+    end = pts[-1]
+    g = Frame(end[0], end[1], heading + turn)
+    pts.append(g.ground(150.0))
+    return list(zip(pts[:-1], pts[1:]))
+
+
+def run_off(vertex, heading, turn, line, segments):
+    """Where the run-off trap of a bend goes: straight on beyond it, as near as the driving line and the
+    roads allow, shifted to the outside of the bend if need be. None when it fits nowhere."""
+    f = Frame(vertex[0], vertex[1], heading)
+    outside = -1.0 if turn > 0 else 1.0
+    for ahead in (30.0, 40.0, 55.0, 70.0):
+        for width in (40.0, 28.0):
+            for shift in (0.0, 6.0, 12.0):
+                if shift >= width / 2 - 4:
+                    continue  # it must still catch a car that runs straight on
+                c = f.ground(ahead + RUN_OFF_LENGTH / 2, outside * shift)
+                if all(rect_segment_clearance(c, heading, RUN_OFF_LENGTH, width, a, b) >= ROAD_CLEARANCE
+                       for a, b in segments) and \
+                        all(rect_segment_clearance(c, heading, RUN_OFF_LENGTH, width, a, b) >= LINE_CLEARANCE
+                            for a, b in line):
+                    return c, width
+    return None
+
+
 def career_legs(level):
     clock, legs = CAREER_ROUTES[level]
     if clock is None:
@@ -471,17 +531,20 @@ def career_route(level, start, report):
     children.append(beacon("EndBeacon", (end[0] + left_of(headings[-1])[0] * 20,
                                           end[1] + left_of(headings[-1])[1] * 20)))
     hazards = []
-    # Run-off beyond each bend: a driver who comes in too fast ends up in it.
+    # Run-off beyond each bend: a driver who comes in too fast and runs straight
+    # on ends up in it; one who takes the bend at a sane speed never meets it.
+    turning_lines = []
     for i in range(checkpoints):
+        turn = legs[i][1]
         v = points[i + 1]
-        f = Frame(v[0], v[1], headings[i])
+        line = turning_line(v, headings[i], turn)
+        turning_lines.append(line)
         tag, color, kind = (("GameOver", WATER, "Pond") if i % 2 == 0 else ("Fail", SPIKES, "Spikes"))
-        for width in (40.0, 28.0):
-            c = f.ground(34.0)
-            if all(rect_segment_clearance(c, headings[i], 18.0, width, a, b) >= ROAD_CLEARANCE
-                   for a, b in segments):
-                hazards.append(hazard("%s%d" % (kind, len(hazards) + 1), tag, c, headings[i], 18.0, width, color))
-                break
+        placed = run_off(v, headings[i], turn, line, segments)
+        if placed:
+            c, width = placed
+            hazards.append(hazard("%s%d" % (kind, len(hazards) + 1), tag, c, headings[i], RUN_OFF_LENGTH, width,
+                                  color))
     # Ponds beside the long legs.
     for i, (a, b) in enumerate(segments):
         length = math.hypot(b[0] - a[0], b[1] - a[1])
@@ -490,7 +553,9 @@ def career_route(level, start, report):
         f = Frame(a[0], a[1], headings[i])
         side = 1 if i % 2 == 0 else -1
         c = f.ground(length * 0.55, side * (ROAD_WIDTH / 2 + 16 + 10))
-        if all(rect_segment_clearance(c, headings[i], 70.0, 20.0, p, q) >= ROAD_CLEARANCE for p, q in segments):
+        if all(rect_segment_clearance(c, headings[i], 70.0, 20.0, p, q) >= ROAD_CLEARANCE for p, q in segments) and \
+                all(rect_segment_clearance(c, headings[i], 70.0, 20.0, p, q) >= LINE_CLEARANCE
+                    for line in turning_lines for p, q in line):
             tag, color, kind = ("GameOver", WATER, "Pond") if i % 2 else ("Fail", SPIKES, "Spikes")
             hazards.append(hazard("%s%d" % (kind, len(hazards) + 1), tag, c, headings[i], 70.0, 20.0, color))
     children.extend(hazards)
@@ -528,7 +593,7 @@ def table_top(name, f, ahead, height):
     """A ramp up, a flat top and a ramp down across the whole road."""
     ramp = 11.0
     top = 12.0
-    width = ROAD_WIDTH - 2
+    width = ROAD_WIDTH + 10  # wider than the road: a car knocked sideways still lands on it
     h = f.heading
     return [
         obj(name + "Up", f.at(ahead + ramp / 2, 0, height / 2), (0, h, 0), (width, height, ramp),
@@ -565,8 +630,11 @@ def jump_course(level, report):
         objs.append(prop("Ball%d" % (i + 1), "ball", f.at(at(0.03) + 6 * i, lat, 0.7), h, "sphere", 1.4, colors[i],
                          3, sphere_collider(0.5), kinematic=True, reach=sphere_collider(1.1, trigger=True)))
     objs.extend(table_top("JumpA", f, at(0.14), 1.6))
+    # Loose solid props keep out of the middle lane: a car that runs over a
+    # toppled one is thrown about, and a clean line down the middle should
+    # stay clean. A player steers into them for the points.
     # Footballs in front of a goal; the goal mouth lets any football rolling in fly free.
-    for i, lat in enumerate((-3.0, -1.0, 1.0, 3.0)):
+    for i, lat in enumerate((-4.5, -2.8, 2.8, 4.5)):
         objs.append(prop("Football%d" % (i + 1), "football", f.at(at(0.28) + (i % 2) * 3, lat, 0.4), h, "sphere",
                          0.8, WHITE, 0.5, sphere_collider(0.5), kinematic=True,
                          reach=sphere_collider(1.6, trigger=True)))
@@ -585,30 +653,32 @@ def jump_course(level, report):
         objs.append(prop("Cards%d" % (i + 1), "cards", f.at(card + 14 + (i % 2) * 1.5, -4.0 + 2.0 * i, 0.95), h,
                          "box", (1.2, 1.8, 0.1), WHITE if i % 2 else (0.9, 0.1, 0.2, 1), 1.0, box_collider(),
                          kinematic=True, reach=box_collider((1.6, 1.2, 8.0), trigger=True)))
-    # Bottles stood up like skittles.
+    # Bottles stood up like skittles, a group on either side.
     for i in range(6):
-        row = i // 3
-        objs.append(prop("Bottle%d" % (i + 1), "bottle", f.at(at(0.5) + row * 1.5, (i % 3 - 1) * 1.2 + row * 0.6, 0.6),
+        side = 1 if i < 3 else -1
+        objs.append(prop("Bottle%d" % (i + 1), "bottle", f.at(at(0.5) + (i % 3) * 1.2, side * (3.2 + (i % 3) * 0.6), 0.6),
                          h, "capsule", (0.4, 1.2, 0.4), (0.3, 0.8, 0.4, 1), 1.5, capsule_collider(0.5, 1.0)))
     objs.extend(table_top("JumpB", f, at(0.58), 1.8))
-    # A stack of crates.
+    # Crates stacked on either side.
     n = 0
-    for layer, count in enumerate((3, 2)):
-        for i in range(count):
-            n += 1
-            objs.append(prop("Box%d" % n, "box", f.at(at(0.72), (i - (count - 1) / 2) * 1.3, 0.6 + layer * 1.2), h,
-                             "box", 1.2, (0.65, 0.45, 0.2, 1), 12, box_collider()))
+    for side in (1, -1):
+        for layer, count in enumerate((2, 1)):
+            for i in range(count):
+                n += 1
+                lat = side * (4.2 + (i - (count - 1) / 2) * 1.3)
+                objs.append(prop("Box%d" % n, "box", f.at(at(0.72), lat, 0.6 + layer * 1.2), h,
+                                 "box", 1.2, (0.65, 0.45, 0.2, 1), 12, box_collider()))
     # Targets: knocked away and replaced by the hit template where they stood.
-    for i, lat in enumerate((-2.0, 2.0)):
+    for i, lat in enumerate((-3.6, 3.6)):
         objs.append(target_board("Target%d" % (i + 1), f.at(at(0.8) + 4 * i, lat, 1.0), h))
-    # Pipes lying across the road.
-    for i, lat in enumerate((-3.0, 3.0)):
+    # Pipes lying at the road's edges.
+    for i, lat in enumerate((-4.6, 4.6)):
         objs.append(prop("Pipe%d" % (i + 1), "pipe", f.at(at(0.86) + 3 * i, lat, 0.45), h, "cylinder",
                          (0.8, 2.0, 0.8), (0.55, 0.58, 0.62, 1), 25, capsule_collider(0.5, 1.0),
                          rotation=(0, h + 90, 90)))
     # Cones ("vlc").
     for i in range(4):
-        objs.append(prop("Cone%d" % (i + 1), "vlc", f.at(at(0.92) + (i % 2), (i - 1.5) * 1.5, 0.4), h, "capsule",
+        objs.append(prop("Cone%d" % (i + 1), "vlc", f.at(at(0.92) + (i % 2), (1 if i < 2 else -1) * (3.0 + (i % 2) * 1.4), 0.4), h, "capsule",
                          (0.5, 0.8, 0.5), (1, 0.45, 0.05, 1), 2, capsule_collider(0.5, 1.0)))
     # This course's balloon marker shows balloon k over the hub.
     marker = "c%db%d" % (k, k)
@@ -767,7 +837,6 @@ def hud():
         hold("Accelerate", "GAS", "throttle", 1, (-30, -30, big, big + 40), (1, 1)),
         hold("Brake", "BRAKE", "brake", 1, (-(30 + big + 20), -30, big, big), (1, 1)),
         hold("Reverse", "REV", "throttle", -1, (-(30 + big + 20), -(30 + big + 20), big, 110), (1, 1)),
-        button("Pause", "II", "pauseFunction", (0, 20, 120, 80), (0.5, 0)),
         button("Reset", "RESET", "ResetCar1", (-250, 20, 140, 70), (1, 0), color=(0.3, 0.6, 0.9, 1)),
     ])
     info_lines = [
@@ -803,6 +872,8 @@ def hud():
         ]),
         hits,
         controls,
+        # Outside the controls, so the run can be paused during the countdown too.
+        button("PauseButton", "II", "pauseFunction", (0, 20, 120, 80), (0.5, 0)),
         panel("Counter", (0, 0, 320, 220), raycast=False, color=(0, 0, 0, 0), children=[
             label("GoText", "3", (0, 0, 320, 220), size=150, color=(1, 0.9, 0.2, 1), active=False),
         ]),

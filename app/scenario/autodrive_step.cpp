@@ -1,10 +1,13 @@
-// `autodrive [within SECONDS]`: a simple autopilot for the player's car. It
+// `autodrive [within SECONDS] [pace FRACTION]`: a simple autopilot for the player's car. It
 // aims at the nearest active checkpoint, then at the finish, and works the
 // same virtual axes the HUD's hold buttons do ("throttle", "steer", "brake"),
 // only while those controls are on screen, as a player's thumbs would. It
 // slows for the bend that follows the checkpoint it is heading for, backs out
 // when it is stuck, and stops when the run ends ("Game Over") or fails when
-// the time is up (default 600 s of game time).
+// the time is up (default 600 s of game time). `pace` scales the speeds it
+// aims for (1 by default): a slow, careless driver is pace 0.6 or so.
+//
+// With RW_AUTODRIVE_TRACE set it writes where it is once a second, to stderr.
 
 #include <algorithm>
 #include <cmath>
@@ -48,10 +51,10 @@ float wrapDegrees(float a) {
 }
 
 // The speed it takes a bend of this many degrees at.
-float cornerSpeed(float turnDegrees) {
+float cornerSpeed(float turnDegrees, float cruise) {
   float t = std::min(std::abs(turnDegrees), 150.0f);
-  if (t < 10.0f) return kCruise;
-  return std::max(9.0f, kCruise - (kCruise - 12.0f) * t / 90.0f);
+  if (t < 10.0f) return cruise;
+  return std::max(9.0f, cruise - (cruise - 12.0f) * t / 90.0f);
 }
 
 GameObject* nearestActive(const char* tag, glm::vec2 from) {
@@ -90,6 +93,8 @@ class Autopilot {
     float brake = 0;
   };
 
+  explicit Autopilot(float pace) : cruise_(kCruise * pace), pace_(pace) {}
+
   Controls drive(VehicleController& car, double now) {
     Controls c;
     const Transform& t = car.gameObject().transform();
@@ -113,17 +118,17 @@ class Autopilot {
 
     // Plan the speed: brake in time for the bend after the target, and go
     // gently while the nose points away from it.
-    float wanted = kCruise;
+    float wanted = cruise_;
     if (auto next = afterTarget(*target)) {
       glm::vec2 onward = *next - aim;
       if (glm::length(onward) > 0.01f && distance > 0.01f) {
         float bend = wrapDegrees(headingOf(onward) - headingOf(toTarget));
-        float v = cornerSpeed(bend);
+        float v = std::min(cornerSpeed(bend, kCruise) * pace_, cruise_);
         wanted = std::min(wanted, std::sqrt(v * v + 2.0f * kBrakeComfort * std::max(0.0f, distance - 6.0f)));
       }
     }
     float off = std::abs(error);
-    if (off > 20.0f) wanted = std::min(wanted, std::max(7.0f, kCruise - (off - 20.0f) * 0.45f));
+    if (off > 20.0f) wanted = std::min(wanted, std::max(7.0f, cruise_ - (off - 20.0f) * 0.45f));
 
     if (backingOutUntil_ > now) {
       c.throttle = -1;
@@ -157,6 +162,8 @@ class Autopilot {
   const std::string& targetName() const { return targetName_; }
 
  private:
+  float cruise_;
+  float pace_;
   double stuckSince_ = -1;
   double backingOutUntil_ = -1;
   float lastThrottle_ = 0;
@@ -192,15 +199,21 @@ bool runEnded(Engine& engine) {
 void addAutodriveStep(Runner& runner) {
   runner.addCommand("autodrive", [](Runner& r, const std::vector<Token>& a) {
     double seconds = kDefaultSeconds;
-    if (!a.empty()) {
+    double pace = 1.0;
+    for (size_t i = 0; i < a.size(); i += 2) {
+      const char* usage = "usage: autodrive [within SECONDS] [pace FRACTION]";
+      if (i + 1 >= a.size() || a[i].quoted) return StepResult::fail(usage);
       char* end = nullptr;
-      if (a.size() == 2 && !a[0].quoted && a[0].text == "within") seconds = std::strtod(a[1].text.c_str(), &end);
-      if (a.size() != 2 || a[0].text != "within" || !end || *end != '\0' || !(seconds >= 0))
-        return StepResult::fail("usage: autodrive [within SECONDS]");
+      double value = std::strtod(a[i + 1].text.c_str(), &end);
+      if (a[i + 1].quoted || end == a[i + 1].text.c_str() || *end != '\0' || !std::isfinite(value))
+        return StepResult::fail(usage);
+      if (a[i].text == "within" && value >= 0) seconds = value;
+      else if (a[i].text == "pace" && value > 0 && value <= 2) pace = value;
+      else return StepResult::fail(usage);
     }
     Engine& engine = r.host().engine();
     Input& input = engine.input();
-    Autopilot pilot;
+    Autopilot pilot(static_cast<float>(pace));
     int frames = Runner::framesFor(seconds);
     std::string lastTarget;
     for (int i = 0; i <= frames; ++i) {
