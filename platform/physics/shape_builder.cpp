@@ -1,6 +1,7 @@
 #include "platform/physics/shape_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -113,6 +114,33 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& desc, bool staticMe
   return nullptr;
 }
 
+// Bullet's ray tests and its general convex contacts lose precision against
+// boxes hundreds of metres across (a car's wheel rays fall through a large
+// ground slab), so a large box that never moves is laid as tiles of at most
+// this half size. At most kMaxTiles a side keeps huge slabs affordable.
+constexpr float kTileHalfSize = 25.0f;
+constexpr int kMaxTiles = 64;
+
+// The tiles of a static box, in the box's own space; one tile when it is small.
+std::vector<std::pair<glm::vec3, glm::vec3>> boxTiles(glm::vec3 halfExtents) {
+  int counts[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    counts[axis] = std::clamp(static_cast<int>(std::ceil(halfExtents[axis] / kTileHalfSize)), 1, kMaxTiles);
+  }
+  const glm::vec3 tileHalf = halfExtents / glm::vec3(counts[0], counts[1], counts[2]);
+  std::vector<std::pair<glm::vec3, glm::vec3>> tiles;
+  tiles.reserve(static_cast<size_t>(counts[0]) * counts[1] * counts[2]);
+  for (int x = 0; x < counts[0]; ++x) {
+    for (int y = 0; y < counts[1]; ++y) {
+      for (int z = 0; z < counts[2]; ++z) {
+        const glm::vec3 index(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        tiles.emplace_back(-halfExtents + tileHalf * (2.0f * index + 1.0f), tileHalf);
+      }
+    }
+  }
+  return tiles;
+}
+
 }  // namespace
 
 BuiltShape buildShape(const std::vector<ShapeDesc>& shapes, bool staticMesh, std::string_view where) {
@@ -127,6 +155,21 @@ BuiltShape buildShape(const std::vector<ShapeDesc>& shapes, bool staticMesh, std
   for (const ShapeDesc& source : shapes) {
     ShapeDesc desc = source;
     desc.rotation = checkedRotation(source.rotation, where);
+    if (desc.kind == ShapeKind::Box && staticMesh) {
+      const glm::vec3 half = checkedHalfExtents(desc.halfExtents, where);
+      const auto tiles = boxTiles(half);
+      if (tiles.size() > 1) {
+        const glm::vec3 center = checkedVector(desc.center, glm::vec3(0.0f), where, "shape center");
+        for (const auto& [offset, tileHalf] : tiles) {
+          Part part;
+          part.shape = std::make_unique<btBoxShape>(toBt(tileHalf));
+          part.offset = center + desc.rotation * offset;
+          part.rotation = desc.rotation;
+          parts.push_back(std::move(part));
+        }
+        continue;
+      }
+    }
     std::unique_ptr<btCollisionShape> shape = makeShape(desc, staticMesh, where, built);
     if (!shape) continue;
     Part part;

@@ -30,7 +30,8 @@ struct BuiltShape {
 
 // A single shape at the body's origin is used as is; anything else goes into
 // a compound. Bad shapes are logged under `where` and repaired or dropped.
-// Meshes become triangle meshes when staticMesh, convex hulls otherwise.
+// Meshes become triangle meshes when staticMesh, convex hulls otherwise;
+// large boxes that are staticMesh become tiles (see shape_builder.cpp).
 BuiltShape buildShape(const std::vector<ShapeDesc>& shapes, bool staticMesh, std::string_view where);
 
 }  // namespace rw::physics

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/input_check.h"
@@ -37,6 +38,9 @@ class WheelRaycaster : public btVehicleRaycaster {
       uint32_t mask;
     };
     Callback callback(from, to, chassis_, groundMask_);
+    // Bullet's default ray test against boxes misses on very large ones (a
+    // ground slab hundreds of metres wide); GJK stays exact.
+    callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world_.rayTest(from, to, callback);
     if (!callback.hasHit()) return nullptr;
     result.m_hitPointInWorld = callback.m_hitPointWorld;
@@ -215,7 +219,13 @@ void Vehicle::drive(float speed, float dt) {
 }
 
 void Vehicle::afterStep() {
-  for (int i = 0; i < kWheelCount; ++i) vehicle_->updateWheelTransform(i, false);
+  for (int i = 0; i < kWheelCount; ++i) {
+    // Placing a wheel clears its contact flag, which the step has just set.
+    btWheelInfo& wheel = vehicle_->getWheelInfo(i);
+    const bool inContact = wheel.m_raycastInfo.m_isInContact;
+    vehicle_->updateWheelTransform(i, false);
+    wheel.m_raycastInfo.m_isInContact = inContact;
+  }
 }
 
 WheelPose Vehicle::wheelPose(int wheel) const {

@@ -27,7 +27,7 @@ class VehicleController : public Component {
  public:
   bool isPlayer = true;  // the player's car, as VehicleSceneManager reports it
   float maxEngineForce = 6000.0f;  // N at full throttle over the driven wheels
-  float maxBrakeForce = 14000.0f;  // N at full brake over all wheels
+  float maxBrakeForce = 12000.0f;  // N at full brake over all wheels
   float maxSteerDegrees = 32.0f;   // front wheel angle at full lock, at low speed
 
   // Tuning ------------------------------------------------------------------
@@ -46,7 +46,7 @@ class VehicleController : public Component {
   std::string drive = "rear";          // driven wheels: "rear", "front" or "all"
   float maxReverseKmh = 40.0f;
   float coastForce = 1200.0f;       // N of rolling resistance and engine braking off the throttle
-  float dragCoefficient = 2.6f;     // N per (m/s)^2; sets the top speed
+  float dragCoefficient = 4.0f;     // N per (m/s)^2; sets the top speed
   float steeringSpeedDegrees = 160.0f;  // how fast the wheels turn towards the stick, per second
   float maxCorneringG = 1.3f;       // steering at speed asks no more sideways grip than this
   // Optional wheel objects (front left, front right, rear left, rear right)

@@ -7,6 +7,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/input_check.h"
@@ -324,6 +325,8 @@ std::optional<RayHit> World::rayCast(glm::vec3 from, glm::vec3 direction, float 
   const btVector3 start = toBt(from);
   const btVector3 end = toBt(from + unit * length);
   Callback callback(start, end, layerMask, hitTriggers);
+  // Exact against very large boxes too (see the vehicle's wheel rays).
+  callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl_->world.rayTest(start, end, callback);
   if (!callback.hasHit()) return std::nullopt;
 
