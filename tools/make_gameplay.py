@@ -742,8 +742,8 @@ def terrain(all_segments):
     children = [
         obj("Ground", (cx, -0.5, cz), scale=(size, 1, size), components=[mesh("box", GRASS)]),
         obj("GroundTiles", children=[
-            obj("Tile%d_%d" % (i, j), (x0 + i * GROUND_TILE, -0.5, z0 + j * GROUND_TILE),
-                components=[box_collider((GROUND_TILE, 1, GROUND_TILE))])
+            obj("Tile%d_%d" % (i, j), (x0 + i * GROUND_TILE, 0.0, z0 + j * GROUND_TILE),
+                scale=(GROUND_TILE, 1, GROUND_TILE), components=[{"type": "MeshCollider", "mesh": "plane"}])
             for i in range(tiles) for j in range(tiles)]),
     ]
     # Walls at the edge of the world keep the timer-less drive on the map.

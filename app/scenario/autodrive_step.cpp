@@ -228,7 +228,7 @@ void addAutodriveStep(Runner& runner) {
       } else {
         releaseAxes(input);
       }
-      if (std::getenv("RW_AUTODRIVE_TRACE") && car && i % 60 == 0) {
+      if (std::getenv("RW_AUTODRIVE_TRACE") && car && i % (std::getenv("RW_AUTODRIVE_TRACE")[0] == 'f' ? 6 : 60) == 0) {
         glm::vec3 p = car->gameObject().transform().position();
         std::fprintf(stderr, "t=%.1f pos=(%.1f,%.2f,%.1f) v=%.1f km/h target=%s clock=%.1f thr=%.2f st=%.2f br=%.2f grounded=%d kin=%d\n",
                      i / 60.0, p.x, p.y, p.z, car->signedSpeedKmh(), pilot.targetName().c_str(),
