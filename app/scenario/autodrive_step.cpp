@@ -1,8 +1,254 @@
+// `autodrive [within SECONDS] [pace FRACTION]`: a simple autopilot for the player's car. It
+// aims at the nearest active checkpoint, then at the finish, and works the
+// same virtual axes the HUD's hold buttons do ("throttle", "steer", "brake"),
+// only while those controls are on screen, as a player's thumbs would. It
+// slows for the bend that follows the checkpoint it is heading for, backs out
+// when it is stuck, and stops when the run ends ("Game Over") or fails when
+// the time is up (default 600 s of game time). `pace` scales the speeds it
+// aims for (1 by default): a slow, careless driver is pace 0.6 or so.
+//
+// With RW_AUTODRIVE_TRACE set it writes where it is once a second, to stderr.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include <glm/glm.hpp>
+
 #include "app/scenario/game_steps.h"
 #include "app/scenario/runner.h"
+#include "game/play/hud_camera_script.h"
+#include "game/scenes.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/physics/vehicle_scene_manager.h"
 
 namespace rw::scenario {
 
-void addAutodriveStep(Runner& /*runner*/) {}
+namespace {
+
+constexpr double kDefaultSeconds = 600.0;
+constexpr float kCruise = 32.0f;        // m/s on open road
+constexpr float kBrakeComfort = 4.5f;   // m/s^2 it plans to brake with
+constexpr float kSteerFullDegrees = 18.0f;
+constexpr float kStuckSpeed = 1.0f;     // m/s
+constexpr double kStuckSeconds = 1.5;
+constexpr double kBackOutSeconds = 1.2;
+
+glm::vec2 ground(glm::vec3 p) { return {p.x, p.z}; }
+
+// Heading of a ground direction, degrees; 0 along +z, growing towards +x.
+float headingOf(glm::vec2 d) { return glm::degrees(std::atan2(d.x, d.y)); }
+
+float wrapDegrees(float a) {
+  a = std::fmod(a + 180.0f, 360.0f);
+  if (a < 0) a += 360.0f;
+  return a - 180.0f;
+}
+
+// The speed it takes a bend of this many degrees at.
+float cornerSpeed(float turnDegrees, float cruise) {
+  float t = std::min(std::abs(turnDegrees), 150.0f);
+  if (t < 10.0f) return cruise;
+  return std::max(9.0f, cruise - (cruise - 12.0f) * t / 90.0f);
+}
+
+GameObject* nearestActive(const char* tag, glm::vec2 from) {
+  GameObject* best = nullptr;
+  float bestDistance = 0;
+  for (GameObject* o : Engine::current().findAllWithTag(tag)) {
+    float d = glm::length(ground(o->transform().position()) - from);
+    if (!best || d < bestDistance) {
+      best = o;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+// Where the route goes after `target`, from the level record: the next
+// checkpoint or the end point. Nothing when the target is not on the route.
+std::optional<glm::vec2> afterTarget(const GameObject& target) {
+  HudCameraScript* hud = HudCameraScript::instance;
+  if (!hud || hud->levelpref < 1 || static_cast<size_t>(hud->levelpref) > hud->levels.size()) return std::nullopt;
+  const LevelInfo& level = hud->levels[static_cast<size_t>(hud->levelpref - 1)];
+  for (size_t i = 0; i < level.checkPoints.size(); ++i) {
+    if (level.checkPoints[i].get() != &target) continue;
+    const GameObject* next = i + 1 < level.checkPoints.size() ? level.checkPoints[i + 1].get() : level.EndPoint.get();
+    if (next) return ground(next->transform().position());
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+class Autopilot {
+ public:
+  struct Controls {
+    float throttle = 0;
+    float steer = 0;
+    float brake = 0;
+  };
+
+  explicit Autopilot(float pace) : cruise_(kCruise * pace), pace_(pace) {}
+
+  Controls drive(VehicleController& car, double now) {
+    Controls c;
+    const Transform& t = car.gameObject().transform();
+    glm::vec2 position = ground(t.position());
+    glm::vec3 f3 = t.forward();
+    glm::vec2 facing = glm::length(glm::vec2(f3.x, f3.z)) > 1e-4f ? glm::normalize(glm::vec2(f3.x, f3.z))
+                                                                   : glm::vec2(0, 1);
+    float speed = car.signedSpeedKmh() / 3.6f;
+
+    GameObject* target = nearestActive("CheckPoint", position);
+    if (!target) target = nearestActive("Finish", position);
+    if (!target) {
+      c.brake = 1;
+      return c;
+    }
+    targetName_ = target->path();
+    glm::vec2 aim = ground(target->transform().position());
+    glm::vec2 toTarget = aim - position;
+    float distance = glm::length(toTarget);
+    float error = distance > 0.01f ? wrapDegrees(headingOf(toTarget) - headingOf(facing)) : 0.0f;
+
+    // Plan the speed: brake in time for the bend after the target, and go
+    // gently while the nose points away from it.
+    float wanted = cruise_;
+    if (auto next = afterTarget(*target)) {
+      glm::vec2 onward = *next - aim;
+      if (glm::length(onward) > 0.01f && distance > 0.01f) {
+        float bend = wrapDegrees(headingOf(onward) - headingOf(toTarget));
+        float v = std::min(cornerSpeed(bend, kCruise) * pace_, cruise_);
+        wanted = std::min(wanted, std::sqrt(v * v + 2.0f * kBrakeComfort * std::max(0.0f, distance - 6.0f)));
+      }
+    }
+    float off = std::abs(error);
+    if (off > 20.0f) wanted = std::min(wanted, std::max(7.0f, cruise_ - (off - 20.0f) * 0.45f));
+
+    if (backingOutUntil_ > now) {
+      c.throttle = -1;
+      c.steer = error > 0 ? 1.0f : -1.0f;  // reversing turns the nose the other way
+      return c;
+    }
+    // A car that has stopped against something backs out for a moment.
+    if (std::abs(speed) < kStuckSpeed && lastThrottle_ > 0.5f) {
+      if (stuckSince_ < 0) stuckSince_ = now;
+      if (now - stuckSince_ > kStuckSeconds) {
+        backingOutUntil_ = now + kBackOutSeconds;
+        stuckSince_ = -1;
+      }
+    } else {
+      stuckSince_ = -1;
+    }
+
+    // Positive error: the target lies towards +x of the nose, the driver's left.
+    c.steer = std::clamp(-error / kSteerFullDegrees, -1.0f, 1.0f);
+    if (speed < wanted - 0.5f) {
+      c.throttle = std::clamp((wanted - speed) / 2.0f, 0.3f, 1.0f);
+    } else if (speed > wanted + 1.0f) {
+      c.brake = std::clamp((speed - wanted) / 4.0f, 0.0f, 1.0f);
+    } else {
+      c.throttle = 0.25f;
+    }
+    lastThrottle_ = c.throttle;
+    return c;
+  }
+
+  const std::string& targetName() const { return targetName_; }
+
+ private:
+  float cruise_;
+  float pace_;
+  double stuckSince_ = -1;
+  double backingOutUntil_ = -1;
+  float lastThrottle_ = 0;
+  std::string targetName_;
+};
+
+void setAxes(Input& input, const Autopilot::Controls& c) {
+  input.setVirtualAxis("throttle", c.throttle);
+  input.setVirtualAxis("steer", c.steer);
+  input.setVirtualAxis("brake", c.brake);
+}
+
+void releaseAxes(Input& input) {
+  input.clearVirtualAxis("throttle");
+  input.clearVirtualAxis("steer");
+  input.clearVirtualAxis("brake");
+}
+
+bool controlsShown() {
+  HudCameraScript* hud = HudCameraScript::instance;
+  if (!hud) return true;
+  GameObject* controls = hud->controls.get();
+  return controls && controls->activeInHierarchy();
+}
+
+bool runEnded(Engine& engine) {
+  Scene* scene = engine.activeScene();
+  return scene && scene->name() == scenes::kGameOver;
+}
+
+}  // namespace
+
+void addAutodriveStep(Runner& runner) {
+  runner.addCommand("autodrive", [](Runner& r, const std::vector<Token>& a) {
+    double seconds = kDefaultSeconds;
+    double pace = 1.0;
+    for (size_t i = 0; i < a.size(); i += 2) {
+      const char* usage = "usage: autodrive [within SECONDS] [pace FRACTION]";
+      if (i + 1 >= a.size() || a[i].quoted) return StepResult::fail(usage);
+      char* end = nullptr;
+      double value = std::strtod(a[i + 1].text.c_str(), &end);
+      if (a[i + 1].quoted || end == a[i + 1].text.c_str() || *end != '\0' || !std::isfinite(value))
+        return StepResult::fail(usage);
+      if (a[i].text == "within" && value >= 0) seconds = value;
+      else if (a[i].text == "pace" && value > 0 && value <= 2) pace = value;
+      else return StepResult::fail(usage);
+    }
+    Engine& engine = r.host().engine();
+    Input& input = engine.input();
+    Autopilot pilot(static_cast<float>(pace));
+    int frames = Runner::framesFor(seconds);
+    std::string lastTarget;
+    for (int i = 0; i <= frames; ++i) {
+      if (runEnded(engine)) {
+        releaseAxes(input);
+        return StepResult::pass();
+      }
+      if (i == frames) break;
+      VehicleController* car = VehicleSceneManager::activePlayerVehicle();
+      if (car && controlsShown()) {
+        setAxes(input, pilot.drive(*car, engine.clock().realtimeSinceStartup()));
+      } else {
+        releaseAxes(input);
+      }
+      if (std::getenv("RW_AUTODRIVE_TRACE") && car && i % (std::getenv("RW_AUTODRIVE_TRACE")[0] == 'f' ? 6 : 60) == 0) {
+        glm::vec3 p = car->gameObject().transform().position();
+        std::fprintf(stderr, "t=%.1f pos=(%.1f,%.2f,%.1f) v=%.1f km/h target=%s clock=%.1f thr=%.2f st=%.2f br=%.2f grounded=%d kin=%d\n",
+                     i / 60.0, p.x, p.y, p.z, car->signedSpeedKmh(), pilot.targetName().c_str(),
+                     HudCameraScript::instance ? HudCameraScript::instance->mytime : -1.0f, input.virtualAxis("throttle"),
+                     input.virtualAxis("steer"), input.virtualAxis("brake"), car->groundedWheels(), car->gameObject().getComponent<Rigidbody>()->isKinematic());
+      }
+      if (!r.frame()) break;
+    }
+    releaseAxes(input);
+    std::ostringstream why;
+    why << "the run did not end within " << seconds << " s";
+    if (VehicleController* car = VehicleSceneManager::activePlayerVehicle()) {
+      glm::vec3 p = car->gameObject().transform().position();
+      why << "; the car is at (" << p.x << ", " << p.y << ", " << p.z << ")";
+      if (!pilot.targetName().empty()) why << " heading for " << pilot.targetName();
+    }
+    if (HudCameraScript* hud = HudCameraScript::instance) why << " with " << hud->mytime << " s on the clock";
+    if (Scene* scene = engine.activeScene()) why << " in scene \"" << scene->name() << "\"";
+    return StepResult::fail(why.str());
+  });
+}
 
 }  // namespace rw::scenario

@@ -1,9 +1,16 @@
 #include "game/behaviours/register_behaviours.h"
 
+#include "game/behaviours/smooth_follow_arrow.h"
+#include "game/behaviours/smooth_follow_tandem.h"
+#include "game/behaviours/smooth_follow_tandem_vehicles.h"
 #include "platform/engine/reflection.h"
 
 namespace rw {
 
-void registerBehaviourComponents(Registry& /*registry*/) {}
+void registerBehaviourComponents(Registry& r) {
+  r.add<SmoothFollowTandem>("SmoothFollowTandem");
+  r.add<SmoothFollowArrow>("SmoothFollowArrow");
+  r.add<SmoothFollowTandemVehicles>("SmoothFollowTandemVehicles");
+}
 
 }  // namespace rw

@@ -1,9 +1,26 @@
 #include "game/play/register_play.h"
 
+#include "game/play/ballonmovement.h"
+#include "game/play/checkp.h"
+#include "game/play/follow_target.h"
+#include "game/play/get_points.h"
+#include "game/play/hud_camera_script.h"
+#include "game/play/items.h"
+#include "game/play/look_at_check_point.h"
+#include "game/play/next_position.h"
 #include "platform/engine/reflection.h"
 
 namespace rw {
 
-void registerPlayComponents(Registry& /*registry*/) {}
+void registerPlayComponents(Registry& r) {
+  r.add<HudCameraScript>("HudCameraScript");
+  r.add<LookAtCheckPoint>("LookAtCheckPoint");
+  r.add<FollowTarget>("FollowTarget");
+  r.add<NextPosition>("NextPosition");
+  r.add<checkp>("checkp");
+  r.add<ballonmovement>("ballonmovement");
+  r.add<GetPoints>("GetPoints");
+  r.add<items>("items");
+}
 
 }  // namespace rw

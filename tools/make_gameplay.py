@@ -1,0 +1,970 @@
+#!/usr/bin/env python3
+"""Builds the play scene "GamePlay" into content/scenes/gameplay.json.
+
+The scene holds everything a career level, a jump level and the timer-less
+drive need: the six garage vehicles under /Cars, the spawn container with one
+entry per level number, the ten career routes under /OldLevels, the five jump
+courses under /JumpLevels, the level run with its HUD, the end-point pointer
+and the chase camera. Roads, ramps and scenery are MeshRenderer primitives.
+
+Layout of the world (metres, y up, a vehicle looks along +z, +x is its left):
+- The jump field: five straight courses, one per jump level 6..10, run
+  inwards along spokes to a hub whose beacon (tagged "EndPoint") the pointer
+  faces; every course has its own finish short of the hub.
+- Career level N starts from spawn entry N. Levels 6..10 share their spawn
+  entry with the jump course of the same number, so those routes begin at the
+  outer end of a spoke and head for the hub before they turn away. In a jump
+  level the career routes are switched off, in a career level the jump field.
+- Each career route is a polyline: every bend is a checkpoint, the last leg
+  ends at the finish. Run-off areas beyond the bends and ponds beside the long
+  legs are the crash ("GameOver") and fail ("Fail") volumes.
+
+Level times follow from the routes. A run is timed with a simple driving
+model (accelerate, cruise, brake for the bends); the clock allows that time
+times TIME_MARGIN, the countdown and the finish wait, less the 30 seconds that
+come back at every checkpoint. Career levels 1 to 5 have a chosen clock and
+their legs are stretched to it; levels 6 to 10 take the clock of the jump
+course of the same number.
+
+The script prints each level's route, checkpoints and clock, checks that no
+hazard or scenery lies on a road, and writes the same bytes on every run.
+
+Usage: make_gameplay.py [--out FILE]   (default: content/scenes/gameplay.json)
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+import sys
+
+# --- numbers the game relies on --------------------------------------------
+
+LEVEL_COUNT = 10
+JUMP_LEVELS = list(range(6, 11))
+CHECKPOINT_BONUS = 30.0   # seconds per checkpoint (LookAtCheckPoint)
+FINISH_WAIT = 7.0         # seconds from the finish contact to the win (checkp)
+COUNTDOWN = 4.0           # seconds before the on-screen controls appear
+
+ROAD_WIDTH = 14.0
+GATE_WIDTH = 24.0
+ROAD_CLEARANCE = ROAD_WIDTH / 2 + 5.0  # nothing that ends a run comes nearer a road's centre line
+GROUND_TILE = 500.0       # metres of ground per collider tile
+CAR_REST_HEIGHT = 0.75    # the car's origin above the ground when it stands on its wheels
+
+# The driving model behind the level times: a good, clean run on the HUD
+# pedals (the test autopilot drives about like this). The clock lets a run
+# TIME_MARGIN times slower than that through; a careless one, slower still,
+# runs out of time.
+CRUISE = 30.0             # m/s on the straights
+ACCEL = 3.6               # m/s^2
+BRAKE = 4.5               # m/s^2
+TIME_MARGIN = 1.3
+AUTOPILOT_CRUISE = 32.0   # the test autopilot's speed on the straights (app/scenario/autodrive_step.cpp)
+JUMP_SLOWDOWN = 1.05      # hits and table-tops cost a little on the jump courses
+
+# Career levels 1..5: (clock at the start, legs as (length, turn after it in degrees, + is left)).
+# The lengths are stretched to the clock; the last leg ends at the finish.
+CAREER_ROUTES = {
+    1: (35.0, [(600, 90), (600, -90), (600, -90), (500, 0)]),
+    2: (45.0, [(600, -90), (700, 60), (600, 90), (600, 0)]),
+    3: (120.0, [(700, 90), (800, -90), (700, -90), (800, 90), (700, 0)]),
+    4: (50.0, [(600, -60), (700, 90), (600, 90), (700, -60), (600, 0)]),
+    5: (60.0, [(500, 90), (600, -90), (500, 90), (600, -90), (500, 60), (500, 0)]),
+    6: (None, [(500, 90), (700, -90), (600, -90), (600, 90), (600, 0)]),
+    7: (None, [(500, -90), (700, 90), (600, 60), (700, -90), (600, 0)]),
+    8: (None, [(450, 90), (600, 90), (600, -90), (500, -60), (600, 90), (500, 0)]),
+    9: (None, [(450, -90), (600, -60), (600, 90), (500, 90), (600, -90), (500, 0)]),
+    10: (None, [(400, 90), (500, -90), (600, -90), (500, 90), (600, 60), (500, -90), (500, 0)]),
+}
+CAREER_STARTS = {  # x, z, heading of spawn entries 1..5; 6..10 sit on the jump spokes
+    1: (-3000.0, -2600.0, 0.0),
+    2: (-1500.0, -2600.0, 0.0),
+    3: (0.0, -3000.0, 0.0),
+    4: (1500.0, -2600.0, 0.0),
+    5: (3000.0, -2600.0, 0.0),
+}
+# Jump level N: its clock, shared with career level N.
+JUMP_TIMES = {6: 70.0, 7: 75.0, 8: 80.0, 9: 85.0, 10: 90.0}
+HUB = (0.0, 1200.0)
+FINISH_RADIUS = 80.0      # jump finishes stand this far short of the hub
+
+FREE_DRIVE_START = (0.0, -1100.0, 0.0)  # x, z, heading: the timer-less drive starts here
+FREE_LOOP = [(-300.0, -1300.0), (300.0, -1300.0), (300.0, -500.0), (-300.0, -500.0)]
+
+
+# --- small helpers ---------------------------------------------------------
+
+def r(x):
+    v = round(float(x), 3)
+    return 0.0 if v == 0 else v
+
+
+def vec(*xs):
+    return [r(x) for x in xs]
+
+
+def forward(heading):
+    a = math.radians(heading)
+    return (math.sin(a), math.cos(a))
+
+
+def left_of(heading):
+    a = math.radians(heading)
+    return (math.cos(a), -math.sin(a))
+
+
+def heading_of(dx, dz):
+    h = math.degrees(math.atan2(dx, dz))
+    return h + 360.0 if h < 0 else h
+
+
+class Frame:
+    """A point and heading on the ground; places things ahead of and beside it."""
+
+    def __init__(self, x, z, heading):
+        self.x, self.z, self.heading = x, z, heading % 360.0
+
+    def at(self, ahead, left=0.0, y=0.0):
+        fx, fz = forward(self.heading)
+        lx, lz = left_of(self.heading)
+        return (self.x + fx * ahead + lx * left, y, self.z + fz * ahead + lz * left)
+
+    def ground(self, ahead, left=0.0):
+        p = self.at(ahead, left)
+        return (p[0], p[2])
+
+
+def obj(name, position=None, rotation=None, scale=None, tag=None, active=True, components=None, children=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = vec(*position)
+    if rotation is not None:
+        o["rotation"] = vec(*rotation)
+    if scale is not None:
+        o["scale"] = vec(*scale) if isinstance(scale, (list, tuple)) else r(scale)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(kind, color, emissive=None, shadow=False):
+    c = {"type": "MeshRenderer", "mesh": kind, "color": vec(*color)}
+    if emissive:
+        c["emissive"] = r(emissive)
+    if shadow:
+        c["castShadow"] = True
+    return c
+
+
+def box_collider(size=None, center=None, trigger=False):
+    c = {"type": "BoxCollider"}
+    if trigger:
+        c["isTrigger"] = True
+    if size is not None:
+        c["size"] = vec(*size)
+    if center is not None:
+        c["center"] = vec(*center)
+    return c
+
+
+def sphere_collider(radius, trigger=False):
+    c = {"type": "SphereCollider", "radius": r(radius)}
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def capsule_collider(radius, height):
+    return {"type": "CapsuleCollider", "radius": r(radius), "height": r(height)}
+
+
+def rigidbody(mass, kinematic=False):
+    c = {"type": "Rigidbody", "mass": r(mass)}
+    if kinematic:
+        c["isKinematic"] = True
+    return c
+
+
+def visual(name, kind, position, scale, color, rotation=None, emissive=None, shadow=False, active=True):
+    return obj(name, position, rotation, scale, active=active, components=[mesh(kind, color, emissive, shadow)])
+
+
+GRASS = (0.36, 0.55, 0.28, 1)
+ASPHALT = (0.22, 0.22, 0.24, 1)
+LINE = (0.95, 0.95, 0.9, 1)
+WATER = (0.15, 0.4, 0.8, 1)
+SPIKES = (0.85, 0.35, 0.1, 1)
+GATE = (0.2, 0.85, 1.0, 1)
+FINISH = (1.0, 0.85, 0.1, 1)
+WHITE = (1, 1, 1, 1)
+
+
+# --- the driving model -----------------------------------------------------
+
+def corner_speed(turn_degrees):
+    """Speed a careful driver takes through a bend of this many degrees."""
+    t = min(abs(turn_degrees), 120.0)
+    if t <= 0:
+        return CRUISE
+    return max(9.0, CRUISE - (CRUISE - 12.0) * t / 90.0)
+
+
+def leg_time(length, v_in, v_out):
+    """Seconds to drive a leg from v_in to v_out, cruising in between when there is room."""
+    d_acc = (CRUISE ** 2 - v_in ** 2) / (2 * ACCEL)
+    d_brk = (CRUISE ** 2 - v_out ** 2) / (2 * BRAKE)
+    if d_acc + d_brk <= length:
+        return (CRUISE - v_in) / ACCEL + (CRUISE - v_out) / BRAKE + (length - d_acc - d_brk) / CRUISE
+    # No room to reach cruising speed: the peak where the two ramps meet.
+    peak2 = (2 * ACCEL * BRAKE * length + BRAKE * v_in ** 2 + ACCEL * v_out ** 2) / (ACCEL + BRAKE)
+    peak = math.sqrt(max(peak2, max(v_in, v_out) ** 2))
+    return (peak - v_in) / ACCEL + (peak - v_out) / BRAKE
+
+
+def arrival_times(legs, finish=True):
+    """Seconds from the start to each bend and, with `finish`, last to the finish (driven through
+    flat out); without it every leg ends at a bend."""
+    times = []
+    t = 0.0
+    v = 0.0
+    for i, (length, turn) in enumerate(legs):
+        last = finish and i == len(legs) - 1
+        v_out = CRUISE if last else corner_speed(turn)
+        t += leg_time(length, v, v_out)
+        times.append(t)
+        v = v_out
+    return times
+
+
+def clock_holds(legs, clock, slowdown=1.0, finish=True):
+    """Whether a run TIME_MARGIN times slower than the model (after the countdown) still reaches
+    every checkpoint before the clock runs out and, with `finish`, the finish with the finish wait
+    to spare; `legs` may be the first few legs of a route."""
+    times = arrival_times(legs, finish)
+    for i, t in enumerate(times):
+        at_finish = finish and i == len(times) - 1
+        need = TIME_MARGIN * (t * slowdown + COUNTDOWN) + (FINISH_WAIT if at_finish else 0.0)
+        if clock + CHECKPOINT_BONUS * i < need:
+            return False
+    return True
+
+
+LEG_STRETCH = 2.0  # a leg grows to at most this many times its drawn length
+
+
+def stretch(legs, clock, slowdown=1.0):
+    """Each leg in turn made as long as the clock allows (up to LEG_STRETCH times its drawn length), so a
+    run TIME_MARGIN times slower than the model just makes every checkpoint and the finish."""
+    done = []
+    for i, (length, turn) in enumerate(legs):
+        last = i == len(legs) - 1
+        lo, hi = 1.0, length * LEG_STRETCH
+        if clock_holds(done + [(hi, turn)], clock, slowdown, finish=last):
+            lo = hi
+        for _ in range(60):
+            if hi - lo < 0.05:
+                break
+            mid = (lo + hi) / 2
+            if clock_holds(done + [(mid, turn)], clock, slowdown, finish=last):
+                lo = mid
+            else:
+                hi = mid
+        done.append((math.floor(lo * 10) / 10, turn))  # rounded down, so the leg still fits
+    return done
+
+
+def spare_seconds(legs, clock):
+    """Seconds left at the win for a run that drives exactly like the model."""
+    return clock + CHECKPOINT_BONUS * (len(legs) - 1) - arrival_times(legs)[-1] - COUNTDOWN - FINISH_WAIT
+
+
+# --- geometry checks -------------------------------------------------------
+
+def rect_segment_clearance(center, heading, length, width, a, b):
+    """Smallest distance between the segment a-b and an oriented rectangle on the ground (0 when they meet)."""
+    fx, fz = forward(heading)
+    lx, lz = left_of(heading)
+
+    def local(p):
+        dx, dz = p[0] - center[0], p[1] - center[1]
+        return (dx * fx + dz * fz, dx * lx + dz * lz)
+
+    la, lb = local(a), local(b)
+    hl, hw = length / 2, width / 2
+    seg = math.hypot(lb[0] - la[0], lb[1] - la[1])
+    steps = max(2, int(seg / 2))
+    best = float("inf")
+    for i in range(steps + 1):
+        t = i / steps
+        u = la[0] + (lb[0] - la[0]) * t
+        v = la[1] + (lb[1] - la[1]) * t
+        best = min(best, math.hypot(max(abs(u) - hl, 0.0), max(abs(v) - hw, 0.0)))
+    return best
+
+
+def point_segment_distance(p, a, b):
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    l2 = dx * dx + dz * dz
+    t = 0.0 if l2 == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dz) / l2))
+    return math.hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dz)
+
+
+# --- the vehicles ----------------------------------------------------------
+
+VEHICLES = [
+    # body colour, engine force (N), air drag, tyre grip
+    ((0.85, 0.12, 0.1, 1), 6000, 2.6, 2.0),
+    ((0.1, 0.35, 0.85, 1), 6300, 2.6, 2.0),
+    ((0.95, 0.65, 0.1, 1), 6500, 2.7, 2.1),
+    ((0.15, 0.6, 0.3, 1), 6800, 2.6, 2.1),
+    ((0.92, 0.92, 0.92, 1), 7100, 2.5, 2.2),
+    ((0.12, 0.12, 0.14, 1), 7500, 2.5, 2.3),
+]
+
+
+def vehicle(n, color, engine, drag, grip):
+    path = "/Cars/Car%d" % n
+    tyre = (0.08, 0.08, 0.08, 1)
+    wheels = [obj(name, (x, -0.3, z), children=[visual("Tyre", "cylinder", (0, 0, 0), (0.76, 0.3, 0.76), tyre,
+                                                       rotation=(0, 0, 90))])
+              for name, x, z in (("WheelFL", 0.85, 1.35), ("WheelFR", -0.85, 1.35), ("WheelRL", 0.85, -1.3),
+                                 ("WheelRR", -0.85, -1.3))]
+    burst_colors = [(1, 0.3, 0.2, 1), (0.3, 0.8, 1, 1), (1, 0.9, 0.2, 1)]
+    bursts = [obj("Burst%d" % (b + 1), (0, 0.8, 2.6), active=False,
+                  components=[{"type": "ParticleBurst", "count": 30, "color": vec(*c), "speed": 7, "lifetime": 0.8,
+                               "size": 0.3}])
+              for b, c in enumerate(burst_colors)]
+    # Child 0 shows when the car stops at the finish: a camera that looks back at it, and confetti.
+    finish_view = obj("FinishView", active=False, children=[
+        obj("FinishCamera", (5.0, 2.8, 7.5), (12, 213, 0),
+            components=[{"type": "Camera", "fieldOfView": 55, "depth": 2}]),
+        obj("Confetti", (0, 2.5, 0), components=[
+            {"type": "ParticleBurst", "count": 80, "color": vec(1, 0.85, 0.2, 1), "speed": 9, "lifetime": 2.5,
+             "size": 0.25}]),
+    ])
+    # Child 1 marks high speed: flames out of the exhausts.
+    speed_trail = obj("SpeedTrail", (0, 0.2, -2.4), active=False, children=[
+        visual("FlameL", "capsule", (0.55, 0, -0.3), (0.25, 0.6, 0.25), (1, 0.55, 0.1, 1), rotation=(90, 0, 0),
+               emissive=1.0),
+        visual("FlameR", "capsule", (-0.55, 0, -0.3), (0.25, 0.6, 0.25), (1, 0.55, 0.1, 1), rotation=(90, 0, 0),
+               emissive=1.0),
+    ])
+    children = [
+        finish_view,
+        speed_trail,
+        visual("Body", "box", (0, 0.3, 0), (2.0, 0.8, 4.2), color, shadow=True),
+        visual("Cabin", "box", (0, 0.95, -0.3), (1.7, 0.6, 2.0), (0.15, 0.2, 0.3, 1)),
+        visual("HeadlightL", "box", (0.65, 0.35, 2.11), (0.4, 0.2, 0.05), (1, 1, 0.85, 1), emissive=0.8),
+        visual("HeadlightR", "box", (-0.65, 0.35, 2.11), (0.4, 0.2, 0.05), (1, 1, 0.85, 1), emissive=0.8),
+    ] + wheels + bursts + [
+        obj("BallHitSound", components=[{"type": "AudioSource", "clip": "ball_hit"}]),
+        obj("CheckpointSound", components=[{"type": "AudioSource", "clip": "checkpoint"}]),
+    ]
+    x, z, h = FREE_DRIVE_START
+    lx, lz = left_of(h)
+    offset = 5.0 * (n - 1)  # side by side, so each stands clear in the timer-less drive
+    return obj("Car%d" % n, (x + lx * offset, CAR_REST_HEIGHT, z + lz * offset), (0, h, 0), tag="Player",
+               active=False,
+               components=[
+                   rigidbody(1200),
+                   box_collider((2.0, 1.0, 4.2), (0, 0.3, 0)),
+                   {"type": "VehicleController", "isPlayer": True, "maxEngineForce": engine,
+                    "dragCoefficient": drag, "frictionSlip": grip,
+                    "wheels": [path + "/WheelFL", path + "/WheelFR", path + "/WheelRL", path + "/WheelRR"]},
+                   {"type": "LookAtCheckPoint"},
+                   {"type": "checkp", "particls": [path + "/Burst%d" % (b + 1) for b in range(len(bursts))],
+                    "ballhit": path + "/BallHitSound", "checkpoint": path + "/CheckpointSound",
+                    "mainCamera": "/MainCamera"},
+                   {"type": "GetPoints", "foot": "/HUD/Hits/FootHit", "tri": "/HUD/Hits/TriHit",
+                    "vlc": "/HUD/Hits/VlcHit", "hitTemplate": "/JumpLevels/HitTemplate"},
+                   {"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.4, "playOnAwake": True},
+               ],
+               children=children)
+
+
+# --- pieces of the courses -------------------------------------------------
+
+def road(name, a, b, extra=0.0):
+    """A road surface from a to b (ground points), `extra` metres longer at each end to fill the bends."""
+    length = math.hypot(b[0] - a[0], b[1] - a[1]) + 2 * extra
+    h = heading_of(b[0] - a[0], b[1] - a[1])
+    mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+    return obj(name, (mid[0], 0.02, mid[1]), (0, h, 0), children=[
+        visual("Surface", "box", (0, 0, 0), (ROAD_WIDTH, 0.04, length), ASPHALT),
+        visual("EdgeL", "box", (ROAD_WIDTH / 2 - 0.5, 0.025, 0), (0.3, 0.01, length), LINE),
+        visual("EdgeR", "box", (-ROAD_WIDTH / 2 + 0.5, 0.025, 0), (0.3, 0.01, length), LINE),
+    ])
+
+
+def gate(name, point, heading, tag, color, active=True, width=GATE_WIDTH, depth=4.0):
+    """A trigger gate across the road with two posts and a banner."""
+    return obj(name, (point[0], 4.0, point[1]), (0, heading, 0), tag=tag, active=active,
+               components=[box_collider((width, 8, depth), trigger=True)],
+               children=[visual("PostL", "cylinder", (width / 2, 0, 0), (0.8, 8, 0.8), color, emissive=0.3),
+                         visual("PostR", "cylinder", (-width / 2, 0, 0), (0.8, 8, 0.8), color, emissive=0.3),
+                         visual("Banner", "box", (0, 3.4, 0), (width + 1, 1.2, 0.4), color, emissive=0.5),
+                         visual("Line", "box", (0, -3.97, 0), (ROAD_WIDTH, 0.02, 1.5), LINE)])
+
+
+def hazard(name, tag, centre, heading, length, width, color):
+    """A volume that ends the run, drawn as a pond or a bed of spikes on the ground."""
+    return obj(name, (centre[0], 1.5, centre[1]), (0, heading, 0), tag=tag,
+               components=[box_collider((width, 3, length), trigger=True)],
+               children=[visual("Surface", "box", (0, -1.47, 0), (width, 0.04, length), color)])
+
+
+def beacon(name, point, tag="EndPoint"):
+    """The tall light the end-point pointer faces."""
+    return obj(name, (point[0], 0, point[1]), tag=tag, children=[
+        visual("Pole", "cylinder", (0, 15, 0), (1.2, 30, 1.2), FINISH, emissive=0.6),
+        visual("Lamp", "sphere", (0, 31, 0), 4.0, (1, 0.95, 0.5, 1), emissive=1.0),
+    ])
+
+
+def arrow_marker(name, point, heading):
+    """A pass-through marker on the road: chevrons that go when driven over."""
+    return obj(name, (point[0], 1.5, point[1]), (0, heading, 0),
+               components=[box_collider((ROAD_WIDTH, 3, 2), trigger=True), {"type": "NextPosition"}],
+               children=[visual("ChevronL", "box", (1.6, -1.46, 0), (3.6, 0.02, 0.8), LINE, rotation=(0, -35, 0)),
+                         visual("ChevronR", "box", (-1.6, -1.46, 0), (3.6, 0.02, 0.8), LINE, rotation=(0, 35, 0))])
+
+
+def prop(name, tag, pos, heading, kind, scale, color, mass, collider, kinematic=False, reach=None, rotation=None):
+    """A loose object on a jump course: a body, its shape and, for the ones held until hit, a reach trigger."""
+    children = [obj("Reach", components=[reach])] if reach is not None else None
+    rot = rotation if rotation is not None else (0, heading, 0)
+    return obj(name, pos, rot, scale, tag=tag, components=[mesh(kind, color, shadow=True), rigidbody(mass, kinematic),
+                                                          collider], children=children)
+
+
+# --- career routes ---------------------------------------------------------
+
+RUN_OFF_LENGTH = 18.0
+LINE_CLEARANCE = 6.0      # metres between a sane driving line and any hazard
+TURN_GRIP = 7.0           # m/s^2 of sideways grip the driving line is drawn with: a gentle driver's
+
+
+def turning_line(vertex, heading, turn):
+    """The path of a car that passes the gate at the bend's speed (a little over, to be safe) and then turns:
+    an arc of radius v^2 / TURN_GRIP from the gate, then the next leg's heading."""
+    speed = max(corner_speed(turn), AUTOPILOT_CRUISE - (AUTOPILOT_CRUISE - 12.0) * min(abs(turn), 150.0) / 90.0) * 1.1
+    radius = speed * speed / TURN_GRIP
+    side = 1.0 if turn > 0 else -1.0
+    f = Frame(vertex[0], vertex[1], heading)
+    pts = [vertex]
+    steps = 12
+    for k in range(1, steps + 1):
+        a = math.radians(abs(turn)) * k / steps
+        pts.append(f.ground(radius * math.sin(a), side * radius * (1 - math.cos(a))))
+    end = pts[-1]
+    g = Frame(end[0], end[1], heading + turn)
+    pts.append(g.ground(150.0))
+    return list(zip(pts[:-1], pts[1:]))
+
+
+def run_off(vertex, heading, turn, line, segments):
+    """Where the run-off trap of a bend goes: straight on beyond it, as near as the driving line and the
+    roads allow, shifted to the outside of the bend if need be. None when it fits nowhere."""
+    f = Frame(vertex[0], vertex[1], heading)
+    outside = -1.0 if turn > 0 else 1.0
+    for ahead in (30.0, 40.0, 55.0, 70.0):
+        for width in (40.0, 28.0):
+            for shift in (0.0, 6.0, 12.0):
+                if shift >= width / 2 - 4:
+                    continue  # it must still catch a car that runs straight on
+                c = f.ground(ahead + RUN_OFF_LENGTH / 2, outside * shift)
+                if all(rect_segment_clearance(c, heading, RUN_OFF_LENGTH, width, a, b) >= ROAD_CLEARANCE
+                       for a, b in segments) and \
+                        all(rect_segment_clearance(c, heading, RUN_OFF_LENGTH, width, a, b) >= LINE_CLEARANCE
+                            for a, b in line):
+                    return c, width
+    return None
+
+
+def career_legs(level):
+    clock, legs = CAREER_ROUTES[level]
+    if clock is None:
+        clock = JUMP_TIMES[level]
+    return clock, stretch(legs, clock)
+
+
+def polyline(start, legs):
+    x, z, h = start
+    points = [(x, z)]
+    headings = []
+    for length, turn in legs:
+        fx, fz = forward(h)
+        headings.append(h)
+        x, z = x + fx * length, z + fz * length
+        points.append((x, z))
+        h = (h + turn) % 360.0
+    return points, headings
+
+
+def career_route(level, start, report):
+    clock, legs = career_legs(level)
+    points, headings = polyline(start, legs)
+    checkpoints = len(legs) - 1
+    segments = list(zip(points[:-1], points[1:]))
+    path = "/OldLevels/Level%d" % level
+    children = [gate("Start", points[0], headings[0], None, WHITE, depth=2.0)]
+    for i, (a, b) in enumerate(segments):
+        children.append(road("Road%d" % (i + 1), a, b, extra=ROAD_WIDTH / 2))
+    # Arrows a third of the way down every leg.
+    for i, (a, b) in enumerate(segments):
+        p = (a[0] + (b[0] - a[0]) / 3, a[1] + (b[1] - a[1]) / 3)
+        children.append(arrow_marker("Arrow%d" % (i + 1), p, headings[i]))
+    # Checkpoints at the bends; only the first is shown when the level starts.
+    for i in range(checkpoints):
+        children.append(gate("CP%d" % (i + 1), points[i + 1], headings[i], "CheckPoint", GATE, active=(i == 0)))
+    end = points[-1]
+    children.append(obj("EndPoint", (end[0], 0, end[1]), (0, headings[-1], 0), active=False,
+                        children=[gate("Finish", (0, 0), 0, "Finish", FINISH)]))
+    children.append(beacon("EndBeacon", (end[0] + left_of(headings[-1])[0] * 20,
+                                          end[1] + left_of(headings[-1])[1] * 20)))
+    hazards = []
+    # Run-off beyond each bend: a driver who comes in too fast and runs straight
+    # on ends up in it; one who takes the bend at a sane speed never meets it.
+    turning_lines = []
+    for i in range(checkpoints):
+        turn = legs[i][1]
+        v = points[i + 1]
+        line = turning_line(v, headings[i], turn)
+        turning_lines.append(line)
+        tag, color, kind = (("GameOver", WATER, "Pond") if i % 2 == 0 else ("Fail", SPIKES, "Spikes"))
+        placed = run_off(v, headings[i], turn, line, segments)
+        if placed:
+            c, width = placed
+            hazards.append(hazard("%s%d" % (kind, len(hazards) + 1), tag, c, headings[i], RUN_OFF_LENGTH, width,
+                                  color))
+    # Ponds beside the long legs.
+    for i, (a, b) in enumerate(segments):
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        if length < 450:
+            continue
+        f = Frame(a[0], a[1], headings[i])
+        side = 1 if i % 2 == 0 else -1
+        c = f.ground(length * 0.55, side * (ROAD_WIDTH / 2 + 16 + 10))
+        if all(rect_segment_clearance(c, headings[i], 70.0, 20.0, p, q) >= ROAD_CLEARANCE for p, q in segments) and \
+                all(rect_segment_clearance(c, headings[i], 70.0, 20.0, p, q) >= LINE_CLEARANCE
+                    for line in turning_lines for p, q in line):
+            tag, color, kind = ("GameOver", WATER, "Pond") if i % 2 else ("Fail", SPIKES, "Spikes")
+            hazards.append(hazard("%s%d" % (kind, len(hazards) + 1), tag, c, headings[i], 70.0, 20.0, color))
+    children.extend(hazards)
+    record = {
+        "levelno": "Level %d" % level,
+        "startPoint": path + "/Start",
+        "checkPoints": [path + "/CP%d" % (i + 1) for i in range(checkpoints)],
+        "EndPoint": path + "/EndPoint",
+        "levelTime": r(clock),
+    }
+    length = sum(l for l, _ in legs)
+    report.append("career %2d: %d checkpoints, %5.0f m (first leg %4.0f m), clock %3.0f s (+%3.0f), "
+                  "model run %5.1f s leaves %4.1f s, %2d hazards"
+                  % (level, checkpoints, length, legs[0][0], clock, CHECKPOINT_BONUS * checkpoints,
+                     arrival_times(legs)[-1] + COUNTDOWN, spare_seconds(legs, clock), len(hazards)))
+    group = obj("Level%d" % level, active=False, children=children)
+    return group, record, segments
+
+
+# --- jump courses ----------------------------------------------------------
+
+def jump_length(level):
+    return stretch([(1000.0, 0)], JUMP_TIMES[level], JUMP_SLOWDOWN)[0][0]
+
+
+def spoke_start(level):
+    """Where jump course `level` (and career level `level`) starts, heading for the hub."""
+    out = 90.0 + 72.0 * (level - 6)
+    fx, fz = forward(out)
+    distance = jump_length(level) + FINISH_RADIUS
+    return (HUB[0] + fx * distance, HUB[1] + fz * distance, (out + 180.0) % 360.0)
+
+
+def table_top(name, f, ahead, height):
+    """A ramp up, a flat top and a ramp down across the whole road."""
+    ramp = 11.0
+    top = 12.0
+    width = ROAD_WIDTH + 10  # wider than the road: a car knocked sideways still lands on it
+    h = f.heading
+    return [
+        obj(name + "Up", f.at(ahead + ramp / 2, 0, height / 2), (0, h, 0), (width, height, ramp),
+            components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"}]),
+        obj(name + "Top", f.at(ahead + ramp + top / 2, 0, height / 2), (0, h, 0), (width, height, top),
+            components=[mesh("box", (0.7, 0.55, 0.3, 1)), box_collider()]),
+        obj(name + "Down", f.at(ahead + ramp * 1.5 + top, 0, height / 2), (0, h + 180, 0), (width, height, ramp),
+            components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"}]),
+    ]
+
+
+def target_board(name, pos, heading):
+    return obj(name, pos, (0, heading, 0), tag="target",
+               components=[rigidbody(8), box_collider((1.8, 1.8, 0.3))],
+               children=[visual("Face", "cylinder", (0, 0, 0), (1.8, 0.3, 1.8), WHITE, rotation=(90, 0, 0)),
+                         visual("Ring", "cylinder", (0, 0, 0.03), (1.1, 0.3, 1.1), (0.9, 0.1, 0.1, 1),
+                                rotation=(90, 0, 0)),
+                         visual("Bull", "cylinder", (0, 0, 0.06), (0.4, 0.3, 0.4), WHITE, rotation=(90, 0, 0))])
+
+
+def jump_course(level, report):
+    x, z, h = spoke_start(level)
+    f = Frame(x, z, h)
+    length = jump_length(level)
+    k = level - 5
+    objs = [road("Road", f.ground(-10), f.ground(length + 40))]
+
+    def at(fraction):
+        return 60.0 + (length - 130.0) * fraction
+
+    # Balls: held until hit, then thrown off and gone four seconds later.
+    colors = [(1, 0.2, 0.2, 1), (0.2, 0.5, 1, 1), (1, 0.85, 0.1, 1)]
+    for i, lat in enumerate((-2.5, 0.0, 2.5)):
+        objs.append(prop("Ball%d" % (i + 1), "ball", f.at(at(0.03) + 6 * i, lat, 0.7), h, "sphere", 1.4, colors[i],
+                         3, sphere_collider(0.5), kinematic=True, reach=sphere_collider(1.1, trigger=True)))
+    objs.extend(table_top("JumpA", f, at(0.14), 1.6))
+    # Loose solid props keep out of the middle lane: a car that runs over a
+    # toppled one is thrown about, and a clean line down the middle should
+    # stay clean. A player steers into them for the points.
+    # Footballs in front of a goal; the goal mouth lets any football rolling in fly free.
+    for i, lat in enumerate((-4.5, -2.8, 2.8, 4.5)):
+        objs.append(prop("Football%d" % (i + 1), "football", f.at(at(0.28) + (i % 2) * 3, lat, 0.4), h, "sphere",
+                         0.8, WHITE, 0.5, sphere_collider(0.5), kinematic=True,
+                         reach=sphere_collider(1.6, trigger=True)))
+    objs.append(obj("Goal", f.at(at(0.28) + 24, 0, 1.5), (0, h, 0),
+                    components=[box_collider((12, 3, 2), trigger=True), {"type": "items"}],
+                    children=[visual("PostL", "cylinder", (6.5, 0, 0), (0.3, 3.0, 0.3), WHITE),
+                              visual("PostR", "cylinder", (-6.5, 0, 0), (0.3, 3.0, 0.3), WHITE),
+                              visual("Bar", "box", (0, 1.5, 0), (13.3, 0.3, 0.3), WHITE)]))
+    # A card across the road brings the house of cards behind it down.
+    card = at(0.4)
+    objs.append(obj("Card", f.at(card, 0, 2.0), (0, h, 0), tag="card",
+                    components=[box_collider((ROAD_WIDTH, 4, 1.5), trigger=True)],
+                    children=[visual("Sign", "box", (8.5, 1.0, 0), (1.2, 1.8, 0.1), (0.9, 0.1, 0.2, 1)),
+                              visual("Pole", "cylinder", (8.5, -1.0, 0), (0.15, 2.2, 0.15), (0.6, 0.6, 0.6, 1))]))
+    for i in range(5):
+        objs.append(prop("Cards%d" % (i + 1), "cards", f.at(card + 14 + (i % 2) * 1.5, -4.0 + 2.0 * i, 0.95), h,
+                         "box", (1.2, 1.8, 0.1), WHITE if i % 2 else (0.9, 0.1, 0.2, 1), 1.0, box_collider(),
+                         kinematic=True, reach=box_collider((1.6, 1.2, 8.0), trigger=True)))
+    # Bottles stood up like skittles, a group on either side.
+    for i in range(6):
+        side = 1 if i < 3 else -1
+        objs.append(prop("Bottle%d" % (i + 1), "bottle", f.at(at(0.5) + (i % 3) * 1.2, side * (3.2 + (i % 3) * 0.6), 0.6),
+                         h, "capsule", (0.4, 1.2, 0.4), (0.3, 0.8, 0.4, 1), 1.5, capsule_collider(0.5, 1.0)))
+    objs.extend(table_top("JumpB", f, at(0.58), 1.8))
+    # Crates stacked on either side.
+    n = 0
+    for side in (1, -1):
+        for layer, count in enumerate((2, 1)):
+            for i in range(count):
+                n += 1
+                lat = side * (4.2 + (i - (count - 1) / 2) * 1.3)
+                objs.append(prop("Box%d" % n, "box", f.at(at(0.72), lat, 0.6 + layer * 1.2), h,
+                                 "box", 1.2, (0.65, 0.45, 0.2, 1), 12, box_collider()))
+    # Targets: knocked away and replaced by the hit template where they stood.
+    for i, lat in enumerate((-3.6, 3.6)):
+        objs.append(target_board("Target%d" % (i + 1), f.at(at(0.8) + 4 * i, lat, 1.0), h))
+    # Pipes lying at the road's edges.
+    for i, lat in enumerate((-4.6, 4.6)):
+        objs.append(prop("Pipe%d" % (i + 1), "pipe", f.at(at(0.86) + 3 * i, lat, 0.45), h, "cylinder",
+                         (0.8, 2.0, 0.8), (0.55, 0.58, 0.62, 1), 25, capsule_collider(0.5, 1.0),
+                         rotation=(0, h + 90, 90)))
+    # Cones ("vlc").
+    for i in range(4):
+        objs.append(prop("Cone%d" % (i + 1), "vlc", f.at(at(0.92) + (i % 2), (1 if i < 2 else -1) * (3.0 + (i % 2) * 1.4), 0.4), h, "capsule",
+                         (0.5, 0.8, 0.5), (1, 0.45, 0.05, 1), 2, capsule_collider(0.5, 1.0)))
+    # This course's balloon marker shows balloon k over the hub.
+    marker = "c%db%d" % (k, k)
+    objs.append(obj(marker, f.at(at(0.97), 0, 2.5), (0, h, 0), tag="ballon",
+                    components=[box_collider((ROAD_WIDTH, 5, 2), trigger=True)],
+                    children=[visual("Arch", "torus", (0, 1.0, 0), (15, 15, 1.5), (0.9, 0.3, 0.8, 1),
+                                     rotation=(90, 0, 0), emissive=0.3)]))
+    # Beside the course: a pond (a crash) and a bed of spikes (a fail).
+    objs.append(hazard("Pond", "GameOver", f.ground(at(0.35), 30), h, 40, 18, WATER))
+    objs.append(hazard("Spikes", "Fail", f.ground(at(0.65), -30), h, 40, 18, SPIKES))
+    objs.append(gate("Finish", f.ground(length), h, "Finish", FINISH))
+    report.append("jump   %2d: %5.0f m, clock %3.0f s" % (level, length, JUMP_TIMES[level]))
+    segment = (f.ground(-10), f.ground(length + 40))
+    return obj("Course%d" % level, children=objs), segment
+
+
+def jump_field(report):
+    courses = []
+    segments = []
+    for level in JUMP_LEVELS:
+        course, segment = jump_course(level, report)
+        courses.append(course)
+        segments.append(segment)
+    balloons = [visual("Balloon%d" % (i + 1), "sphere", (HUB[0] + 12 * math.cos(i * 1.2566), 28 + 3 * i,
+                                                         HUB[1] + 12 * math.sin(i * 1.2566)), (3, 3.6, 3),
+                       [(1, 0.2, 0.3, 1), (0.2, 0.6, 1, 1), (1, 0.85, 0.1, 1), (0.3, 0.9, 0.4, 1),
+                        (0.8, 0.3, 0.9, 1)][i], emissive=0.2, active=False) for i in range(5)]
+    children = courses + [
+        obj("Hub", (HUB[0], 0.02, HUB[1]), children=[
+            visual("Plaza", "cylinder", (0, 0, 0), (2 * FINISH_RADIUS - 20, 0.04, 2 * FINISH_RADIUS - 20),
+                   (0.5, 0.5, 0.55, 1)),
+        ]),
+        beacon("HubBeacon", HUB),
+        obj("Balloons", components=[{"type": "ballonmovement",
+                                     "ballons": ["/JumpLevels/Balloons/Balloon%d" % (i + 1) for i in range(5)]}],
+            children=balloons),
+        # Copied where a target is hit; it waits out of sight below the hub.
+        obj("HitTemplate", (HUB[0], -40, HUB[1]), children=[
+            visual("Pieces", "cylinder", (0, -0.95, 0), (1.8, 0.1, 1.8), (0.9, 0.2, 0.2, 1)),
+            obj("Burst", components=[{"type": "ParticleBurst", "count": 40, "color": vec(1, 0.4, 0.3, 1),
+                                      "speed": 6, "lifetime": 1.0, "size": 0.3}]),
+        ]),
+    ]
+    return obj("JumpLevels", children=children), segments
+
+
+# --- terrain and scenery ---------------------------------------------------
+
+def terrain(all_segments):
+    xs = [p[0] for s in all_segments for p in s]
+    zs = [p[1] for s in all_segments for p in s]
+    cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
+    size = max(max(xs) - min(xs), max(zs) - min(zs)) + 2000.0
+    half = size / 2
+    # The ground is drawn as one slab but collides as tiles: the wheels' rays
+    # lose precision against a single box kilometres across.
+    tiles = int(math.ceil(size / GROUND_TILE))
+    size = tiles * GROUND_TILE
+    half = size / 2
+    x0, z0 = cx - half + GROUND_TILE / 2, cz - half + GROUND_TILE / 2
+    children = [
+        obj("Ground", (cx, -0.5, cz), scale=(size, 1, size), components=[mesh("box", GRASS)]),
+        obj("GroundTiles", children=[
+            obj("Tile%d_%d" % (i, j), (x0 + i * GROUND_TILE, 0.0, z0 + j * GROUND_TILE),
+                scale=(GROUND_TILE, 1, GROUND_TILE), components=[{"type": "MeshCollider", "mesh": "plane"}])
+            for i in range(tiles) for j in range(tiles)]),
+    ]
+    # Walls at the edge of the world keep the timer-less drive on the map.
+    walls = []
+    for side, (dx, dz, along_x) in enumerate(((0, half, True), (0, -half, True), (-half, 0, False), (half, 0, False))):
+        for i in range(tiles):
+            offset = -half + GROUND_TILE * (i + 0.5)
+            x = cx + (offset if along_x else dx)
+            z = cz + (dz if along_x else offset)
+            walls.append(obj("Wall%d_%d" % (side + 1, i + 1), (x, 3, z),
+                             scale=(GROUND_TILE, 6, 4) if along_x else (4, 6, GROUND_TILE),
+                             components=[mesh("box", (0.45, 0.42, 0.38, 1)), box_collider()]))
+    children.append(obj("Walls", children=walls))
+    loop = []
+    for i, a in enumerate(FREE_LOOP):
+        b = FREE_LOOP[(i + 1) % len(FREE_LOOP)]
+        loop.append(road("Loop%d" % (i + 1), a, b, extra=ROAD_WIDTH / 2))
+    children.append(obj("FreeRoads", children=loop))
+    # Trees, well clear of every road (they have no colliders, but nothing should grow on a road).
+    rng = random.Random(1207)
+    trees = []
+    loop_segments = [(FREE_LOOP[i], FREE_LOOP[(i + 1) % len(FREE_LOOP)]) for i in range(len(FREE_LOOP))]
+    roads = all_segments + loop_segments
+    tries = 0
+    while len(trees) < 160 and tries < 20000:
+        tries += 1
+        p = (rng.uniform(min(xs) - 400, max(xs) + 400), rng.uniform(min(zs) - 400, max(zs) + 400))
+        if any(point_segment_distance(p, a, b) < 30.0 for a, b in roads):
+            continue
+        if math.hypot(p[0] - HUB[0], p[1] - HUB[1]) < FINISH_RADIUS + 40:
+            continue
+        s = rng.uniform(0.8, 1.6)
+        trees.append(obj("Tree%d" % (len(trees) + 1), (p[0], 0, p[1]), scale=s, children=[
+            visual("Trunk", "cylinder", (0, 1.5, 0), (0.6, 3.0, 0.6), (0.45, 0.3, 0.18, 1)),
+            visual("Crown", "sphere", (0, 4.5, 0), (3.6, 4.2, 3.6), (0.18, 0.45, 0.2, 1), shadow=True),
+        ]))
+    children.append(obj("Trees", children=trees))
+    return obj("Terrain", children=children)
+
+
+# --- the HUD ---------------------------------------------------------------
+
+def ui(name, rect=None, anchor=None, stretch=False, components=None, children=None, active=True):
+    comps = []
+    if stretch:
+        comps.append({"type": "UiRect", "stretch": True})
+    elif rect is not None:
+        c = {"type": "UiRect", "rect": vec(*rect)}
+        if anchor is not None:
+            c["anchor"] = vec(*anchor)
+        comps.append(c)
+    comps.extend(components or [])
+    return obj(name, active=active, components=comps, children=children)
+
+
+def label(name, text, rect, anchor=(0.5, 0.5), size=32, color=(1, 1, 1, 1), align="center", active=True):
+    return ui(name, rect, anchor, components=[{"type": "Label", "text": text, "fontSize": size, "color": vec(*color),
+                                              "align": align}], active=active)
+
+
+def button(name, text, operation, rect, anchor, color=(0.95, 0.6, 0.1, 1)):
+    return ui(name, rect, anchor, components=[
+        {"type": "Button", "onClick": {"target": "/HudCamera", "component": "HudCameraScript", "operation": operation},
+         "color": vec(*color)}],
+        children=[label("Text", text, (0, 0, rect[2], rect[3]), size=30)])
+
+
+def hold(name, text, axis, value, rect, anchor):
+    return ui(name, rect, anchor, components=[{"type": "HoldButton", "axis": axis, "value": r(value),
+                                               "color": vec(1, 1, 1, 0.35)}],
+              children=[label("Text", text, (0, 0, rect[2], rect[3]), size=28)])
+
+
+def panel(name, rect, anchor=(0.5, 0.5), modal=False, color=(0.1, 0.12, 0.16, 0.85), style=None, stretch=False,
+          raycast=True, children=None, active=True):
+    p = {"type": "Panel", "color": vec(*color)}
+    if modal:
+        p["modal"] = True
+    if style:
+        p["style"] = style
+    if not raycast:
+        p["raycastTarget"] = False
+    return ui(name, rect, anchor, stretch=stretch, components=[p], children=children, active=active)
+
+
+def hud():
+    big = 170  # thumb-sized pedals and steering
+    controls = ui("Controls", stretch=True, active=False, children=[
+        hold("Left", "LEFT", "steer", -1, (30, -30, big, big), (0, 1)),
+        hold("Right", "RIGHT", "steer", 1, (30 + big + 20, -30, big, big), (0, 1)),
+        hold("Accelerate", "GAS", "throttle", 1, (-30, -30, big, big + 40), (1, 1)),
+        hold("Brake", "BRAKE", "brake", 1, (-(30 + big + 20), -30, big, big), (1, 1)),
+        hold("Reverse", "REV", "throttle", -1, (-(30 + big + 20), -(30 + big + 20), big, 110), (1, 1)),
+        button("Reset", "RESET", "ResetCar1", (-250, 20, 140, 70), (1, 0), color=(0.3, 0.6, 0.9, 1)),
+    ])
+    info_lines = [
+        "Drive through the glowing gates one after another:",
+        "each one puts 30 seconds on the clock.",
+        "After the last gate, race to the finish before time runs out.",
+        "Stay on the road: water and spikes end the run.",
+    ]
+    info = panel("Info", (0, 0, 860, 460), modal=True, active=False, children=[
+        label("Title", "How to play", (0, 30, 800, 60), anchor=(0.5, 0), size=44),
+    ] + [label("Line%d" % (i + 1), t, (0, 110 + 52 * i, 820, 48), anchor=(0.5, 0), size=28)
+         for i, t in enumerate(info_lines)] + [
+        button("Ok", "OK", "OnclickInfo", (0, -30, 220, 80), (0.5, 1)),
+    ])
+    pause = panel("PauseMenu", (0, 0, 520, 440), modal=True, active=False, children=[
+        label("Title", "Paused", (0, 30, 480, 60), anchor=(0.5, 0), size=48),
+        button("Resume", "Resume", "resumeFunction", (0, 120, 360, 80), (0.5, 0)),
+        button("Restart", "Restart", "restart", (0, 220, 360, 80), (0.5, 0)),
+        button("MainMenu", "Main Menu", "Menu", (0, 320, 360, 80), (0.5, 0)),
+    ])
+    hits = ui("Hits", (0, 110, 600, 70), (0.5, 0), children=[
+        label("FootHit", "GOAL!", (0, 0, 600, 70), size=52, color=(0.3, 1, 0.4, 1), active=False),
+        label("TriHit", "SMASH!", (0, 0, 600, 70), size=52, color=(1, 0.6, 0.2, 1), active=False),
+        label("VlcHit", "CONES!", (0, 0, 600, 70), size=52, color=(1, 0.4, 0.1, 1), active=False),
+    ])
+    return obj("HUD", components=[{"type": "Canvas", "sortOrder": 10}], children=[
+        panel("TimeBg", (20, 20, 230, 76), anchor=(0, 0), raycast=False, children=[
+            label("Clock", "", (0, 0, 230, 76), size=44),
+        ]),
+        panel("CoinBg", (-20, 20, 230, 76), anchor=(1, 0), raycast=False, children=[
+            ui("CoinIcon", (14, 0, 52, 52), (0, 0.5), components=[{"type": "Image", "sprite": "coin"}]),
+            label("Score", "0", (-20, 0, 150, 76), anchor=(1, 0.5), size=44, align="right"),
+        ]),
+        hits,
+        controls,
+        # Outside the controls, so the run can be paused during the countdown too.
+        button("PauseButton", "II", "pauseFunction", (0, 20, 120, 80), (0.5, 0)),
+        panel("Counter", (0, 0, 320, 220), raycast=False, color=(0, 0, 0, 0), children=[
+            label("GoText", "3", (0, 0, 320, 220), size=150, color=(1, 0.9, 0.2, 1), active=False),
+        ]),
+        info,
+        pause,
+        panel("Loading", None, modal=True, style="loading", stretch=True, color=(0.05, 0.06, 0.08, 1), children=[
+            label("Text", "Loading...", (0, 0, 600, 80), size=48),
+        ]),
+    ])
+
+
+# --- the scene -------------------------------------------------------------
+
+def build(report):
+    starts = dict(CAREER_STARTS)
+    for level in JUMP_LEVELS:
+        starts[level] = spoke_start(level)
+    routes = []
+    records = []
+    segments = []
+    for level in range(1, LEVEL_COUNT + 1):
+        group, record, segs = career_route(level, starts[level], report)
+        routes.append(group)
+        records.append(record)
+        segments.extend(segs)
+    jump_root, jump_segments = jump_field(report)
+    segments.extend(jump_segments)
+
+    spawns = []
+    for level in range(1, LEVEL_COUNT + 1):
+        x, z, h = starts[level]
+        spawns.append(obj("Spawn%d" % level, (x, 0, z), (0, h, 0), children=[
+            obj("StartPose", (0, CAR_REST_HEIGHT, 0)),
+        ]))
+
+    cars = [vehicle(i + 1, *v) for i, v in enumerate(VEHICLES)]
+    car_paths = ["/Cars/Car%d" % (i + 1) for i in range(len(VEHICLES))]
+    x, z, h = FREE_DRIVE_START
+    camera = obj("MainCamera", (x, 4, z - 8), (10, h, 0), components=[
+        {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1},
+        {"type": "SmoothFollowTandem", "vehicles": car_paths, "distance": 8.0, "height": 3.0},
+        {"type": "AudioSource"},
+    ])
+    run = obj("HudCamera", components=[
+        {"type": "HudCameraScript",
+         "pauseMenu": "/HUD/PauseMenu", "timeRemaning": "/HUD/TimeBg/Clock", "scoreshow": "/HUD/CoinBg/Score",
+         "click": "click", "Loading": "/HUD/Loading", "loaderspawnobj": "/LevelSpawns", "Cars": car_paths,
+         "levels": records, "controls": "/HUD/Controls", "counter": "/HUD/Counter",
+         "GoText": "/HUD/Counter/GoText", "timebg": "/HUD/TimeBg", "coinbg": "/HUD/CoinBg", "info": "/HUD/Info",
+         "jumplevels": "/JumpLevels", "oldlevels": "/OldLevels"},
+        {"type": "AudioSource"},
+    ], children=[
+        # The end-point pointer floats over the car (this object follows it) and faces the end point.
+        obj("Pointer", (0, 4.2, 0), components=[{"type": "FollowTarget"}], children=[
+            visual("Shaft", "box", (0, 0, -0.4), (0.35, 0.2, 1.6), (1, 0.85, 0.1, 1), emissive=0.6),
+            visual("Head", "ramp", (0, 0, 0.75), (0.9, 0.2, 0.7), (1, 0.85, 0.1, 1), rotation=(90, 0, 0),
+                   emissive=0.6),
+        ]),
+    ])
+    # The level run sets everything up as the scene wakes, so it comes first.
+    return {
+        "scene": "GamePlay",
+        "objects": [
+            run,
+            terrain(segments),
+            obj("LevelSpawns", children=spawns),
+            obj("OldLevels", children=routes),
+            jump_root,
+            obj("Cars", children=cars),
+            camera,
+            hud(),
+        ],
+    }
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(here, "..", "content", "scenes", "gameplay.json"))
+    args = parser.parse_args()
+    report = []
+    scene = build(report)
+    text = json.dumps(scene, indent=1, ensure_ascii=True) + "\n"
+    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+    with open(args.out, "w", newline="\n") as out:
+        out.write(text)
+    for line in report:
+        print(line)
+    print("wrote %s (%d bytes)" % (os.path.relpath(args.out), len(text)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
