@@ -46,6 +46,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   registerGameComponents();
 
   engine_ = std::make_unique<Engine>(Engine::Config{options_.contentDir, options_.headless});
+  for (const auto& overlay : options_.sceneOverlays) engine_->scenes().addOverlay(overlay);
   engine_->screen().width = options_.screenSize.x;
   engine_->screen().height = options_.screenSize.y;
   if (options_.storePath) {

@@ -19,6 +19,8 @@ namespace rw {
 
 struct HostOptions {
   std::filesystem::path contentDir;
+  // Test content laid over contentDir: its scenes replace the game's of the same name.
+  std::vector<std::filesystem::path> sceneOverlays;
   std::optional<std::filesystem::path> storePath;  // none: a fresh store in a temporary folder
   bool headless = true;
   glm::ivec2 screenSize{1280, 720};

@@ -420,6 +420,8 @@ def main_menu_panel():
             label("Tagline", "HILL ROAD DRIVING", 22, MUTED, rect(44, 80, 560, 26, (0.0, 0.0)), "left"),
             promo("Ad1Button", CROSS_PROMO_NAME_1, -210, "Ad1", BLUE),
             promo("Ad2Button", CROSS_PROMO_NAME_2, -24, "Ad2", GREEN),
+            icon_button("SettingsButton", "gear", rect(-396, 14, 84, 84, (1.0, 0.0)), SLATE,
+                        binding("/Settings", "SettingsPanel", "Open")),
         ]),
         button("PlayButton", rect(0, -56, 380, 120, (0.5, 1.0)), GREEN, menu("Play"), [
             image("Icon", "play", rect(-118, 0, 60, 60)),
@@ -756,6 +758,7 @@ def scene():
             ]),
             dialogs(),
             loadings(),
+            {"name": "Settings", "prefab": "settings_panel"},
         ],
     }
 

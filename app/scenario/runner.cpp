@@ -189,11 +189,12 @@ void Runner::registerBuiltins() {
     return StepResult::pass();
   });
   // A scenario that needs scenes of its own (stand-ins for scenes another part
-  // of the game provides) names their content folder first, before any step.
+  // of the game provides) names their folder first, before any step: its
+  // scenes replace the game's of the same name, the rest comes from the game.
   addCommand("content", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 1, 1, "content \"DIR\" (the first step)"); !u.ok) return u;
     if (r.started_) return StepResult::fail("`content` comes before `start`");
-    r.options_.contentDir = a[0].text;
+    r.options_.sceneOverlays.push_back(a[0].text);
     r.host_.reset();
     r.host_ = std::make_unique<GameHost>(r.options_);
     return StepResult::pass();

@@ -102,8 +102,21 @@ SceneLibrary::SceneLibrary(std::filesystem::path contentDir) : contentDir_(std::
 std::vector<std::string> SceneLibrary::scan() {
   std::vector<std::string> problems;
   files_.clear();
+  scanFolder(contentDir_, files_, problems);
+  // An overlay's scenes stand in for the game's scenes of the same name.
+  for (const auto& overlay : overlays_) {
+    std::map<std::string, std::filesystem::path> own;
+    scanFolder(overlay, own, problems);
+    for (auto& [name, file] : own) files_[name] = file;
+  }
+  scanned_ = true;
+  return problems;
+}
+
+void SceneLibrary::scanFolder(const std::filesystem::path& root, std::map<std::string, std::filesystem::path>& files,
+                              std::vector<std::string>& problems) const {
   std::error_code ec;
-  std::filesystem::path dir = contentDir_ / "scenes";
+  std::filesystem::path dir = root / "scenes";
   std::vector<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     if (entry.path().extension() == ".json") found.push_back(entry.path());
@@ -122,15 +135,22 @@ std::vector<std::string> SceneLibrary::scan() {
       continue;
     }
     std::string name = doc["scene"].get<std::string>();
-    if (files_.contains(name)) {
+    if (files.contains(name)) {
       problems.push_back("scene: [" + file.filename().string() + "]: the name \"" + name + "\" is also used by " +
-                         files_[name].filename().string());
+                         files[name].filename().string());
       continue;
     }
-    files_[name] = file;
+    files[name] = file;
   }
-  scanned_ = true;
-  return problems;
+}
+
+std::filesystem::path SceneLibrary::prefabFile(const std::string& name) const {
+  std::string file = name + ".json";
+  for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
+    std::error_code ec;
+    if (std::filesystem::exists(*it / "prefabs" / file, ec)) return *it / "prefabs" / file;
+  }
+  return contentDir_ / "prefabs" / file;
 }
 
 std::vector<std::string> SceneLibrary::names() const {
@@ -188,7 +208,7 @@ bool SceneLibrary::expand(json& object, const std::string& where, int depth, std
     std::string prefabName = object["prefab"].get<std::string>();
     json prefab;
     std::string readError;
-    if (!readFile(contentDir_ / "prefabs" / (prefabName + ".json"), prefab, &readError)) {
+    if (!readFile(prefabFile(prefabName), prefab, &readError)) {
       *error = here + ": prefab \"" + prefabName + "\" " + readError;
       return false;
     }

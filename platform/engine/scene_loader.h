@@ -37,6 +37,9 @@ class SceneLibrary {
 
   // Scans content/scenes/*.json; problems are returned, not thrown.
   std::vector<std::string> scan();
+  // A folder laid over the content (tests): its scenes/ replace the game's
+  // scenes of the same name, its prefabs/ come before the game's.
+  void addOverlay(std::filesystem::path dir) { overlays_.push_back(std::move(dir)); }
   bool has(const std::string& name) const { return files_.contains(name); }
   std::vector<std::string> names() const;
   // Parses the scene and expands its prefabs; nullptr and a message on bad content.
@@ -45,8 +48,12 @@ class SceneLibrary {
 
  private:
   bool expand(nlohmann::json& object, const std::string& where, int depth, std::string* error) const;
+  void scanFolder(const std::filesystem::path& root, std::map<std::string, std::filesystem::path>& files,
+                  std::vector<std::string>& problems) const;
+  std::filesystem::path prefabFile(const std::string& name) const;
 
   std::filesystem::path contentDir_;
+  std::vector<std::filesystem::path> overlays_;
   std::map<std::string, std::filesystem::path> files_;
   bool scanned_ = false;
 };

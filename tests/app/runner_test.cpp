@@ -134,5 +134,18 @@ TEST_F(BadContent, EachFaultNamesTheFileTheObjectAndWhatIsWrong) {
   }
 }
 
+TEST_F(BadContent, AnOverlayReplacesScenesByNameAndFallsBackToTheGamesPrefabs) {
+  // "broken.json" here is a good scene named "Splash" that uses a prefab of the game's own content.
+  writeScene(R"({ "scene": "Splash", "objects": [ { "name": "StandIn" },
+                   { "name": "Settings", "prefab": "settings_panel" } ] })");
+  RunResult r = runText("content \"" + dir_.string() + "\"\n"
+                        "start \"Splash\"\n"
+                        "expect exists /StandIn true\n"
+                        "expect exists /Settings:SettingsPanel true\n"
+                        "start \"Profile\"\n"
+                        "expect scene \"Profile\"\n");
+  EXPECT_EQ(r.failed, 0) << r.output;
+}
+
 }  // namespace
 }  // namespace rw::scenario
