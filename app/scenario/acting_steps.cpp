@@ -1,0 +1,153 @@
+// The steps that act as the player: taps through the UI's hit test, calls,
+// keys and typing.
+
+#include "app/scenario/step_args.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_source.h"
+#include "platform/engine/log.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/store.h"
+#include "platform/services/url_opener.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widgets.h"
+
+namespace rw::scenario {
+
+void addActingSteps(Runner& runner) {
+  auto findButton = [](Runner& r, const std::vector<Token>& a, Button** out) -> StepResult {
+    std::string type, op;
+    if (!splitOperation(a[0].text, type, op)) return StepResult::fail("expected Class.operation, got \"" + a[0].text + "\"");
+    std::string argument = a.size() > 1 ? a[1].text : std::string();
+    Button* found = nullptr;
+    int inactive = 0;
+    r.host().engine().forEachObject([&](GameObject& o) {
+      Button* b = o.getComponent<Button>();
+      if (!b || found) return;
+      if (b->onClick.component != type || b->onClick.operation != op || b->onClick.argument != argument) return;
+      if (o.activeInHierarchy() && b->interactable && b->isActiveAndEnabled()) found = b;
+      else ++inactive;
+    });
+    if (!found) {
+      std::string what = a[0].text + (a.size() > 1 ? " \"" + argument + "\"" : "");
+      return StepResult::fail("no active, interactable button is bound to " + what +
+                              (inactive ? " (" + std::to_string(inactive) + " inactive or not interactable)" : ""));
+    }
+    *out = found;
+    return StepResult::pass();
+  };
+  runner.addCommand("press", [findButton](Runner& r, const std::vector<Token>& a) {
+    if (auto u = needArgs(a, 1, 2, "press Class.operation [\"ARG\"]"); !u.ok) return u;
+    Button* button = nullptr;
+    if (auto f = findButton(r, a, &button); !f.ok) return f;
+    UiSystem& ui = r.host().ui();
+    glm::vec4 rect = ui.rectOf(button->gameObject());
+    glm::vec2 centre{rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f};
+    UiHit hit = ui.hitTest(centre);
+    if (hit.object != &button->gameObject() || hit.taker != button) {
+      return StepResult::fail("the tap at the centre of " + button->gameObject().path() + " is taken by " +
+                              hit.describe());
+    }
+    ui.tap(centre);
+    r.frame();
+    return StepResult::pass();
+  });
+  // A tap at the centre of an object's rectangle, taken by whatever lies on top there.
+  runner.addCommand("tap", [](Runner& r, const std::vector<Token>& a) {
+    if (auto u = needArgs(a, 1, 1, "tap REF"); !u.ok) return u;
+    std::string error;
+    auto ref = r.ref(a[0], &error);
+    if (!ref) return StepResult::fail(error);
+    GameObject* o = objectOf(*ref);
+    if (!o || !o->activeInHierarchy()) return StepResult::fail("\"" + a[0].text + "\" is not an active object");
+    UiSystem& ui = r.host().ui();
+    glm::vec4 rect = ui.rectOf(*o);
+    ui.tap({rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f});
+    r.frame();
+    return StepResult::pass();
+  });
+  runner.addCommand("call", [](Runner& r, const std::vector<Token>& a) {
+    if (auto u = needArgs(a, 1, 2, "call Class.operation [\"ARG\"]"); !u.ok) return u;
+    std::string type, op;
+    if (!splitOperation(a[0].text, type, op)) return StepResult::fail("expected Class.operation, got \"" + a[0].text + "\"");
+    Component* c = r.host().engine().findComponent(type);
+    if (!c) return StepResult::fail("no " + type + " in the loaded scenes");
+    const OperationDesc* desc = c->type().operation(op);
+    if (!desc) return StepResult::fail(type + " has no operation \"" + op + "\"");
+    if (desc->takesString != (a.size() > 1))
+      return StepResult::fail(type + "." + op + (desc->takesString ? " takes one string argument" : " takes no argument"));
+    desc->call(*c, a.size() > 1 ? a[1].text : std::string());
+    r.frame();
+    return StepResult::pass();
+  });
+  runner.addCommand("key", [](Runner& r, const std::vector<Token>& a) {
+    if (auto u = needArgs(a, 1, 1, "key NAME"); !u.ok) return u;
+    Input& input = r.host().engine().input();
+    input.pressKey(a[0].text);
+    r.frame();
+    input.releaseKey(a[0].text);
+    return StepResult::pass();
+  });
+  runner.addCommand("hold", [](Runner& r, const std::vector<Token>& a) {
+    if (auto u = needArgs(a, 2, 2, "hold NAME SECONDS"); !u.ok) return u;
+    auto s = number(a[1]);
+    if (!s || *s < 0) return StepResult::fail("\"" + a[1].text + "\" is not a number of seconds");
+    Input& input = r.host().engine().input();
+    input.pressKey(a[0].text);
+    r.runFrames(std::max(1, Runner::framesFor(*s)));
+    input.releaseKey(a[0].text);
+    return StepResult::pass();
+  });
+  auto fieldFor = [](Runner& r, const Token& t, InputField** out) -> StepResult {
+    std::string error;
+    auto ref = r.ref(t, &error);
+    if (!ref) return StepResult::fail(error);
+    GameObject* o = objectOf(*ref);
+    if (!o) return StepResult::fail("\"" + t.text + "\" is not an object");
+    InputField* field = o->getComponent<InputField>();
+    if (!field) {
+      // The object may be the field's text label.
+      r.host().engine().forEachObject([&](GameObject& candidate) {
+        if (InputField* f = candidate.getComponent<InputField>(); f && !field && f->textLabel.object == o->ref())
+          field = f;
+      });
+    }
+    if (!field) return StepResult::fail(o->path() + " is neither an input field nor the text of one");
+    *out = field;
+    return StepResult::pass();
+  };
+  runner.addCommand("type", [fieldFor](Runner& r, const std::vector<Token>& a) {
+    if (auto u = needArgs(a, 2, 2, "type REF \"TEXT\""); !u.ok) return u;
+    InputField* field = nullptr;
+    if (auto f = fieldFor(r, a[0], &field); !f.ok) return f;
+    const std::string& text = a[1].text;
+    for (size_t i = 0; i < text.size();) {
+      size_t len = 1;
+      while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
+      field->setText(field->text() + text.substr(i, len));
+      i += len;
+    }
+    r.frame();
+    return StepResult::pass();
+  });
+  runner.addCommand("clear", [fieldFor](Runner& r, const std::vector<Token>& a) {
+    if (auto u = needArgs(a, 1, 1, "clear REF | clear log | clear sounds"); !u.ok) return u;
+    if (!a[0].quoted && a[0].text == "log") {
+      Log::instance().clearMark();
+      return StepResult::pass();
+    }
+    if (!a[0].quoted && a[0].text == "sounds") {
+      AudioSystem::instance().clearMark();
+      return StepResult::pass();
+    }
+    InputField* field = nullptr;
+    if (auto f = fieldFor(r, a[0], &field); !f.ok) return f;
+    field->setText("");
+    r.frame();
+    return StepResult::pass();
+  });
+}
+
+}  // namespace rw::scenario
