@@ -360,8 +360,8 @@ def vehicle(n, color, engine, drag, grip):
     children = [
         finish_view,
         speed_trail,
-        visual("Body", "box", (0, 0.3, 0), (2.0, 0.8, 4.2), color, shadow=True),
-        visual("Cabin", "box", (0, 0.95, -0.3), (1.7, 0.6, 2.0), (0.15, 0.2, 0.3, 1)),
+        visual("Body", "box", (0, 0.38, 0), (1.8, 0.62, 4.2), color, shadow=True),
+        visual("Cabin", "box", (0, 0.95, -0.3), (1.6, 0.55, 2.0), (0.15, 0.2, 0.3, 1)),
         visual("HeadlightL", "box", (0.65, 0.35, 2.11), (0.4, 0.2, 0.05), (1, 1, 0.85, 1), emissive=0.8),
         visual("HeadlightR", "box", (-0.65, 0.35, 2.11), (0.4, 0.2, 0.05), (1, 1, 0.85, 1), emissive=0.8),
     ] + wheels + bursts + [
@@ -927,9 +927,11 @@ def build(report):
         {"type": "AudioSource"},
     ], children=[
         # The end-point pointer floats over the car (this object follows it) and faces the end point.
-        obj("Pointer", (0, 4.2, 0), components=[{"type": "FollowTarget"}], children=[
-            visual("Shaft", "box", (0, 0, -0.4), (0.35, 0.2, 1.6), (1, 0.85, 0.1, 1), emissive=0.6),
-            visual("Head", "ramp", (0, 0, 0.75), (0.9, 0.2, 0.7), (1, 0.85, 0.1, 1), rotation=(90, 0, 0),
+        obj("Pointer", (0, 2.6, 0), components=[{"type": "FollowTarget"}], children=[
+            visual("Shaft", "box", (0, 0, -0.35), (0.22, 0.1, 0.9), (1, 0.85, 0.1, 1), emissive=0.6),
+            visual("HeadL", "box", (0.14, 0, 0.22), (0.12, 0.1, 0.55), (1, 0.85, 0.1, 1), rotation=(0, -35, 0),
+                   emissive=0.6),
+            visual("HeadR", "box", (-0.14, 0, 0.22), (0.12, 0.1, 0.55), (1, 0.85, 0.1, 1), rotation=(0, 35, 0),
                    emissive=0.6),
         ]),
     ])
