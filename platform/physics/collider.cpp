@@ -29,6 +29,11 @@ void checkPositive(float value, const char* name, std::vector<std::string>& prob
 
 float largest(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 
+MeshCollider::MeshSource& meshSource() {
+  static MeshCollider::MeshSource source;
+  return source;
+}
+
 }  // namespace
 
 // Collider ----------------------------------------------------------------------
@@ -118,6 +123,8 @@ std::string MeshCollider::meshName() const {
   return {};
 }
 
+void MeshCollider::setMeshSource(MeshSource source) { meshSource() = std::move(source); }
+
 void MeshCollider::setTriangles(std::vector<glm::vec3> triangles) {
   triangles_ = std::move(triangles);
   triangles_.resize(triangles_.size() / 3 * 3);
@@ -127,15 +134,19 @@ void MeshCollider::setTriangles(std::vector<glm::vec3> triangles) {
 bool MeshCollider::describe(glm::vec3 worldScale, physics::ShapeDesc& shape, std::string* problem) const {
   const std::string name = meshName();
   const std::vector<glm::vec3>* triangles = &triangles_;
-  if (triangles_.empty()) {
+  std::vector<glm::vec3> current;
+  if (triangles_.empty() && mesh.empty() && meshSource() && meshSource()(gameObject(), current) && !current.empty()) {
+    current.resize(current.size() / 3 * 3);
+    triangles = &current;
+  } else if (triangles_.empty()) {
     if (name.empty()) {
       *problem = "MeshCollider has no mesh and its object no MeshRenderer";
       return false;
     }
     if (name == "capsule") {
-      // The capsule primitive fits the unit cube: 1 across, 1 tall before scaling.
+      // As the capsule primitive is drawn: 0.5 across and 1 tall before scaling.
       shape.kind = physics::ShapeKind::Capsule;
-      shape.radius = 0.5f * largest(worldScale.x, worldScale.z);
+      shape.radius = 0.25f * largest(worldScale.x, worldScale.z);
       shape.height = std::max(std::abs(worldScale.y), 2.0f * shape.radius);
       shape.center = center * worldScale;
       return shape.radius > 0.0f;

@@ -9,6 +9,7 @@
 // collider counts while it is enabled and its object is active in the
 // hierarchy; settings changed at run time take effect at the next step.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,10 +96,19 @@ class CapsuleCollider : public Collider {
 
 // The triangles of a mesh: exact on a static body, their convex hull on a
 // Rigidbody. `mesh` takes the names MeshRenderer does ("box", "ramp",
-// "meshes/rock.obj", ...); empty means the mesh of the object's MeshRenderer.
+// "meshes/rock.obj", ...); empty means the mesh of the object's MeshRenderer
+// as it is when the body is built (reshaped at run time, if the mesh source
+// knows it).
 class MeshCollider : public Collider {
  public:
   std::string mesh;
+
+  // Where the current triangles of an object's MeshRenderer come from, for
+  // colliders with an empty `mesh`: fills `triangles` (object space, three
+  // positions a triangle) and returns true, or returns false to fall back to
+  // the renderer's mesh name. Set once by whoever keeps the game's meshes.
+  using MeshSource = std::function<bool(const GameObject& object, std::vector<glm::vec3>& triangles)>;
+  static void setMeshSource(MeshSource source);
 
   static void reflect(TypeBuilder<MeshCollider>& t) {
     reflectCollider(t);

@@ -15,6 +15,10 @@ namespace {
 // bodies hover around zero, and Bullet keeps points up to 2 cm apart, which
 // gives the pair room to jitter without ending and beginning again.
 constexpr btScalar kCollisionBeginGap = 0.005f;
+// A pair that loses every contact point for fewer steps than this is still
+// touching: a ball resting where triangles or tiles meet, or a box sliding
+// over a seam, loses its points for a step now and then without leaving.
+constexpr int kEndAfterMissedSteps = 3;
 
 struct PairManifold {
   uint64_t key;
@@ -59,8 +63,13 @@ void ContactTracker::update(btCollisionDispatcher& dispatcher, std::vector<Conta
   std::stable_sort(pairs.begin(), pairs.end(),
                    [](const PairManifold& l, const PairManifold& r) { return l.key < r.key; });
 
-  std::vector<uint64_t> touching;
-  touching.reserve(pairs.size());
+  const auto wasTouching = [this](uint64_t key) {
+    auto it = std::lower_bound(touching_.begin(), touching_.end(), key,
+                               [](const Touching& t, uint64_t k) { return t.key < k; });
+    return it != touching_.end() && it->key == key;
+  };
+  std::vector<Touching> touching;
+  touching.reserve(pairs.size() + touching_.size());
   for (size_t first = 0; first < pairs.size();) {
     size_t last = first;
     while (last < pairs.size() && pairs[last].key == pairs[first].key) ++last;
@@ -72,13 +81,13 @@ void ContactTracker::update(btCollisionDispatcher& dispatcher, std::vector<Conta
     const BodyRecord& b = &a == one ? *other : *one;
     const bool trigger = a.trigger || b.trigger;
 
-    if (std::binary_search(touching_.begin(), touching_.end(), key)) {
-      touching.push_back(key);
+    if (wasTouching(key)) {
+      touching.push_back({key, 0});
     } else {
       bool begun = false;
       for (size_t i = first; i < last && !begun; ++i) begun = hasBegun(*pairs[i].manifold, trigger);
       if (begun) {
-        touching.push_back(key);
+        touching.push_back({key, 0});
         Contact contact;
         contact.a = a.id;
         contact.b = b.id;
@@ -90,12 +99,29 @@ void ContactTracker::update(btCollisionDispatcher& dispatcher, std::vector<Conta
     }
     first = last;
   }
+  // Pairs without points this step hold on for a few steps before they end.
+  const size_t present = touching.size();
+  for (const Touching& old : touching_) {
+    const auto begin = touching.begin();
+    const auto end = begin + static_cast<std::ptrdiff_t>(present);
+    const bool seen = std::binary_search(begin, end, old, [](const Touching& l, const Touching& r) { return l.key < r.key; });
+    if (seen) continue;
+    const auto jumped = [this](uint32_t slot) {
+      return std::find(teleported_.begin(), teleported_.end(), slot) != teleported_.end();
+    };
+    if (jumped(static_cast<uint32_t>(old.key >> 32)) || jumped(static_cast<uint32_t>(old.key))) continue;
+    if (old.missedSteps + 1 < kEndAfterMissedSteps) touching.push_back({old.key, old.missedSteps + 1});
+  }
+  teleported_.clear();
+  std::sort(touching.begin(), touching.end(), [](const Touching& l, const Touching& r) { return l.key < r.key; });
   touching_ = std::move(touching);
 }
 
+void ContactTracker::teleported(uint32_t slot) { teleported_.push_back(slot); }
+
 void ContactTracker::forgetBody(uint32_t slot) {
-  std::erase_if(touching_, [slot](uint64_t key) {
-    return static_cast<uint32_t>(key >> 32) == slot || static_cast<uint32_t>(key) == slot;
+  std::erase_if(touching_, [slot](const Touching& t) {
+    return static_cast<uint32_t>(t.key >> 32) == slot || static_cast<uint32_t>(t.key) == slot;
   });
 }
 

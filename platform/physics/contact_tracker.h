@@ -19,11 +19,19 @@ class ContactTracker {
   // Forgets every pair of a body that is leaving the world (or whose slot will
   // be reused), so it is not taken for an old pair.
   void forgetBody(uint32_t slot);
+  // The body was put somewhere else: a pair of it that has no contact in the
+  // next step has ended, without the few steps of grace a moving pair gets.
+  void teleported(uint32_t slot);
 
  private:
-  // Both slots of a pair, lower one in the high half: sorting by key sorts by
-  // (a, b).
-  std::vector<uint64_t> touching_;
+  struct Touching {
+    // Both slots of the pair, lower one in the high half: sorting by key
+    // sorts by (a, b).
+    uint64_t key;
+    int missedSteps;  // steps in a row without a contact point
+  };
+  std::vector<Touching> touching_;  // sorted by key
+  std::vector<uint32_t> teleported_;  // slots put elsewhere since the last update
 };
 
 }  // namespace rw::physics

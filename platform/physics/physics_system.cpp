@@ -184,7 +184,18 @@ void PhysicsSystem::sceneUnloading(Scene& scene) {
   for (uint64_t key : doomed) removeEntry(key);
 }
 
-void PhysicsSystem::objectDestroying(GameObject& object) { removeEntry(keyOf(object.ref())); }
+void PhysicsSystem::objectDestroying(GameObject& object) {
+  removeEntry(keyOf(object.ref()));
+  // Objects can go without their components hearing of it; never keep a car that went.
+  for (auto it = vehicles_.begin(); it != vehicles_.end();) {
+    if (&it->controller->gameObject() == &object) {
+      world_->removeVehicle(it->id);
+      it = vehicles_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 // Sync ------------------------------------------------------------------------
 
@@ -255,6 +266,10 @@ void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
       shape.rotation = stamp.placement.rotation * shape.rotation;
     }
     (stamp.trigger ? triggers : solid).shapes.push_back(std::move(shape));
+  }
+  if (!rigidbody && solid.shapes.empty() && triggers.shapes.empty()) {
+    removeEntry(key);  // every collider was left out: nothing to stand for
+    return;
   }
   const bool split = !solid.shapes.empty() && !triggers.shapes.empty();
   if (solid.shapes.empty() && !triggers.shapes.empty()) {

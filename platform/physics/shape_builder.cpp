@@ -11,6 +11,8 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/input_check.h"
@@ -83,7 +85,18 @@ std::unique_ptr<btCollisionShape> makeTriangleMesh(MeshData& mesh) {
       static_cast<int>(mesh.indices.size() / 3), mesh.indices.data(),
       static_cast<int>(3 * sizeof(int)), static_cast<int>(mesh.vertices.size() / 3),
       mesh.vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-  return std::make_unique<btBvhTriangleMeshShape>(mesh.array.get(), true);
+  auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.array.get(), true);
+  mesh.edges = std::make_unique<btTriangleInfoMap>();
+  btGenerateInternalEdgeInfo(shape.get(), mesh.edges.get());
+  return shape;
+}
+
+bool smoothInternalEdges(btManifoldPoint& point, const btCollisionObjectWrapper* object0, int part0, int index0,
+                         const btCollisionObjectWrapper* object1, int part1, int index1) {
+  // Whichever side is the triangle; the other call returns at once.
+  btAdjustInternalEdgeContacts(point, object1, object0, part1, index1);
+  btAdjustInternalEdgeContacts(point, object0, object1, part0, index0);
+  return true;
 }
 
 // Builds one shape. Meshes already carry their offset; the rest are placed
@@ -106,6 +119,7 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& desc, bool staticMe
       if (!mesh) return nullptr;
       std::unique_ptr<btCollisionShape> shape =
           staticMesh ? makeTriangleMesh(*mesh) : makeConvexHull(*mesh);
+      built.hasTriangleMesh |= staticMesh;
       built.meshes.push_back(std::move(mesh));
       return shape;
     }
@@ -114,34 +128,66 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& desc, bool staticMe
   return nullptr;
 }
 
-// Bullet's ray tests and its general convex contacts lose precision against
-// boxes hundreds of metres across (a car's wheel rays fall through a large
-// ground slab), so a large box that never moves is laid as tiles of at most
-// this half size. At most kMaxTiles a side keeps huge slabs affordable.
-constexpr float kTileHalfSize = 25.0f;
-constexpr int kMaxTiles = 64;
+// Bullet's ray tests against boxes hundreds of metres across are not exact
+// (a car's wheel rays sink into a large ground slab, and its edges are
+// rounded), so a large box that never moves collides as a triangle mesh of
+// its faces, cut into cells of at most kCellSize so no triangle is huge. At
+// most kMaxCells a side keeps huge slabs affordable.
+constexpr float kLargeBoxHalfSize = 50.0f;
+constexpr float kCellSize = 20.0f;
+constexpr int kMaxCells = 128;
 
-// The tiles of a static box, in the box's own space; one tile when it is small.
-std::vector<std::pair<glm::vec3, glm::vec3>> boxTiles(glm::vec3 halfExtents) {
-  int counts[3];
+bool isLargeBox(glm::vec3 halfExtents) {
+  return halfExtents.x > kLargeBoxHalfSize || halfExtents.y > kLargeBoxHalfSize || halfExtents.z > kLargeBoxHalfSize;
+}
+
+int cellsAlong(float length) {
+  return std::clamp(static_cast<int>(std::ceil(length / kCellSize)), 1, kMaxCells);
+}
+
+// The faces of a box as a grid of triangles, placed by the box's centre and rotation.
+ShapeDesc boxMesh(const ShapeDesc& box, glm::vec3 halfExtents) {
+  ShapeDesc mesh;
+  mesh.kind = ShapeKind::Mesh;
+  mesh.center = box.center;
+  mesh.rotation = box.rotation;
   for (int axis = 0; axis < 3; ++axis) {
-    counts[axis] = std::clamp(static_cast<int>(std::ceil(halfExtents[axis] / kTileHalfSize)), 1, kMaxTiles);
-  }
-  const glm::vec3 tileHalf = halfExtents / glm::vec3(counts[0], counts[1], counts[2]);
-  std::vector<std::pair<glm::vec3, glm::vec3>> tiles;
-  tiles.reserve(static_cast<size_t>(counts[0]) * counts[1] * counts[2]);
-  for (int x = 0; x < counts[0]; ++x) {
-    for (int y = 0; y < counts[1]; ++y) {
-      for (int z = 0; z < counts[2]; ++z) {
-        const glm::vec3 index(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-        tiles.emplace_back(-halfExtents + tileHalf * (2.0f * index + 1.0f), tileHalf);
+    const int u = (axis + 1) % 3;
+    const int v = (axis + 2) % 3;
+    const int cellsU = cellsAlong(2.0f * halfExtents[u]);
+    const int cellsV = cellsAlong(2.0f * halfExtents[v]);
+    for (const float side : {-1.0f, 1.0f}) {
+      const auto first = static_cast<uint32_t>(mesh.meshVertices.size());
+      for (int i = 0; i <= cellsU; ++i) {
+        for (int j = 0; j <= cellsV; ++j) {
+          glm::vec3 p(0.0f);
+          p[axis] = side * halfExtents[axis];
+          p[u] = -halfExtents[u] + 2.0f * halfExtents[u] * static_cast<float>(i) / static_cast<float>(cellsU);
+          p[v] = -halfExtents[v] + 2.0f * halfExtents[v] * static_cast<float>(j) / static_cast<float>(cellsV);
+          mesh.meshVertices.push_back(p);
+        }
+      }
+      const auto at = [&](int i, int j) { return first + static_cast<uint32_t>(i * (cellsV + 1) + j); };
+      for (int i = 0; i < cellsU; ++i) {
+        for (int j = 0; j < cellsV; ++j) {
+          // Wound to face outwards on both sides.
+          if (side > 0) {
+            mesh.meshIndices.insert(mesh.meshIndices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            mesh.meshIndices.insert(mesh.meshIndices.end(), {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+          } else {
+            mesh.meshIndices.insert(mesh.meshIndices.end(), {at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+            mesh.meshIndices.insert(mesh.meshIndices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+          }
+        }
       }
     }
   }
-  return tiles;
+  return mesh;
 }
 
 }  // namespace
+
+void installInternalEdgeSmoothing() { gContactAddedCallback = &smoothInternalEdges; }
 
 BuiltShape buildShape(const std::vector<ShapeDesc>& shapes, bool staticMesh, std::string_view where) {
   BuiltShape built;
@@ -157,17 +203,9 @@ BuiltShape buildShape(const std::vector<ShapeDesc>& shapes, bool staticMesh, std
     desc.rotation = checkedRotation(source.rotation, where);
     if (desc.kind == ShapeKind::Box && staticMesh) {
       const glm::vec3 half = checkedHalfExtents(desc.halfExtents, where);
-      const auto tiles = boxTiles(half);
-      if (tiles.size() > 1) {
-        const glm::vec3 center = checkedVector(desc.center, glm::vec3(0.0f), where, "shape center");
-        for (const auto& [offset, tileHalf] : tiles) {
-          Part part;
-          part.shape = std::make_unique<btBoxShape>(toBt(tileHalf));
-          part.offset = center + desc.rotation * offset;
-          part.rotation = desc.rotation;
-          parts.push_back(std::move(part));
-        }
-        continue;
+      if (isLargeBox(half)) {
+        desc = boxMesh(desc, half);
+        desc.center = checkedVector(desc.center, glm::vec3(0.0f), where, "shape center");
       }
     }
     std::unique_ptr<btCollisionShape> shape = makeShape(desc, staticMesh, where, built);

@@ -7,6 +7,7 @@
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include "platform/physics/shape_desc.h"
 
@@ -17,6 +18,9 @@ struct MeshData {
   std::vector<btScalar> vertices;
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> array;
+  // Which triangle edges are inside a flat or gently bent surface, so
+  // contacts there take the face's normal rather than the edge's.
+  std::unique_ptr<btTriangleInfoMap> edges;
 };
 
 // The root shape and everything it refers to. Members die in reverse order,
@@ -26,12 +30,18 @@ struct BuiltShape {
   std::vector<std::unique_ptr<btCollisionShape>> children;
   std::unique_ptr<btCollisionShape> root;
   bool empty = true;  // no usable collider: the body touches nothing
+  bool hasTriangleMesh = false;  // its contacts need smoothing over inner edges
 };
+
+// Smooths contacts with triangle meshes over their inner edges (a ball or box
+// sliding over a flat mesh bumps at every seam without it). Bodies with a
+// triangle mesh opt in with CF_CUSTOM_MATERIAL_CALLBACK; call once.
+void installInternalEdgeSmoothing();
 
 // A single shape at the body's origin is used as is; anything else goes into
 // a compound. Bad shapes are logged under `where` and repaired or dropped.
 // Meshes become triangle meshes when staticMesh, convex hulls otherwise;
-// large boxes that are staticMesh become tiles (see shape_builder.cpp).
+// large boxes that are staticMesh become triangle meshes (see shape_builder.cpp).
 BuiltShape buildShape(const std::vector<ShapeDesc>& shapes, bool staticMesh, std::string_view where);
 
 }  // namespace rw::physics

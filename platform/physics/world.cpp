@@ -50,6 +50,7 @@ std::string describeBody(const char* call, BodyId id, uint64_t userData) {
 // Impl ------------------------------------------------------------------------
 
 World::Impl::Impl() {
+  installInternalEdgeSmoothing();
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   world.setGravity(btVector3(0, -9.81f, 0));
   // Only moving bodies need their bounds refreshed each step; setPose
@@ -159,6 +160,10 @@ BodyId World::addBody(const BodyDesc& desc) {
   info.m_angularDamping = checkedRange(desc.angularDamping, 0.0f, 1.0f, 0.05f, where, "angularDamping");
   record->body = std::make_unique<btRigidBody>(info);
   record->body->setUserPointer(record.get());
+  if (record->shape.hasTriangleMesh) {
+    record->body->setCollisionFlags(record->body->getCollisionFlags() |
+                                    btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  }
   if (record->mass > 0.0f && !record->shape.empty) enableSweptCollision(*record->body);
 
   BodyRecord& placed = *record;
@@ -226,6 +231,7 @@ void World::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
   }
   btRigidBody& body = *record->body;
   impl_->wakeTouching(body);
+  impl_->contactTracker.teleported(id.index);
   const btTransform transform = toBt(position, glm::normalize(rotation));
   body.setWorldTransform(transform);
   // Same start and end of the move: a teleport, not a sweep at huge speed.

@@ -178,6 +178,55 @@ TEST(WorldContact, ABodyInAReusedSlotGetsItsOwnEnter) {
   EXPECT_EQ(entersBetween(world, ground, second, 0.5f), 1);
 }
 
+// A large static box collides as a grid of triangles; where cells meet, a
+// resting ball lost its contact points now and then and landed again and again.
+TEST(WorldContact, BallRestingOnALargeSlabLandsOnce) {
+  for (const glm::vec3 at : {glm::vec3(0, 5.5f, 0), glm::vec3(13, 5.5f, -7), glm::vec3(580, 5.5f, 580)}) {
+    SCOPED_TRACE(at.x);
+    World world;
+    const BodyId slab = world.addBody(staticBody(box({600, 1, 600}), {0, -1, 0}));
+    const BodyId body = world.addBody(ball(at));
+    EXPECT_EQ(entersBetween(world, slab, body, 6.0f), 1);
+    EXPECT_NEAR(world.pose(body).position.y, 0.5f, 0.02f);
+    const auto hit = world.rayCast(at + glm::vec3(2.0f, 0, 1.0f), {0, -1, 0}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-5f);
+  }
+}
+
+// Sliding over the seams between triangles, a box loses its contact points for
+// a step now and then; that is no new landing.
+TEST(WorldContact, BoxSlidingOverTriangleSeamsTouchesOnce) {
+  World world;
+  const BodyId ground = world.addBody(staticBody(groundMesh()));
+  BodyDesc crate = staticBody(box({0.5f, 0.5f, 0.5f}), {0, 0.5f, 0});
+  crate.mass = 50.0f;
+  crate.friction = 0.1f;
+  const BodyId body = world.addBody(crate);
+  world.setLinearVelocity(body, {6, 0, 9});
+  EXPECT_EQ(entersBetween(world, ground, body, 4.0f), 1);
+  EXPECT_GT(world.pose(body).position.z, 20.0f) << "it slid over many cells";
+}
+
+// A body put elsewhere and straight back (a scenario's touch, a reset) has
+// left: coming back is a new enter, however quick.
+TEST(WorldContact, TeleportedOutAndStraightBackIsANewEnter) {
+  World world;
+  const BodyId trigger = world.addBody(triggerBox({0, 0, 0}, {2, 2, 2}));
+  BodyDesc moverDesc = ball({0, 0, 0});
+  moverDesc.gravity = false;
+  const BodyId mover = world.addBody(moverDesc);
+  EXPECT_EQ(entersBetween(world, trigger, mover, 0.1f), 1);
+  world.setPose(mover, {20, 0, 0}, glm::quat(1, 0, 0, 0));
+  world.step(kStep);
+  world.setPose(mover, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(entersBetween(world, trigger, mover, 0.1f), 1);
+  // Put elsewhere inside it, it never left.
+  world.setPose(mover, {1, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(entersBetween(world, trigger, mover, 0.1f), 0);
+}
+
 TEST(WorldContact, ContactsClearAfterTheNextStep) {
   World world;
   world.addBody(staticBody(groundMesh()));
