@@ -1,5 +1,6 @@
 #include "game/play/hud_camera_script.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
