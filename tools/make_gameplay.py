@@ -19,12 +19,15 @@ Layout of the world (metres, y up, a vehicle looks along +z, +x is its left):
   ends at the finish. Run-off areas beyond the bends and ponds beside the long
   legs are the crash ("GameOver") and fail ("Fail") volumes.
 
-Level times follow from the routes. A run is timed with a simple driving
-model (accelerate, cruise, brake for the bends); the clock allows that time
-times TIME_MARGIN, the countdown and the finish wait, less the 30 seconds that
-come back at every checkpoint. Career levels 1 to 5 have a chosen clock and
-their legs are stretched to it; levels 6 to 10 take the clock of the jump
-course of the same number.
+Routes follow from the level clocks. A run is timed with a simple driving
+model of a good, clean run (accelerate, cruise, brake for the bends). Leg by
+leg, each is drawn as long as the clock allows a run TIME_MARGIN times slower
+than the model (countdown included) to reach the checkpoint at its end, and
+the finish with the finish wait still to come, counting the 30 seconds every
+checkpoint gives. So a good run keeps time to spare all the way and a careless
+one runs out. Career levels 1 to 5 have a chosen clock; levels 6 to 10 take
+the clock of the jump course of the same number, whose length follows from
+that clock the same way.
 
 The script prints each level's route, checkpoints and clock, checks that no
 hazard or scenery lies on a road, and writes the same bytes on every run.
@@ -50,7 +53,7 @@ COUNTDOWN = 4.0           # seconds before the on-screen controls appear
 ROAD_WIDTH = 14.0
 GATE_WIDTH = 24.0
 ROAD_CLEARANCE = ROAD_WIDTH / 2 + 5.0  # nothing that ends a run comes nearer a road's centre line
-GROUND_TILE = 500.0       # metres of ground per collider tile
+GROUND_TILE = 500.0       # metres of ground per collider plane
 CAR_REST_HEIGHT = 0.75    # the car's origin above the ground when it stands on its wheels
 
 # The driving model behind the level times: a good, clean run on the HUD
@@ -64,8 +67,9 @@ TIME_MARGIN = 1.3
 AUTOPILOT_CRUISE = 32.0   # the test autopilot's speed on the straights (app/scenario/autodrive_step.cpp)
 JUMP_SLOWDOWN = 1.05      # hits and table-tops cost a little on the jump courses
 
-# Career levels 1..5: (clock at the start, legs as (length, turn after it in degrees, + is left)).
-# The lengths are stretched to the clock; the last leg ends at the finish.
+# Career level N: (clock at the start, or None for the clock of jump level N; legs as (drawn length,
+# turn after it in degrees, + is left)). A leg grows to at most LEG_STRETCH times its drawn length
+# to fill the clock; the last leg ends at the finish.
 CAREER_ROUTES = {
     1: (35.0, [(600, 90), (600, -90), (600, -90), (500, 0)]),
     2: (45.0, [(600, -90), (700, 60), (600, 90), (600, 0)]),
@@ -360,8 +364,8 @@ def vehicle(n, color, engine, drag, grip):
     children = [
         finish_view,
         speed_trail,
-        visual("Body", "box", (0, 0.3, 0), (2.0, 0.8, 4.2), color, shadow=True),
-        visual("Cabin", "box", (0, 0.95, -0.3), (1.7, 0.6, 2.0), (0.15, 0.2, 0.3, 1)),
+        visual("Body", "box", (0, 0.38, 0), (1.8, 0.62, 4.2), color, shadow=True),
+        visual("Cabin", "box", (0, 0.95, -0.3), (1.6, 0.55, 2.0), (0.15, 0.2, 0.3, 1)),
         visual("HeadlightL", "box", (0.65, 0.35, 2.11), (0.4, 0.2, 0.05), (1, 1, 0.85, 1), emissive=0.8),
         visual("HeadlightR", "box", (-0.65, 0.35, 2.11), (0.4, 0.2, 0.05), (1, 1, 0.85, 1), emissive=0.8),
     ] + wheels + bursts + [
@@ -656,8 +660,9 @@ def jump_course(level, report):
     # Bottles stood up like skittles, a group on either side.
     for i in range(6):
         side = 1 if i < 3 else -1
-        objs.append(prop("Bottle%d" % (i + 1), "bottle", f.at(at(0.5) + (i % 3) * 1.2, side * (3.2 + (i % 3) * 0.6), 0.6),
-                         h, "capsule", (0.4, 1.2, 0.4), (0.3, 0.8, 0.4, 1), 1.5, capsule_collider(0.5, 1.0)))
+        spot = f.at(at(0.5) + (i % 3) * 1.2, side * (3.2 + (i % 3) * 0.6), 0.6)
+        objs.append(prop("Bottle%d" % (i + 1), "bottle", spot, h, "capsule", (0.4, 1.2, 0.4), (0.3, 0.8, 0.4, 1), 1.5,
+                         capsule_collider(0.5, 1.0)))
     objs.extend(table_top("JumpB", f, at(0.58), 1.8))
     # Crates stacked on either side.
     n = 0
@@ -678,8 +683,9 @@ def jump_course(level, report):
                          rotation=(0, h + 90, 90)))
     # Cones ("vlc").
     for i in range(4):
-        objs.append(prop("Cone%d" % (i + 1), "vlc", f.at(at(0.92) + (i % 2), (1 if i < 2 else -1) * (3.0 + (i % 2) * 1.4), 0.4), h, "capsule",
-                         (0.5, 0.8, 0.5), (1, 0.45, 0.05, 1), 2, capsule_collider(0.5, 1.0)))
+        spot = f.at(at(0.92) + (i % 2), (1 if i < 2 else -1) * (3.0 + (i % 2) * 1.4), 0.4)
+        objs.append(prop("Cone%d" % (i + 1), "vlc", spot, h, "capsule", (0.5, 0.8, 0.5), (1, 0.45, 0.05, 1), 2,
+                         capsule_collider(0.5, 1.0)))
     # This course's balloon marker shows balloon k over the hub.
     marker = "c%db%d" % (k, k)
     objs.append(obj(marker, f.at(at(0.97), 0, 2.5), (0, h, 0), tag="ballon",
@@ -733,8 +739,9 @@ def terrain(all_segments):
     cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
     size = max(max(xs) - min(xs), max(zs) - min(zs)) + 2000.0
     half = size / 2
-    # The ground is drawn as one slab but collides as tiles: the wheels' rays
-    # lose precision against a single box kilometres across.
+    # The ground is drawn as one slab but collides as flat mesh planes: the
+    # wheels' rays are exact on triangles, also where two planes meet, while
+    # huge boxes are split into tiles whose seams could drop a wheel.
     tiles = int(math.ceil(size / GROUND_TILE))
     size = tiles * GROUND_TILE
     half = size / 2
@@ -927,9 +934,11 @@ def build(report):
         {"type": "AudioSource"},
     ], children=[
         # The end-point pointer floats over the car (this object follows it) and faces the end point.
-        obj("Pointer", (0, 4.2, 0), components=[{"type": "FollowTarget"}], children=[
-            visual("Shaft", "box", (0, 0, -0.4), (0.35, 0.2, 1.6), (1, 0.85, 0.1, 1), emissive=0.6),
-            visual("Head", "ramp", (0, 0, 0.75), (0.9, 0.2, 0.7), (1, 0.85, 0.1, 1), rotation=(90, 0, 0),
+        obj("Pointer", (0, 2.6, 0), components=[{"type": "FollowTarget"}], children=[
+            visual("Shaft", "box", (0, 0, -0.35), (0.22, 0.1, 0.9), (1, 0.85, 0.1, 1), emissive=0.6),
+            visual("HeadL", "box", (0.14, 0, 0.22), (0.12, 0.1, 0.55), (1, 0.85, 0.1, 1), rotation=(0, -35, 0),
+                   emissive=0.6),
+            visual("HeadR", "box", (-0.14, 0, 0.22), (0.12, 0.1, 0.55), (1, 0.85, 0.1, 1), rotation=(0, 35, 0),
                    emissive=0.6),
         ]),
     ])

@@ -7,7 +7,8 @@
 // the time is up (default 600 s of game time). `pace` scales the speeds it
 // aims for (1 by default): a slow, careless driver is pace 0.6 or so.
 //
-// With RW_AUTODRIVE_TRACE set it writes where it is once a second, to stderr.
+// With RW_AUTODRIVE_TRACE set it writes where it is to stderr, every that many
+// frames (any other value: once a second).
 
 #include <algorithm>
 #include <cmath>
@@ -182,6 +183,17 @@ void releaseAxes(Input& input) {
   input.clearVirtualAxis("brake");
 }
 
+void trace(int frame, VehicleController& car, const Autopilot& pilot, const Input& input) {
+  glm::vec3 p = car.gameObject().transform().position();
+  const Rigidbody* body = car.gameObject().getComponent<Rigidbody>();
+  std::fprintf(stderr, "t=%.2f pos=(%.1f, %.2f, %.1f) %.1f km/h wheels down %d%s target %s clock %.2f"
+               " throttle %.2f steer %.2f brake %.2f\n",
+               frame / 60.0, p.x, p.y, p.z, car.signedSpeedKmh(), car.groundedWheels(),
+               body && body->isKinematic() ? " frozen" : "", pilot.targetName().c_str(),
+               HudCameraScript::instance ? HudCameraScript::instance->mytime : 0.0f, input.virtualAxis("throttle"),
+               input.virtualAxis("steer"), input.virtualAxis("brake"));
+}
+
 bool controlsShown() {
   HudCameraScript* hud = HudCameraScript::instance;
   if (!hud) return true;
@@ -214,6 +226,11 @@ void addAutodriveStep(Runner& runner) {
     Engine& engine = r.host().engine();
     Input& input = engine.input();
     Autopilot pilot(static_cast<float>(pace));
+    int traceEvery = 0;
+    if (const char* trace = std::getenv("RW_AUTODRIVE_TRACE")) {
+      traceEvery = std::atoi(trace);
+      if (traceEvery <= 0) traceEvery = 60;
+    }
     int frames = Runner::framesFor(seconds);
     std::string lastTarget;
     for (int i = 0; i <= frames; ++i) {
@@ -228,13 +245,7 @@ void addAutodriveStep(Runner& runner) {
       } else {
         releaseAxes(input);
       }
-      if (std::getenv("RW_AUTODRIVE_TRACE") && car && i % (std::getenv("RW_AUTODRIVE_TRACE")[0] == 'f' ? 6 : 60) == 0) {
-        glm::vec3 p = car->gameObject().transform().position();
-        std::fprintf(stderr, "t=%.1f pos=(%.1f,%.2f,%.1f) v=%.1f km/h target=%s clock=%.1f thr=%.2f st=%.2f br=%.2f grounded=%d kin=%d\n",
-                     i / 60.0, p.x, p.y, p.z, car->signedSpeedKmh(), pilot.targetName().c_str(),
-                     HudCameraScript::instance ? HudCameraScript::instance->mytime : -1.0f, input.virtualAxis("throttle"),
-                     input.virtualAxis("steer"), input.virtualAxis("brake"), car->groundedWheels(), car->gameObject().getComponent<Rigidbody>()->isKinematic());
-      }
+      if (traceEvery > 0 && car && i % traceEvery == 0) trace(i, *car, pilot, input);
       if (!r.frame()) break;
     }
     releaseAxes(input);

@@ -1,5 +1,6 @@
 #include "game/play/hud_camera_script.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -162,7 +163,8 @@ void HudCameraScript::checkContent(std::vector<std::string>& problems) const {
     std::string where = "levels[" + std::to_string(i) + "]";
     const GameObject* end = level.EndPoint.get();
     if (!end) problems.push_back(where + ".EndPoint is not set");
-    else if (!end->parent()) problems.push_back(where + ".EndPoint " + end->path() + " needs a parent (the route group)");
+    else if (!end->parent())
+      problems.push_back(where + ".EndPoint " + end->path() + " needs a parent (the route group)");
     for (size_t c = 0; c < level.checkPoints.size(); ++c) {
       if (!level.checkPoints[c].get())
         problems.push_back(where + ".checkPoints[" + std::to_string(c) + "] is not set");
@@ -276,7 +278,8 @@ void HudCameraScript::TimeCalcultion() {
 void HudCameraScript::playClickSound() { playOnOwnSource(*this, click); }
 
 void HudCameraScript::ResetCar1() {
-  if (GameObject* car = target.get()) car->transform().setPosition(transform().position() + glm::vec3(0, kResetLift, 0));
+  GameObject* car = target.get();
+  if (car) car->transform().setPosition(transform().position() + glm::vec3(0, kResetLift, 0));
 }
 
 void HudCameraScript::pauseFunction() {

@@ -134,6 +134,20 @@ TEST_F(LevelRunTest, ACheckpointAfterTheEndPointStillCountsButShowsNothing) {
   EXPECT_FALSE(stray.activeSelf());
 }
 
+TEST_F(LevelRunTest, ResetLiftsTheCarThreeUnitsAboveWhereItStoodLastFrame) {
+  loadGamePlay(1, 4);
+  seconds(2);
+  GameObject* car = hud().target.get();
+  glm::vec3 stood = car->transform().position();
+  glm::quat facing = car->transform().rotation();
+  hud().ResetCar1();
+  EXPECT_EQ(car->transform().position(), hud().transform().position() + glm::vec3(0, 3, 0));
+  EXPECT_NEAR(car->transform().position().y, stood.y + 3.0f, 1e-4);
+  EXPECT_EQ(car->transform().rotation(), facing);
+  frames(1);
+  EXPECT_GT(car->transform().position().y, stood.y + 2.9f);
+}
+
 TEST_F(LevelRunTest, TheTimerLessDriveHasNoClockAndKeepsTheScenePose) {
   loadGamePlay(2, 1, 3);
   GameObject* car = find("/Cars/Car3");
