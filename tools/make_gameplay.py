@@ -390,6 +390,7 @@ def vehicle(n, color, engine, drag, grip):
                    {"type": "GetPoints", "foot": "/HUD/Hits/FootHit", "tri": "/HUD/Hits/TriHit",
                     "vlc": "/HUD/Hits/VlcHit", "hitTemplate": "/JumpLevels/HitTemplate"},
                    {"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.4, "playOnAwake": True},
+                   {"type": "EngineSound"},
                ],
                children=children)
 
@@ -811,11 +812,16 @@ def label(name, text, rect, anchor=(0.5, 0.5), size=32, color=(1, 1, 1, 1), alig
                                               "align": align}], active=active)
 
 
-def button(name, text, operation, rect, anchor, color=(0.95, 0.6, 0.1, 1)):
+def button(name, text, operation, rect, anchor, color=(0.95, 0.6, 0.1, 1), target=("/HudCamera", "HudCameraScript")):
     return ui(name, rect, anchor, components=[
-        {"type": "Button", "onClick": {"target": "/HudCamera", "component": "HudCameraScript", "operation": operation},
+        {"type": "Button", "onClick": {"target": target[0], "component": target[1], "operation": operation},
          "color": vec(*color)}],
         children=[label("Text", text, (0, 0, rect[2], rect[3]), size=30)])
+
+
+def with_components(o, *components):
+    o["components"] = o.get("components", []) + list(components)
+    return o
 
 
 def hold(name, text, axis, value, rect, anchor):
@@ -858,11 +864,13 @@ def hud():
          for i, t in enumerate(info_lines)] + [
         button("Ok", "OK", "OnclickInfo", (0, -30, 220, 80), (0.5, 1)),
     ])
-    pause = panel("PauseMenu", (0, 0, 520, 440), modal=True, active=False, children=[
+    pause = panel("PauseMenu", (0, 0, 520, 540), modal=True, active=False, children=[
         label("Title", "Paused", (0, 30, 480, 60), anchor=(0.5, 0), size=48),
         button("Resume", "Resume", "resumeFunction", (0, 120, 360, 80), (0.5, 0)),
         button("Restart", "Restart", "restart", (0, 220, 360, 80), (0.5, 0)),
         button("MainMenu", "Main Menu", "Menu", (0, 320, 360, 80), (0.5, 0)),
+        button("Settings", "Settings", "Open", (0, 420, 360, 80), (0.5, 0), color=(0.35, 0.42, 0.52, 1),
+               target=("/Settings", "SettingsPanel")),
     ])
     hits = ui("Hits", (0, 110, 600, 70), (0.5, 0), children=[
         label("FootHit", "GOAL!", (0, 0, 600, 70), size=52, color=(0.3, 1, 0.4, 1), active=False),
@@ -882,13 +890,17 @@ def hud():
         # Outside the controls, so the run can be paused during the countdown too.
         button("PauseButton", "II", "pauseFunction", (0, 20, 120, 80), (0.5, 0)),
         panel("Counter", (0, 0, 320, 220), raycast=False, color=(0, 0, 0, 0), children=[
-            label("GoText", "3", (0, 0, 320, 220), size=150, color=(1, 0.9, 0.2, 1), active=False),
+            with_components(label("GoText", "3", (0, 0, 320, 220), size=150, color=(1, 0.9, 0.2, 1), active=False),
+                            {"type": "AudioSource"}, {"type": "CountdownCue"}),
         ]),
         info,
         pause,
-        panel("Loading", None, modal=True, style="loading", stretch=True, color=(0.05, 0.06, 0.08, 1), children=[
-            label("Text", "Loading...", (0, 0, 600, 80), size=48),
-        ]),
+        # Restart and the main menu both wait 6 s behind it.
+        with_components(
+            panel("Loading", None, modal=True, style="loading", stretch=True, color=(0.05, 0.06, 0.08, 1), children=[
+                label("Text", "Loading...", (0, 0, 600, 80), size=48),
+            ]),
+            {"type": "LoadingBar", "seconds": 6}),
     ])
 
 
@@ -954,6 +966,7 @@ def build(report):
             obj("Cars", children=cars),
             camera,
             hud(),
+            {"name": "Settings", "prefab": "settings_panel"},
         ],
     }
 
