@@ -129,6 +129,7 @@ int runDemo(rw::HostOptions host, const rw::Options& o, const std::string& why) 
   host.window->audio = false;
   host.window->vsync = false;
   host.window->followSettings = false;
+  host.window->drawEveryFrame = false;  // nobody sees the frames between the screenshots
   host.storePath.reset();  // a fresh store: the demo never touches the player's progress
   host.screenshotDir = folder;
   host.echoLog = false;
@@ -194,7 +195,10 @@ int main(int argc, char** argv) {
     }
     host.window = windowOptions(*options);
     host.window->followSettings = false;
-    if (!display.available) host.window->vsync = false;
+    if (!display.available) {
+      host.window->vsync = false;
+      host.window->drawEveryFrame = false;
+    }
     return runScenario(host, *options->script, *options);
   }
   if (!display.available) return runDemo(host, *options, display.reason);

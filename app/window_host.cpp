@@ -68,6 +68,7 @@ std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, rende
     else logLine("audio: no sound device, the game runs silent (" + reason + ")");
   }
   host->followFullscreen_ = options.followSettings;
+  host->drawEveryFrame_ = options.drawEveryFrame;
   const glm::ivec2 drawable = host->window_->drawableSize();
   engine.screen().width = drawable.x;
   engine.screen().height = drawable.y;
@@ -146,6 +147,7 @@ void WindowHost::draw() {
 }
 
 void WindowHost::presentFrame() {
+  if (!drawEveryFrame_) return;  // capture() draws the frame a screenshot takes
   // Nothing to see while minimised; the game goes on.
   if (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_MINIMIZED) {
     SDL_Delay(10);

@@ -41,6 +41,7 @@ struct WindowOptions {
   bool followSettings = true;  // fullscreen follows the stored setting (scripted runs keep their size)
   int msaaSamples = 4;
   bool fastOnSoftwareGl = false;  // no multisampling when the GL is Mesa's CPU renderer (played windows)
+  bool drawEveryFrame = true;     // false: draws only for screenshots (off screen runs nobody watches)
 };
 
 class WindowHost : public Subsystem {
@@ -82,6 +83,7 @@ class WindowHost : public Subsystem {
   std::unique_ptr<SdlInput> input_;
   std::unique_ptr<audio::MixerBackend> backend_;
   bool followFullscreen_ = true;
+  bool drawEveryFrame_ = true;
   int appliedFullscreen_ = -1;
 };
 

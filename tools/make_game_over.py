@@ -87,11 +87,15 @@ def banner(title, subtitle, color):
 
 
 def stars():
-    """Three stars over the completion banner, the middle one raised."""
+    """Three stars on a plate that rises from the card's top edge, the middle one raised."""
+    plate = [0.16, 0.18, 0.25, 1.0]
     return [
-        obj("StarLeft", [rect(-96, -30, 64, 64, (0.5, 0.0)), {"type": "Image", "sprite": "star", "color": GOLD}]),
-        obj("StarMiddle", [rect(0, -46, 84, 84, (0.5, 0.0)), {"type": "Image", "sprite": "star", "color": GOLD}]),
-        obj("StarRight", [rect(96, -30, 64, 64, (0.5, 0.0)), {"type": "Image", "sprite": "star", "color": GOLD}]),
+        obj("StarPlate", [rect(0, -48, 290, 72, (0.5, 0.0)),
+                          {"type": "Panel", "color": plate, "rounding": 36, "style": "hud",
+                           "raycastTarget": False}]),
+        obj("StarLeft", [rect(-84, -34, 52, 52, (0.5, 0.0)), {"type": "Image", "sprite": "star", "color": GOLD}]),
+        obj("StarMiddle", [rect(0, -46, 66, 66, (0.5, 0.0)), {"type": "Image", "sprite": "star", "color": GOLD}]),
+        obj("StarRight", [rect(84, -34, 52, 52, (0.5, 0.0)), {"type": "Image", "sprite": "star", "color": GOLD}]),
     ]
 
 

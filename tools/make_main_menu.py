@@ -57,6 +57,9 @@ VEHICLES = [
     ("MONSTER", "Crushes everything in its way", 1300, [0.52, 0.22, 0.78, 1], (0.70, 0.70, 1.00), "monster"),
 ]
 
+# Every wait behind a loading panel of the menu (Play, confirm, level start).
+LOADING_SECONDS = 6
+
 MODE_CARD_W, MODE_CARD_H = 240, 320
 MODE_SPACING = 240          # 2.4 UI world units: neighbours of the centred card stay in its neighbour zone
 MODE_CENTRED_SCALE = 1.15   # ScrollRectSnap width and Height
@@ -185,7 +188,7 @@ def dialog_button(name, text, x, color, on_click, width=230):
 
 def loading_panel(name, title, tip):
     return obj(name, [stretch(), {"type": "Panel", "color": LOADING, "rounding": 0, "modal": True,
-                                  "style": "loading"}], [
+                                  "style": "loading"}, {"type": "LoadingBar", "seconds": LOADING_SECONDS}], [
         image("Car", "car", rect(0, -120, 160, 90), ORANGE),
         label("Title", title, 56, WHITE, rect(0, -20, 700, 70)),
         label("Tip", tip, 26, MUTED, rect(0, 60, 900, 40)),
@@ -216,7 +219,7 @@ def empty(name, position, rotation=None, children=None, active=True):
 
 TYRE = [0.08, 0.08, 0.09, 1]
 RIM = [0.75, 0.77, 0.80, 1]
-GLASS = [0.10, 0.16, 0.24, 1]
+GLASS = [0.20, 0.29, 0.40, 1]
 HEADLIGHT = [1.0, 0.96, 0.82, 1]
 TAILLIGHT = [0.95, 0.10, 0.08, 1]
 CHROME = [0.82, 0.84, 0.88, 1]
@@ -328,10 +331,19 @@ def cars():
     return obj("Cars", [], models)
 
 
+# Indoors: no sky or grass, a warm key light from above the camera's side of
+# the room so the back wall and its posters catch it, and dark air beyond.
+SHOWROOM_LOOK = {"type": "SceneLook", "sky": False, "ground": False, "fogColor": [0.05, 0.06, 0.09],
+                 "fogStart": 30, "fogEnd": 90, "sunDirection": [0.3, 0.85, 0.45], "sunColor": [1.0, 0.94, 0.84],
+                 "ambient": [0.62, 0.66, 0.76]}
+POSTER_COLORS = [[0.96, 0.60, 0.10, 1], [0.20, 0.50, 0.95, 1], [0.20, 0.76, 0.36, 1], [0.20, 0.50, 0.95, 1],
+                 [0.96, 0.60, 0.10, 1]]
+
+
 def showroom():
-    floor = [0.16, 0.17, 0.20, 1]
-    wall = [0.10, 0.11, 0.14, 1]
-    panel = [0.18, 0.20, 0.26, 1]
+    floor = [0.20, 0.21, 0.25, 1]
+    wall = [0.24, 0.26, 0.31, 1]
+    panel = [0.13, 0.14, 0.18, 1]
     accent = [1.0, 0.55, 0.12, 1]
     children = [
         # Just above the window's own ground, so the two never fight over a pixel.
@@ -345,9 +357,12 @@ def showroom():
         mesh("RightWall", "box", [16, 4, 0], [0.4, 8, 30], wall),
         mesh("FrontWall", "box", [0, 4, 14], [40, 8, 0.4], wall),
     ]
-    # Light panels on the walls, glowing strips along the floor.
+    # Framed posters in the game's colours on the walls, glowing strips along the floor.
     for i, x in enumerate((-10, -5, 0, 5, 10)):
-        children.append(mesh(f"WallPanel{i + 1}", "box", [x, 3.2, -13.7], [3.6, 2.2, 0.1], panel))
+        children.append(mesh(f"WallPanel{i + 1}", "box", [x, 3.2, -13.7], [3.6, 2.2, 0.1], panel, children=[
+            mesh("Poster", "box", [0, 0, 0.6], [0.9, 0.86, 0.5], POSTER_COLORS[i], emissive=0.2, children=[
+                mesh("Stripe", "box", [0, -0.28, 0.55], [1.0, 0.12, 0.2], [0.96, 0.96, 0.98, 1], emissive=0.3),
+            ])]))
         children.append(mesh(f"WallLight{i + 1}", "box", [x, 4.6, -13.7], [3.2, 0.12, 0.12], HEADLIGHT, emissive=1.0))
         children.append(mesh(f"FrontLight{i + 1}", "box", [x, 4.6, 13.7], [3.2, 0.12, 0.12], HEADLIGHT, emissive=1.0))
     for side, x in (("Left", -15.7), ("Right", 15.7)):
@@ -370,7 +385,7 @@ def showroom():
                  emissive=0.6),
         ]),
     ]
-    return obj("Showroom", [], children)
+    return obj("Showroom", [SHOWROOM_LOOK], children)
 
 
 def orbit_position(focus, distance, pitch, yaw):
@@ -551,7 +566,10 @@ def level_button(name, shown_number, caption, argument, operation, color, x):
          "onClick": binding(LEVELS, "Levelselection", operation, argument)},
         {"type": "Label", "text": str(shown_number), "fontSize": 88, "color": WHITE},
     ], [
-        image("Lock", "lock", stretch()),
+        # Covers the whole card, number and all; the number shows small beneath the padlock.
+        obj("Lock", [stretch(), {"type": "Image", "sprite": "lock", "color": WHITE}], [
+            label("Number", str(shown_number), 26, MUTED, rect(0, -22, 160, 34, (0.5, 1.0))),
+        ]),
         label("Caption", caption, 22, WHITE, rect(0, 12, 160, 30, (0.5, 0.0))),
     ])
 

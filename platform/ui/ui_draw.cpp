@@ -414,6 +414,16 @@ void UiDrawer::line(glm::vec2 from, glm::vec2 to, glm::vec4 rgba, float thicknes
   list->AddLine({a.x, a.y}, {b.x, b.y}, toColor(rgba), thickness * viewport_.scale);
 }
 
+void UiDrawer::polyline(std::span<const glm::vec2> points, glm::vec4 rgba, float thickness) {
+  ImDrawList* list = impl_->list;
+  if (!list || rgba.a <= 0.0f || points.size() < 2) return;
+  for (glm::vec2 p : points) {
+    const glm::vec2 w = viewport_.toWindow(p);
+    list->PathLineTo({w.x, w.y});
+  }
+  list->PathStroke(toColor(rgba), 0, thickness * viewport_.scale);
+}
+
 void UiDrawer::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 rgba) {
   ImDrawList* list = impl_->list;
   if (!list || rgba.a <= 0.0f) return;

@@ -67,6 +67,9 @@ class UiDrawer {
   void shadow(glm::vec4 xywh, float rounding, float blur, glm::vec4 rgba);
   void circle(glm::vec2 center, float radius, glm::vec4 rgba);
   void line(glm::vec2 from, glm::vec2 to, glm::vec4 rgba, float thickness = 2.0f);
+  // An open stroke through the points, joined at each corner: one piece, so a
+  // bent shape (a padlock's shackle, a tick) shows no seam where parts meet.
+  void polyline(std::span<const glm::vec2> points, glm::vec4 rgba, float thickness = 2.0f);
   void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 rgba);
   // A filled convex polygon; its corners in either winding.
   void convexPolygon(std::span<const glm::vec2> corners, glm::vec4 rgba);

@@ -133,12 +133,18 @@ void UiPainter::panel(const Context& c, const GameObject& o, const Panel& p, glm
     d_.arc(spinner, 22.0f, turn, turn + 1.9f, kAccent, 5.0f);
     return;
   }
-  if (p.style == "dialog") {
+  // A modal box that leaves the screen around it (a pause menu, a how-to-play
+  // card) is a dialog whatever its style: it dims what it stops and looks like
+  // the game's other dialogs.
+  if (p.style == "dialog" || (p.modal && p.style.empty() && !full)) {
     if (p.modal) d_.rect(c.visible, {0.0f, 0.0f, 0.0f, 0.45f});
-    d_.shadow(r, rounding, 28.0f, {0, 0, 0, 0.5f * p.color.a});
-    d_.gradientRect(r, lighten(p.color, 0.07f), shade(p.color, 0.85f), rounding);
-    d_.rectOutline(r, {1, 1, 1, 0.14f * p.color.a}, 2.0f, rounding);
-    d_.rect({r.x + rounding, r.y + 2.0f, std::max(r.z - rounding * 2.0f, 0.0f), 3.0f}, withAlpha(kAccent, 0.85f * p.color.a), 1.5f);
+    // A nearly opaque card is drawn solid: a few per cent of what lies
+    // beneath would only show as ghosts of the screen it covers.
+    const glm::vec4 card = p.color.a >= 0.9f ? withAlpha(p.color, 1.0f) : p.color;
+    d_.shadow(r, rounding, 28.0f, {0, 0, 0, 0.5f * card.a});
+    d_.gradientRect(r, lighten(card, 0.07f), shade(card, 0.85f), rounding);
+    d_.rectOutline(r, {1, 1, 1, 0.14f * card.a}, 2.0f, rounding);
+    d_.rect({r.x + rounding, r.y + 2.0f, std::max(r.z - rounding * 2.0f, 0.0f), 3.0f}, withAlpha(kAccent, 0.85f * card.a), 1.5f);
     return;
   }
   if (p.style == "hud") {
@@ -163,7 +169,22 @@ void UiPainter::image(const Context& c, const Image& img, glm::vec4 r) {
     return;
   }
   if (img.sprite == "lock") {
-    // A lock overlay darkens what it locks a little and shows the padlock on a disc.
+    const GameObject* parent = img.gameObject().parent();
+    const Button* locked = parent ? parent->getComponent<Button>() : nullptr;
+    auto parentRect = parent ? c.rects.find(parent) : c.rects.end();
+    if (locked && parentRect != c.rects.end() && glm::all(glm::lessThan(glm::abs(parentRect->second - r), glm::vec4(1.0f)))) {
+      // Over the whole of a button (a level card): the card turns a deep shade
+      // of its own colour, hiding what it shows, and carries the padlock.
+      const float rounding = std::min(locked->rounding, std::min(r.z, r.w) * 0.5f);
+      const glm::vec4 cover = withAlpha(shade(locked->color, 0.42f), 0.94f * img.color.a);
+      d_.gradientRect(r, lighten(cover, 0.05f), shade(cover, 0.8f), rounding);
+      d_.rectOutline(r, {0, 0, 0, 0.3f * img.color.a}, 2.0f, rounding);
+      const float side = std::min(r.z, r.w) * 0.46f;
+      drawSprite(d_, img.sprite, {r.x + (r.z - side) * 0.5f, r.y + (r.w - side) * 0.5f, side, side},
+                 withAlpha(img.color, 0.92f * img.color.a));
+      return;
+    }
+    // Elsewhere it darkens what it locks a little and shows the padlock on a disc.
     const float side = std::min(r.z, r.w);
     d_.circle({r.x + r.z * 0.5f, r.y + r.w * 0.5f}, side * 0.5f, {0.05f, 0.06f, 0.09f, 0.55f * img.color.a});
     drawSprite(d_, img.sprite, {r.x + r.z * 0.5f - side * 0.35f, r.y + r.w * 0.5f - side * 0.37f, side * 0.7f, side * 0.7f},

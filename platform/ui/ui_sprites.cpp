@@ -51,9 +51,16 @@ void star(UiDrawer& d, const Frame& f, glm::vec4 c) {
 void lock(UiDrawer& d, const Frame& f, glm::vec4 tint) {
   const glm::vec4 metal = tinted({1.0f, 1.0f, 1.0f}, tint);
   const glm::vec4 hole = tinted({0.12f, 0.12f, 0.16f}, tint);
-  d.arc(f.at(0.5f, 0.42f), f.len(0.19f), glm::pi<float>(), glm::two_pi<float>(), metal, f.len(0.09f));
-  d.line(f.at(0.31f, 0.42f), f.at(0.31f, 0.5f), metal, f.len(0.09f));
-  d.line(f.at(0.69f, 0.42f), f.at(0.69f, 0.5f), metal, f.len(0.09f));
+  // The shackle in one stroke: up the left leg, over the top, down the right.
+  constexpr int kArcPoints = 24;
+  std::array<glm::vec2, kArcPoints + 2> shackle;
+  shackle.front() = f.at(0.31f, 0.5f);
+  for (int i = 0; i < kArcPoints; ++i) {
+    const float a = glm::pi<float>() * (1.0f + float(i) / float(kArcPoints - 1));
+    shackle[size_t(i) + 1] = f.at(0.5f + 0.19f * std::cos(a), 0.42f + 0.19f * std::sin(a));
+  }
+  shackle.back() = f.at(0.69f, 0.5f);
+  d.polyline(shackle, metal, f.len(0.09f));
   d.rect(f.box(0.18f, 0.47f, 0.64f, 0.45f), metal, f.len(0.08f));
   d.circle(f.at(0.5f, 0.64f), f.len(0.065f), hole);
   d.rect(f.box(0.475f, 0.65f, 0.05f, 0.14f), hole, f.len(0.02f));
@@ -158,8 +165,8 @@ bool drawSprite(UiDrawer& d, std::string_view n, glm::vec4 r, glm::vec4 tint) {
   } else if (n == "play") d.triangle(f.at(0.28f, 0.16f), f.at(0.84f, 0.5f), f.at(0.28f, 0.84f), white);
   else if (n == "gear" || n == "settings") gear(d, f, white);
   else if (n == "check") {
-    d.line(f.at(0.16f, 0.52f), f.at(0.42f, 0.76f), white, f.len(0.13f));
-    d.line(f.at(0.38f, 0.78f), f.at(0.86f, 0.24f), white, f.len(0.13f));
+    const std::array<glm::vec2, 3> tick = {f.at(0.16f, 0.52f), f.at(0.4f, 0.76f), f.at(0.86f, 0.24f)};
+    d.polyline(tick, white, f.len(0.13f));
   } else if (n == "cross") {
     d.line(f.at(0.22f, 0.22f), f.at(0.78f, 0.78f), white, f.len(0.13f));
     d.line(f.at(0.78f, 0.22f), f.at(0.22f, 0.78f), white, f.len(0.13f));
