@@ -176,7 +176,7 @@ void UiPainter::image(const Context& c, const Image& img, glm::vec4 r) {
       // Over the whole of a button (a level card): the card turns a deep shade
       // of its own colour, hiding what it shows, and carries the padlock.
       const float rounding = std::min(locked->rounding, std::min(r.z, r.w) * 0.5f);
-      const glm::vec4 cover = withAlpha(shade(locked->color, 0.42f), 0.94f * img.color.a);
+      const glm::vec4 cover = withAlpha(shade(locked->color, 0.42f), img.color.a);
       d_.gradientRect(r, lighten(cover, 0.05f), shade(cover, 0.8f), rounding);
       d_.rectOutline(r, {0, 0, 0, 0.3f * img.color.a}, 2.0f, rounding);
       const float side = std::min(r.z, r.w) * 0.46f;
@@ -214,9 +214,9 @@ void UiPainter::button(const Context&, const Button& b, glm::vec4 r) {
   }
   d_.shadow({r.x, r.y + 4.0f, r.z, r.w}, rounding, 10.0f, {0, 0, 0, 0.35f * b.color.a});
   d_.gradientRect(r, lighten(b.color, 0.18f), shade(b.color, 0.82f), rounding);
-  // Gloss on the upper half, and a bright rim.
+  // Gloss on the upper half, fading out to nothing so it leaves no edge, and a bright rim.
   d_.gradientRect({r.x + 3.0f, r.y + 3.0f, r.z - 6.0f, r.w * 0.45f}, {1, 1, 1, 0.22f * b.color.a},
-                  {1, 1, 1, 0.02f * b.color.a}, std::max(rounding - 3.0f, 0.0f));
+                  {1, 1, 1, 0.0f}, std::max(rounding - 3.0f, 0.0f));
   d_.rectOutline(r, {1, 1, 1, 0.4f * b.color.a}, 2.0f, rounding);
 }
 
