@@ -518,6 +518,9 @@ def garage_panel():
 def mode_card(name, title, info, sprite, color, operation, index):
     return button(name, rect(index * MODE_SPACING, 0, MODE_CARD_W, MODE_CARD_H, (0.0, 0.5)), color,
                   binding(LEVELS, "Levelselection", operation), [
+                      # A darker medallion keeps a gold icon clear of a bright card.
+                      obj("Medallion", [rect(0, 26, 126, 126, (0.5, 0.0)),
+                                        {"type": "Image", "color": [0.0, 0.0, 0.0, 0.22], "rounding": 63}]),
                       image("Icon", sprite, rect(0, 34, 110, 110, (0.5, 0.0))),
                       label("Name", title, 34, WHITE, rect(0, 160, 220, 48, (0.5, 0.0))),
                       label("Info", info, 20, WHITE, rect(0, 212, 210, 80, (0.5, 0.0))),

@@ -69,6 +69,7 @@ void UiPainter::paint(const UiSystem& ui, const Engine& engine, glm::ivec2 frame
   std::unordered_map<uint64_t, double> stillLoading;
   for (const UiElementView& e : elements) {
     const GameObject& o = *e.object;
+    elementScale_ = std::min(e.scale.x, e.scale.y);
     for (const auto& component : o.components()) {
       if (!component->enabled()) continue;
       if (auto* p = dynamic_cast<const Panel*>(component.get())) {
@@ -113,7 +114,7 @@ float UiPainter::loadingProgress(const Context& c, const GameObject& o) {
 void UiPainter::panel(const Context& c, const GameObject& o, const Panel& p, glm::vec4 r) {
   const bool full = fullScreen(r);
   const glm::vec4 area = full ? c.visible : r;
-  const float rounding = full ? 0.0f : p.rounding;
+  const float rounding = full ? 0.0f : std::min(rounded(p.rounding), std::min(r.z, r.w) * 0.5f);
   if (p.color.a <= 0.0f && p.style != "loading") return;
 
   if (p.style == "loading") {
@@ -165,7 +166,7 @@ void UiPainter::panel(const Context& c, const GameObject& o, const Panel& p, glm
 void UiPainter::image(const Context& c, const Image& img, glm::vec4 r) {
   if (img.color.a <= 0.0f) return;
   if (img.sprite.empty()) {
-    d_.rect(fullScreen(r) ? c.visible : r, img.color, img.rounding);
+    d_.rect(fullScreen(r) ? c.visible : r, img.color, std::min(rounded(img.rounding), std::min(r.z, r.w) * 0.5f));
     return;
   }
   if (img.sprite == "lock") {
@@ -175,8 +176,8 @@ void UiPainter::image(const Context& c, const Image& img, glm::vec4 r) {
     if (locked && parentRect != c.rects.end() && glm::all(glm::lessThan(glm::abs(parentRect->second - r), glm::vec4(1.0f)))) {
       // Over the whole of a button (a level card): the card turns a deep shade
       // of its own colour, hiding what it shows, and carries the padlock.
-      const float rounding = std::min(locked->rounding, std::min(r.z, r.w) * 0.5f);
-      const glm::vec4 cover = withAlpha(shade(locked->color, 0.42f), 0.94f * img.color.a);
+      const float rounding = std::min(rounded(locked->rounding), std::min(r.z, r.w) * 0.5f);
+      const glm::vec4 cover = withAlpha(shade(locked->color, 0.42f), img.color.a);
       d_.gradientRect(r, lighten(cover, 0.05f), shade(cover, 0.8f), rounding);
       d_.rectOutline(r, {0, 0, 0, 0.3f * img.color.a}, 2.0f, rounding);
       const float side = std::min(r.z, r.w) * 0.46f;
@@ -194,12 +195,12 @@ void UiPainter::image(const Context& c, const Image& img, glm::vec4 r) {
   if (drawSprite(d_, img.sprite, r, img.color)) return;
   if (unknownSprites_.insert(img.sprite).second)
     logLine("ui: " + img.gameObject().path() + ": Image.sprite \"" + img.sprite + "\" is not a known picture");
-  d_.rect(r, img.color, img.rounding);
+  d_.rect(r, img.color, std::min(rounded(img.rounding), std::min(r.z, r.w) * 0.5f));
 }
 
 void UiPainter::button(const Context&, const Button& b, glm::vec4 r) {
   if (b.color.a <= 0.01f) return;
-  const float rounding = std::min(b.rounding, std::min(r.z, r.w) * 0.5f);
+  const float rounding = std::min(rounded(b.rounding), std::min(r.z, r.w) * 0.5f);
   if (!b.interactable) {
     const glm::vec4 g = greyed(b.color);
     d_.gradientRect(r, lighten(g, 0.05f), shade(g, 0.85f), rounding);
@@ -214,9 +215,9 @@ void UiPainter::button(const Context&, const Button& b, glm::vec4 r) {
   }
   d_.shadow({r.x, r.y + 4.0f, r.z, r.w}, rounding, 10.0f, {0, 0, 0, 0.35f * b.color.a});
   d_.gradientRect(r, lighten(b.color, 0.18f), shade(b.color, 0.82f), rounding);
-  // Gloss on the upper half, and a bright rim.
+  // Gloss on the upper half, fading out to nothing so it leaves no edge, and a bright rim.
   d_.gradientRect({r.x + 3.0f, r.y + 3.0f, r.z - 6.0f, r.w * 0.45f}, {1, 1, 1, 0.22f * b.color.a},
-                  {1, 1, 1, 0.02f * b.color.a}, std::max(rounding - 3.0f, 0.0f));
+                  {1, 1, 1, 0.0f}, std::max(rounding - 3.0f, 0.0f));
   d_.rectOutline(r, {1, 1, 1, 0.4f * b.color.a}, 2.0f, rounding);
 }
 

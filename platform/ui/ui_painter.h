@@ -48,7 +48,11 @@ class UiPainter {
   void label(const Context& c, const GameObject& o, const Label& l, glm::vec4 r);
   float loadingProgress(const Context& c, const GameObject& o);
 
+  // Corner rounding of the element being drawn, which grows and shrinks with it.
+  float rounded(float rounding) const { return rounding * elementScale_; }
+
   UiDrawer& d_;
+  float elementScale_ = 1.0f;  // the element's own scale times its parents' (UiElementView::scale)
   std::unordered_map<uint64_t, double> loadingShownAt_;  // by object handle, for panels without a LoadingBar
   std::unordered_set<std::string> unknownSprites_;
 };
