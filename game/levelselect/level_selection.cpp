@@ -155,23 +155,18 @@ void Levelselection::jumpselectlevel() {
 }
 
 void Levelselection::nextButtonFunction() {
-  playlvlclickSound();
-  if (unlockLevelNum < levelNum) {
-    setActive(lockDialog, true);
-    return;
-  }
-  setActive(loading, true);
-  startRoutine(Wait());
-  if (MenuAdverts* ads = menuAdverts()) {
-    ads->HideBanner();
-    ads->ShowSequence(MenuAdverts::kCareerLevelSequence);
-    ads->ShowPylonBannerRectangle();
-  }
+  startLevelIfUnlocked(unlockLevelNum, levelNum, MenuAdverts::kCareerLevelSequence);
 }
 
 void Levelselection::jumpnextButtonFunction() {
+  startLevelIfUnlocked(junlockLevelNum, jlevelNum, MenuAdverts::kJumpLevelSequence);
+}
+
+// Career and jump levels start alike: the lock dialog for a level beyond the
+// unlocked one, else the loading panel and the wait, with that mode's adverts.
+void Levelselection::startLevelIfUnlocked(int unlocked, int level, int advertSequence) {
   playlvlclickSound();
-  if (junlockLevelNum < jlevelNum) {
+  if (unlocked < level) {
     setActive(lockDialog, true);
     return;
   }
@@ -179,7 +174,7 @@ void Levelselection::jumpnextButtonFunction() {
   startRoutine(Wait());
   if (MenuAdverts* ads = menuAdverts()) {
     ads->HideBanner();
-    ads->ShowSequence(MenuAdverts::kJumpLevelSequence);
+    ads->ShowSequence(advertSequence);
     ads->ShowPylonBannerRectangle();
   }
 }

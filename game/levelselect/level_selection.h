@@ -122,6 +122,7 @@ class Levelselection : public Component {
   void jumpunlockLevels(int num);
   void playClickSound();
   void playlvlclickSound();
+  void startLevelIfUnlocked(int unlocked, int level, int advertSequence);
   void openLink(const std::string& link, const char* setting);
   Routine Wait();
   Routine free();
