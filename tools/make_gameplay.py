@@ -141,10 +141,13 @@ class Frame:
         return (p[0], p[2])
 
 
-def obj(name, position=None, rotation=None, scale=None, tag=None, active=True, components=None, children=None):
+def obj(name, position=None, rotation=None, scale=None, tag=None, active=True, components=None, children=None,
+        layer=None):
     o = {"name": name}
     if tag:
         o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
     if not active:
         o["active"] = False
     if position is not None:
@@ -198,8 +201,9 @@ def rigidbody(mass, kinematic=False):
     return c
 
 
-def visual(name, kind, position, scale, color, rotation=None, emissive=None, shadow=False, active=True):
-    return obj(name, position, rotation, scale, active=active, components=[mesh(kind, color, emissive, shadow)])
+def visual(name, kind, position, scale, color, rotation=None, emissive=None, shadow=False, active=True, layer=None):
+    return obj(name, position, rotation, scale, active=active, components=[mesh(kind, color, emissive, shadow)],
+               layer=layer)
 
 
 GRASS = (0.36, 0.55, 0.28, 1)
@@ -340,7 +344,6 @@ VEHICLES = [
 # with the car's origin CAR_REST_HEIGHT over the ground and the tyres on the
 # physics wheels, which every car shares (radius 0.38, half track 0.85).
 TYRE = (0.08, 0.08, 0.09, 1)
-RIM = (0.75, 0.77, 0.8, 1)
 GLASS = (0.2, 0.29, 0.4, 1)
 HEADLIGHT = (1.0, 0.96, 0.82, 1)
 TAILLIGHT = (0.95, 0.1, 0.08, 1)
@@ -373,15 +376,13 @@ def bumpers(width, height, front, rear):
     ]
 
 
-def windows(width, y, front, rear, side_length, side_z):
-    """Darker panes just proud of the glass cabin, so windscreen, rear and side windows read as panes in a
+def windows(width, y, front, rear):
+    """Darker panes just proud of the glass cabin, so the windscreen and the rear window read as panes in a
     frame."""
     pane = (0.08, 0.12, 0.18, 1)
     return [
         part("Windscreen", "box", (0, y, front), (width - 0.2, 0.4, 0.03), pane),
         part("RearWindow", "box", (0, y, rear), (width - 0.2, 0.36, 0.03), pane),
-        part("WindowL", "box", (width / 2 + 0.01, y, side_z), (0.03, 0.36, side_length), pane),
-        part("WindowR", "box", (-width / 2 - 0.01, y, side_z), (0.03, 0.36, side_length), pane),
     ]
 
 
@@ -395,7 +396,7 @@ def hatchback_model(c):
         part("Body", "box", (0, 0.62, 0), (1.76, 0.56, 3.7), c, shadow=True),
         part("Cabin", "box", (0, 1.16, -0.35), (1.52, 0.56, 2.1), GLASS),
         part("Roof", "box", (0, 1.46, -0.4), (1.56, 0.07, 1.9), c),
-    ] + windows(1.52, 1.17, 0.71, -1.41, 1.7, -0.35) + bumpers(1.76, 0.42, 1.86, -1.86) + \
+    ] + windows(1.52, 1.17, 0.71, -1.41) + bumpers(1.76, 0.42, 1.86, -1.86) + \
         car_lights(1.76, 0.7, 1.86, -1.86) + exhausts(0.36, -1.86)
 
 
@@ -408,7 +409,7 @@ def pickup_model(c):
         part("BedSideR", "box", (-0.9, 1.2, -1.35), (0.1, 0.36, 1.9), c),
         part("Tailgate", "box", (0, 1.2, -2.3), (1.9, 0.36, 0.1), c),
         part("Grille", "box", (0, 0.78, 2.36), (1.3, 0.3, 0.05), CHROME),
-    ] + windows(1.78, 1.38, 1.41, -0.31, 1.3, 0.55) + bumpers(1.9, 0.48, 2.38, -2.38) + \
+    ] + windows(1.78, 1.38, 1.41, -0.31) + bumpers(1.9, 0.48, 2.38, -2.38) + \
         car_lights(1.9, 0.86, 2.36, -2.36) + exhausts(0.4, -2.38)
 
 
@@ -421,7 +422,7 @@ def roadster_model(c):
         part("SpoilerPostL", "box", (0.6, 0.86, -1.95), (0.08, 0.36, 0.12), DARK_TRIM),
         part("SpoilerPostR", "box", (-0.6, 0.86, -1.95), (0.08, 0.36, 0.12), DARK_TRIM),
         part("Stripe", "box", (0, 0.71, 0), (0.32, 0.02, 4.12), DARK_TRIM),
-    ] + windows(1.4, 0.92, 0.26, -1.16, 1.1, -0.45) + bumpers(1.9, 0.36, 2.08, -2.08) + \
+    ] + windows(1.4, 0.92, 0.26, -1.16) + bumpers(1.9, 0.36, 2.08, -2.08) + \
         car_lights(1.9, 0.56, 2.06, -2.06) + exhausts(0.34, -2.08)
 
 
@@ -434,7 +435,7 @@ def suv_model(c):
         part("RackR", "box", (-0.7, 2.06, -0.25), (0.06, 0.08, 2.4), CHROME),
         part("SpareWheel", "cylinder", (0, 1.1, -2.25), (0.8, 0.22, 0.8), TYRE, rotation=(90, 0, 0)),
         part("SkidPlate", "box", (0, 0.5, 2.1), (1.6, 0.16, 0.2), CHROME),
-    ] + windows(1.86, 1.64, 1.16, -1.66, 2.4, -0.25) + bumpers(2.0, 0.6, 2.18, -2.18) + \
+    ] + windows(1.86, 1.64, 1.16, -1.66) + bumpers(2.0, 0.6, 2.18, -2.18) + \
         car_lights(2.0, 1.06, 2.16, -2.16) + exhausts(0.46, -2.18)
 
 
@@ -449,7 +450,7 @@ def rally_model(c):
         part("LightBar", "box", (0, 1.6, 0.55), (1.3, 0.12, 0.12), HEADLIGHT, emissive=1.0),
         part("MudFlapL", "box", (0.86, 0.3, -1.75), (0.3, 0.34, 0.04), ORANGE),
         part("MudFlapR", "box", (-0.86, 0.3, -1.75), (0.3, 0.34, 0.04), ORANGE),
-    ] + windows(1.56, 1.23, 0.76, -1.36, 1.7, -0.3) + bumpers(1.84, 0.44, 1.96, -1.96) + \
+    ] + windows(1.56, 1.23, 0.76, -1.36) + bumpers(1.84, 0.44, 1.96, -1.96) + \
         car_lights(1.84, 0.74, 1.96, -1.96) + exhausts(0.38, -1.96)
 
 
@@ -466,8 +467,9 @@ def monster_model(c):
         ("ShockR", "cylinder", (-0.74, 1.2, 1.3), (0.14, 0.7, 0.14), ORANGE),
     ]
     out = [part(n, k, (x, y + lift, z), s, col, shadow=(n == "Body")) for n, k, (x, y, z), s, col in parts]
-    out.append(part("RollBar", "torus", (0, 2.6 + lift, -1.35), (1.7, 0.2, 1.0), CHROME, rotation=(90, 0, 0)))
-    out += windows(1.8, 2.26 + lift, 0.61, -1.21, 1.4, -0.3)
+    # A hoop behind the cab whose lower half sinks into the body.
+    out.append(part("RollBar", "torus", (0, 1.97 + lift, -1.35), (1.7, 0.2, 1.0), CHROME, rotation=(90, 0, 0)))
+    out += windows(1.8, 2.26 + lift, 0.61, -1.21)
     out += bumpers(2.1, 1.3 + lift, 1.94, -1.94) + car_lights(2.1, 1.76 + lift, 1.91, -1.91)
     out += exhausts(1.0 + lift, -1.75)
     return out
@@ -500,8 +502,6 @@ def vehicle(n, model, color, engine, drag, grip):
     out = 0.1 + (tyre_width - 0.32) / 2
     wheels = [obj(name, (x, -0.3, z), children=[
         visual("Tyre", "cylinder", (side * out, 0, 0), (2 * WHEEL_RADIUS, tyre_width, 2 * WHEEL_RADIUS), TYRE,
-               rotation=(0, 0, 90)),
-        visual("Rim", "cylinder", (side * (out + tyre_width / 2), 0, 0), (0.46, 0.03, 0.46), RIM,
                rotation=(0, 0, 90)),
     ]) for name, x, z, side in (("WheelFL", 0.85, 1.35, 1), ("WheelFR", -0.85, 1.35, -1),
                                 ("WheelRL", 0.85, -1.3, 1), ("WheelRR", -0.85, -1.3, -1))]
@@ -917,6 +917,11 @@ def jump_field(report):
 
 MARKER_SPACING = 60.0
 TREE_SPACING = 75.0
+# Small roadside props are drawn on their own layer, which the chase camera
+# stops drawing this far off: past it they would be a few pixels each but
+# still cost a draw call apiece on a phone's (or a software) renderer.
+SCENERY_LAYER = 8
+SCENERY_DRAW_DISTANCE = 320.0
 PINE = (0.16, 0.4, 0.2, 1)
 PINE_DARK = (0.12, 0.32, 0.16, 1)
 TRUNK = (0.45, 0.3, 0.18, 1)
@@ -927,17 +932,15 @@ MARKER_RED = (0.9, 0.15, 0.1, 1)
 
 def pine(name, x, z, size):
     """A low-poly pine: a trunk under three tiers that narrow towards the top."""
-    tiers = [visual("Tier%d" % (i + 1), "cylinder", (0, 2.2 + 1.7 * i, 0), (3.6 - 1.0 * i, 1.9, 3.6 - 1.0 * i),
-                    PINE if i % 2 == 0 else PINE_DARK, shadow=(i == 0)) for i in range(3)]
+    tiers = [visual("Tier%d" % (i + 1), "cylinder", (0, 2.4 + 2.0 * i, 0), (3.8 - 1.5 * i, 2.4, 3.8 - 1.5 * i),
+                    PINE if i % 2 == 0 else PINE_DARK, layer=SCENERY_LAYER) for i in range(2)]
     return obj(name, (x, 0, z), scale=size, children=[
-        visual("Trunk", "cylinder", (0, 0.9, 0), (0.5, 1.8, 0.5), TRUNK)] + tiers)
+        visual("Trunk", "cylinder", (0, 0.7, 0), (0.5, 1.4, 0.5), TRUNK, layer=SCENERY_LAYER)] + tiers)
 
 
 def marker_post(name, x, z, heading):
-    return obj(name, (x, 0, z), (0, heading, 0), children=[
-        visual("Post", "box", (0, 0.5, 0), (0.18, 1.0, 0.18), WHITE),
-        visual("Band", "box", (0, 0.85, 0), (0.2, 0.16, 0.2), MARKER_RED, emissive=0.4),
-    ])
+    return visual(name, "box", (x, 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0), emissive=0.3,
+                  layer=SCENERY_LAYER)
 
 
 def clear_of(p, roads, distance):
@@ -974,7 +977,8 @@ def roadside(legs, roads, keep_out, rng, marker_side=ROAD_WIDTH / 2 + 2.0, tree_
                 if free(q, tree_side[0] - 1.0):
                     s = rng.uniform(1.0, 2.2)
                     out.append(visual("Rock%d" % (len(out) + 1), "sphere", (q[0], 0.25 * s, q[1]),
-                                      (1.6 * s, 1.0 * s, 1.3 * s), ROCK, rotation=(0, rng.uniform(0, 180), 0)))
+                                      (1.6 * s, 1.0 * s, 1.3 * s), ROCK, rotation=(0, rng.uniform(0, 180), 0),
+                                      layer=SCENERY_LAYER))
             d += TREE_SPACING * rng.uniform(0.8, 1.2)
     # Low hills a few hundred metres off, beside the middle of every other leg.
     for i, (a, b) in enumerate(legs):
@@ -1218,7 +1222,8 @@ def build(report):
     car_paths = ["/Cars/Car%d" % (i + 1) for i in range(len(VEHICLES))]
     x, z, h = FREE_DRIVE_START
     camera = obj("MainCamera", (x, 4, z - 8), (10, h, 0), components=[
-        {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1},
+        {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1,
+         "layerCullDistances": [0] * SCENERY_LAYER + [SCENERY_DRAW_DISTANCE]},
         {"type": "SmoothFollowTandem", "vehicles": car_paths, "distance": 8.0, "height": 3.0},
         {"type": "AudioSource"},
     ])
@@ -1234,7 +1239,7 @@ def build(report):
         # The end-point pointer hangs just over the car's roof, well under the
         # chase camera's line of sight, and turns to face the end point: a flat
         # arrow that reaches out ahead of its pivot, with a dark rim under it.
-        obj("Pointer", (0, 1.55, 0), components=[{"type": "FollowTarget"}], children=[
+        obj("Pointer", (0, 1.8, 0), components=[{"type": "FollowTarget"}], children=[
             visual("Shaft", "box", (0, 0, 0.6), (0.42, 0.1, 1.3), POINTER, emissive=0.7),
             visual("Head", "box", (0, 0, 1.55), (0.95, 0.1, 0.95), POINTER, rotation=(0, 45, 0), emissive=0.7),
             visual("ShaftRim", "box", (0, -0.06, 0.6), (0.56, 0.04, 1.42), POINTER_RIM),
