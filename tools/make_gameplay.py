@@ -96,6 +96,7 @@ FINISH_RADIUS = 80.0      # jump finishes stand this far short of the hub
 
 FREE_DRIVE_START = (0.0, -1100.0, 0.0)  # x, z, heading: the timer-less drive starts here
 FREE_LOOP = [(-300.0, -1300.0), (300.0, -1300.0), (300.0, -500.0), (-300.0, -500.0)]
+FREE_LOOP_SEGMENTS = [(FREE_LOOP[i], FREE_LOOP[(i + 1) % len(FREE_LOOP)]) for i in range(len(FREE_LOOP))]
 
 
 # --- small helpers ---------------------------------------------------------
@@ -140,10 +141,13 @@ class Frame:
         return (p[0], p[2])
 
 
-def obj(name, position=None, rotation=None, scale=None, tag=None, active=True, components=None, children=None):
+def obj(name, position=None, rotation=None, scale=None, tag=None, active=True, components=None, children=None,
+        layer=None):
     o = {"name": name}
     if tag:
         o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
     if not active:
         o["active"] = False
     if position is not None:
@@ -197,8 +201,9 @@ def rigidbody(mass, kinematic=False):
     return c
 
 
-def visual(name, kind, position, scale, color, rotation=None, emissive=None, shadow=False, active=True):
-    return obj(name, position, rotation, scale, active=active, components=[mesh(kind, color, emissive, shadow)])
+def visual(name, kind, position, scale, color, rotation=None, emissive=None, shadow=False, active=True, layer=None):
+    return obj(name, position, rotation, scale, active=active, components=[mesh(kind, color, emissive, shadow)],
+               layer=layer)
 
 
 GRASS = (0.36, 0.55, 0.28, 1)
@@ -209,6 +214,8 @@ SPIKES = (0.85, 0.35, 0.1, 1)
 GATE = (0.2, 0.85, 1.0, 1)
 FINISH = (1.0, 0.85, 0.1, 1)
 WHITE = (1, 1, 1, 1)
+POINTER = (1, 0.8, 0.1, 1)
+POINTER_RIM = (0.35, 0.2, 0.02, 1)
 
 
 # --- the driving model -----------------------------------------------------
@@ -324,23 +331,180 @@ def point_segment_distance(p, a, b):
 # --- the vehicles ----------------------------------------------------------
 
 VEHICLES = [
-    # body colour, engine force (N), air drag, tyre grip
-    ((0.85, 0.12, 0.1, 1), 6000, 2.6, 2.0),
-    ((0.1, 0.35, 0.85, 1), 6300, 2.6, 2.0),
-    ((0.95, 0.65, 0.1, 1), 6500, 2.7, 2.1),
-    ((0.15, 0.6, 0.3, 1), 6800, 2.6, 2.1),
-    ((0.92, 0.92, 0.92, 1), 7100, 2.5, 2.2),
-    ((0.12, 0.12, 0.14, 1), 7500, 2.5, 2.3),
+    # model (the garage's), body colour, engine force (N), air drag, tyre grip
+    ("hatchback", (0.86, 0.16, 0.14, 1), 6000, 2.6, 2.0),
+    ("pickup", (0.15, 0.42, 0.86, 1), 6300, 2.6, 2.0),
+    ("roadster", (1.0, 0.76, 0.1, 1), 6500, 2.7, 2.1),
+    ("suv", (0.18, 0.58, 0.3, 1), 6800, 2.6, 2.1),
+    ("rally", (0.95, 0.95, 0.97, 1), 7100, 2.5, 2.2),
+    ("monster", (0.52, 0.22, 0.78, 1), 7500, 2.5, 2.3),
 ]
 
+# Car models: the garage's low-poly vehicles (tools/make_main_menu.py), here
+# with the car's origin CAR_REST_HEIGHT over the ground and the tyres on the
+# physics wheels, which every car shares (radius 0.38, half track 0.85).
+TYRE = (0.08, 0.08, 0.09, 1)
+GLASS = (0.2, 0.29, 0.4, 1)
+HEADLIGHT = (1.0, 0.96, 0.82, 1)
+TAILLIGHT = (0.95, 0.1, 0.08, 1)
+CHROME = (0.82, 0.84, 0.88, 1)
+DARK_TRIM = (0.12, 0.12, 0.14, 1)
+ORANGE = (0.96, 0.6, 0.1, 1)
+WHEEL_RADIUS = 0.38
 
-def vehicle(n, color, engine, drag, grip):
+
+def part(name, kind, position, scale, color, rotation=None, emissive=None, shadow=False):
+    """A body part placed as in the garage, where the ground is at y 0."""
+    x, y, z = position
+    return visual(name, kind, (x, y - CAR_REST_HEIGHT, z), scale, color, rotation=rotation, emissive=emissive,
+                  shadow=shadow)
+
+
+def car_lights(width, height, front, rear):
+    return [
+        part("HeadlightL", "box", (width * 0.32, height, front), (0.36, 0.15, 0.06), HEADLIGHT, emissive=1.0),
+        part("HeadlightR", "box", (-width * 0.32, height, front), (0.36, 0.15, 0.06), HEADLIGHT, emissive=1.0),
+        part("TaillightL", "box", (width * 0.36, height, rear), (0.32, 0.14, 0.06), TAILLIGHT, emissive=0.8),
+        part("TaillightR", "box", (-width * 0.36, height, rear), (0.32, 0.14, 0.06), TAILLIGHT, emissive=0.8),
+    ]
+
+
+def bumpers(width, height, front, rear):
+    return [
+        part("BumperFront", "box", (0, height, front), (width + 0.04, 0.18, 0.14), DARK_TRIM),
+        part("BumperRear", "box", (0, height, rear), (width + 0.04, 0.18, 0.14), DARK_TRIM),
+    ]
+
+
+def windows(width, y, front, rear):
+    """Darker panes just proud of the glass cabin, so the windscreen and the rear window read as panes in a
+    frame."""
+    pane = (0.08, 0.12, 0.18, 1)
+    return [
+        part("Windscreen", "box", (0, y, front), (width - 0.2, 0.4, 0.03), pane),
+        part("RearWindow", "box", (0, y, rear), (width - 0.2, 0.36, 0.03), pane),
+    ]
+
+
+def exhausts(y, rear):
+    return [part("Exhaust%s" % s, "cylinder", (x, y, rear - 0.06), (0.14, 0.22, 0.14), CHROME, rotation=(90, 0, 0))
+            for s, x in (("L", 0.55), ("R", -0.55))]
+
+
+def hatchback_model(c):
+    return [
+        part("Body", "box", (0, 0.62, 0), (1.76, 0.56, 3.7), c, shadow=True),
+        part("Cabin", "box", (0, 1.16, -0.35), (1.52, 0.56, 2.1), GLASS),
+        part("Roof", "box", (0, 1.46, -0.4), (1.56, 0.07, 1.9), c),
+    ] + windows(1.52, 1.17, 0.71, -1.41) + bumpers(1.76, 0.42, 1.86, -1.86) + \
+        car_lights(1.76, 0.7, 1.86, -1.86) + exhausts(0.36, -1.86)
+
+
+def pickup_model(c):
+    return [
+        part("Body", "box", (0, 0.72, 0), (1.9, 0.62, 4.7), c, shadow=True),
+        part("Cab", "box", (0, 1.34, 0.55), (1.78, 0.66, 1.7), GLASS),
+        part("CabRoof", "box", (0, 1.7, 0.55), (1.82, 0.08, 1.6), c),
+        part("BedSideL", "box", (0.9, 1.2, -1.35), (0.1, 0.36, 1.9), c),
+        part("BedSideR", "box", (-0.9, 1.2, -1.35), (0.1, 0.36, 1.9), c),
+        part("Tailgate", "box", (0, 1.2, -2.3), (1.9, 0.36, 0.1), c),
+        part("Grille", "box", (0, 0.78, 2.36), (1.3, 0.3, 0.05), CHROME),
+    ] + windows(1.78, 1.38, 1.41, -0.31) + bumpers(1.9, 0.48, 2.38, -2.38) + \
+        car_lights(1.9, 0.86, 2.36, -2.36) + exhausts(0.4, -2.38)
+
+
+def roadster_model(c):
+    return [
+        part("Body", "box", (0, 0.5, 0), (1.9, 0.4, 4.1), c, shadow=True),
+        part("Nose", "ramp", (0, 0.78, 1.3), (1.8, 0.18, 1.3), c),
+        part("Cabin", "box", (0, 0.9, -0.45), (1.4, 0.4, 1.4), GLASS),
+        part("SpoilerWing", "box", (0, 1.08, -1.95), (1.8, 0.06, 0.36), DARK_TRIM),
+        part("SpoilerPostL", "box", (0.6, 0.86, -1.95), (0.08, 0.36, 0.12), DARK_TRIM),
+        part("SpoilerPostR", "box", (-0.6, 0.86, -1.95), (0.08, 0.36, 0.12), DARK_TRIM),
+        part("Stripe", "box", (0, 0.71, 0), (0.32, 0.02, 4.12), DARK_TRIM),
+    ] + windows(1.4, 0.92, 0.26, -1.16) + bumpers(1.9, 0.36, 2.08, -2.08) + \
+        car_lights(1.9, 0.56, 2.06, -2.06) + exhausts(0.34, -2.08)
+
+
+def suv_model(c):
+    return [
+        part("Body", "box", (0, 0.92, 0), (2.0, 0.8, 4.3), c, shadow=True),
+        part("Cabin", "box", (0, 1.62, -0.25), (1.86, 0.62, 2.8), GLASS),
+        part("Roof", "box", (0, 1.96, -0.25), (1.9, 0.08, 2.7), c),
+        part("RackL", "box", (0.7, 2.06, -0.25), (0.06, 0.08, 2.4), CHROME),
+        part("RackR", "box", (-0.7, 2.06, -0.25), (0.06, 0.08, 2.4), CHROME),
+        part("SpareWheel", "cylinder", (0, 1.1, -2.25), (0.8, 0.22, 0.8), TYRE, rotation=(90, 0, 0)),
+        part("SkidPlate", "box", (0, 0.5, 2.1), (1.6, 0.16, 0.2), CHROME),
+    ] + windows(1.86, 1.64, 1.16, -1.66) + bumpers(2.0, 0.6, 2.18, -2.18) + \
+        car_lights(2.0, 1.06, 2.16, -2.16) + exhausts(0.46, -2.18)
+
+
+def rally_model(c):
+    return [
+        part("Body", "box", (0, 0.66, 0), (1.84, 0.58, 3.9), c, shadow=True),
+        part("Cabin", "box", (0, 1.22, -0.3), (1.56, 0.56, 2.1), GLASS),
+        part("Roof", "box", (0, 1.52, -0.35), (1.6, 0.07, 1.9), c),
+        part("StripeL", "box", (0.3, 0.96, 0), (0.22, 0.02, 3.92), ORANGE),
+        part("StripeR", "box", (-0.3, 0.96, 0), (0.22, 0.02, 3.92), ORANGE),
+        part("RoofScoop", "box", (0, 1.62, 0.2), (0.5, 0.14, 0.6), DARK_TRIM),
+        part("LightBar", "box", (0, 1.6, 0.55), (1.3, 0.12, 0.12), HEADLIGHT, emissive=1.0),
+        part("MudFlapL", "box", (0.86, 0.3, -1.75), (0.3, 0.34, 0.04), ORANGE),
+        part("MudFlapR", "box", (-0.86, 0.3, -1.75), (0.3, 0.34, 0.04), ORANGE),
+    ] + windows(1.56, 1.23, 0.76, -1.36) + bumpers(1.84, 0.44, 1.96, -1.96) + \
+        car_lights(1.84, 0.74, 1.96, -1.96) + exhausts(0.38, -1.96)
+
+
+def monster_model(c):
+    # The garage's monster truck stands on 0.8 m tyres; on the level's shared
+    # wheels its body sits lower, the chassis just over the axles.
+    lift = -0.5
+    parts = [
+        ("Chassis", "box", (0, 1.0, 0), (1.4, 0.3, 3.4), DARK_TRIM),
+        ("Body", "box", (0, 1.62, 0), (2.1, 0.7, 3.8), c),
+        ("Cabin", "box", (0, 2.24, -0.3), (1.8, 0.56, 1.8), GLASS),
+        ("Roof", "box", (0, 2.56, -0.3), (1.84, 0.08, 1.7), c),
+        ("ShockL", "cylinder", (0.74, 1.2, 1.3), (0.14, 0.7, 0.14), ORANGE),
+        ("ShockR", "cylinder", (-0.74, 1.2, 1.3), (0.14, 0.7, 0.14), ORANGE),
+    ]
+    out = [part(n, k, (x, y + lift, z), s, col, shadow=(n == "Body")) for n, k, (x, y, z), s, col in parts]
+    # A hoop behind the cab whose lower half sinks into the body.
+    out.append(part("RollBar", "torus", (0, 1.97 + lift, -1.35), (1.7, 0.2, 1.0), CHROME, rotation=(90, 0, 0)))
+    out += windows(1.8, 2.26 + lift, 0.61, -1.21)
+    out += bumpers(2.1, 1.3 + lift, 1.94, -1.94) + car_lights(2.1, 1.76 + lift, 1.91, -1.91)
+    out += exhausts(1.0 + lift, -1.75)
+    return out
+
+
+MODELS = {"hatchback": hatchback_model, "pickup": pickup_model, "roadster": roadster_model, "suv": suv_model,
+          "rally": rally_model, "monster": monster_model}
+REAR = {"hatchback": -1.86, "pickup": -2.38, "roadster": -2.08, "suv": -2.18, "rally": -1.96, "monster": -1.75}
+EXHAUST_Y = {"hatchback": 0.36, "pickup": 0.4, "roadster": 0.34, "suv": 0.46, "rally": 0.38, "monster": 0.5}
+TYRE_WIDTH = {"monster": 0.5}
+
+
+def flame(name, x, y, z):
+    """An exhaust flame: a hot yellow core inside an orange plume that thins out behind the pipe."""
+    return obj(name, (x, y, z), children=[
+        visual("Plume", "capsule", (0, 0, -0.45), (0.4, 0.9, 0.4), (1, 0.45, 0.08, 1), rotation=(90, 0, 0),
+               emissive=1.0),
+        visual("Core", "capsule", (0, 0, -0.3), (0.22, 0.55, 0.22), (1, 0.92, 0.45, 1), rotation=(90, 0, 0),
+               emissive=1.0),
+        visual("Tip", "capsule", (0, 0, -1.05), (0.2, 0.6, 0.2), (1, 0.3, 0.05, 1), rotation=(90, 0, 0),
+               emissive=1.0),
+    ])
+
+
+def vehicle(n, model, color, engine, drag, grip):
     path = "/Cars/Car%d" % n
-    tyre = (0.08, 0.08, 0.08, 1)
-    wheels = [obj(name, (x, -0.3, z), children=[visual("Tyre", "cylinder", (0, 0, 0), (0.76, 0.3, 0.76), tyre,
-                                                       rotation=(0, 0, 90))])
-              for name, x, z in (("WheelFL", 0.85, 1.35), ("WheelFR", -0.85, 1.35), ("WheelRL", 0.85, -1.3),
-                                 ("WheelRR", -0.85, -1.3))]
+    tyre_width = TYRE_WIDTH.get(model, 0.32)
+    # The tyres hang from the physics wheels (which turn and spin them), set a
+    # little outwards so they stand out of the body's sides.
+    out = 0.1 + (tyre_width - 0.32) / 2
+    wheels = [obj(name, (x, -0.3, z), children=[
+        visual("Tyre", "cylinder", (side * out, 0, 0), (2 * WHEEL_RADIUS, tyre_width, 2 * WHEEL_RADIUS), TYRE,
+               rotation=(0, 0, 90)),
+    ]) for name, x, z, side in (("WheelFL", 0.85, 1.35, 1), ("WheelFR", -0.85, 1.35, -1),
+                                ("WheelRL", 0.85, -1.3, 1), ("WheelRR", -0.85, -1.3, -1))]
     burst_colors = [(1, 0.3, 0.2, 1), (0.3, 0.8, 1, 1), (1, 0.9, 0.2, 1)]
     bursts = [obj("Burst%d" % (b + 1), (0, 0.8, 2.6), active=False,
                   components=[{"type": "ParticleBurst", "count": 30, "color": vec(*c), "speed": 7, "lifetime": 0.8,
@@ -355,20 +519,14 @@ def vehicle(n, color, engine, drag, grip):
              "size": 0.25}]),
     ])
     # Child 1 marks high speed: flames out of the exhausts.
-    speed_trail = obj("SpeedTrail", (0, 0.2, -2.4), active=False, children=[
-        visual("FlameL", "capsule", (0.55, 0, -0.3), (0.25, 0.6, 0.25), (1, 0.55, 0.1, 1), rotation=(90, 0, 0),
-               emissive=1.0),
-        visual("FlameR", "capsule", (-0.55, 0, -0.3), (0.25, 0.6, 0.25), (1, 0.55, 0.1, 1), rotation=(90, 0, 0),
-               emissive=1.0),
+    rear, ey = REAR[model], EXHAUST_Y[model] - CAR_REST_HEIGHT
+    speed_trail = obj("SpeedTrail", (0, ey, rear - 0.12), active=False, children=[
+        flame("FlameL", 0.55, 0, 0), flame("FlameR", -0.55, 0, 0),
     ])
     children = [
         finish_view,
         speed_trail,
-        visual("Body", "box", (0, 0.38, 0), (1.8, 0.62, 4.2), color, shadow=True),
-        visual("Cabin", "box", (0, 0.95, -0.3), (1.6, 0.55, 2.0), (0.15, 0.2, 0.3, 1)),
-        visual("HeadlightL", "box", (0.65, 0.35, 2.11), (0.4, 0.2, 0.05), (1, 1, 0.85, 1), emissive=0.8),
-        visual("HeadlightR", "box", (-0.65, 0.35, 2.11), (0.4, 0.2, 0.05), (1, 1, 0.85, 1), emissive=0.8),
-    ] + wheels + bursts + [
+    ] + MODELS[model](color) + wheels + bursts + [
         obj("BallHitSound", components=[{"type": "AudioSource", "clip": "ball_hit"}]),
         obj("CheckpointSound", components=[{"type": "AudioSource", "clip": "checkpoint"}]),
     ]
@@ -564,6 +722,9 @@ def career_route(level, start, report):
             tag, color, kind = ("GameOver", WATER, "Pond") if i % 2 else ("Fail", SPIKES, "Spikes")
             hazards.append(hazard("%s%d" % (kind, len(hazards) + 1), tag, c, headings[i], 70.0, 20.0, color))
     children.extend(hazards)
+    keep_out = [(h["position"][0], h["position"][2], 28.0) for h in hazards]
+    keep_out += [(p[0], p[1], 16.0) for p in points]  # the gates at the bends, the start and the finish
+    children.append(roadside(segments, segments + FREE_LOOP_SEGMENTS, keep_out, random.Random(500 + level)))
     record = {
         "levelno": "Level %d" % level,
         "startPoint": path + "/Start",
@@ -699,6 +860,10 @@ def jump_course(level, report):
     objs.append(gate("Finish", f.ground(length), h, "Finish", FINISH))
     report.append("jump   %2d: %5.0f m, clock %3.0f s" % (level, length, JUMP_TIMES[level]))
     segment = (f.ground(-10), f.ground(length + 40))
+    keep_out = [(o["position"][0], o["position"][2], 26.0) for o in objs if o.get("tag") in ("GameOver", "Fail")]
+    keep_out.append((HUB[0], HUB[1], FINISH_RADIUS + 10))
+    objs.append(roadside([(f.ground(0), f.ground(length))], [segment] + FREE_LOOP_SEGMENTS, keep_out, random.Random(700 + level),
+                         marker_side=ROAD_WIDTH / 2 + 3.5, tree_side=(17.0, 22.0)))
     return obj("Course%d" % level, children=objs), segment
 
 
@@ -709,13 +874,24 @@ def jump_field(report):
         course, segment = jump_course(level, report)
         courses.append(course)
         segments.append(segment)
-    balloons = [visual("Balloon%d" % (i + 1), "sphere", (HUB[0] + 12 * math.cos(i * 1.2566), 28 + 3 * i,
-                                                         HUB[1] + 12 * math.sin(i * 1.2566)), (3, 3.6, 3),
-                       [(1, 0.2, 0.3, 1), (0.2, 0.6, 1, 1), (1, 0.85, 0.1, 1), (0.3, 0.9, 0.4, 1),
-                        (0.8, 0.3, 0.9, 1)][i], emissive=0.2, active=False) for i in range(5)]
+    # Low enough over the hub to be seen from the end of a course, each on its string.
+    balloon_colors = [(1, 0.2, 0.3, 1), (0.2, 0.6, 1, 1), (1, 0.85, 0.1, 1), (0.3, 0.9, 0.4, 1), (0.8, 0.3, 0.9, 1)]
+    balloons = []
+    for i in range(5):
+        height = 7 + 1.5 * i
+        # Balloon i+1 shows for the course on spoke i: beside that spoke, not in line with it, where the pause
+        # button would hide it.
+        sx, sz = forward(90.0 + 72.0 * i + 40.0)
+        balloons.append(obj("Balloon%d" % (i + 1), (HUB[0] + 40 * sx, height, HUB[1] + 40 * sz), active=False,
+                            children=[
+            visual("Envelope", "sphere", (0, 0, 0), (4, 4.8, 4), balloon_colors[i], emissive=0.2, shadow=True),
+            visual("Knot", "cylinder", (0, -2.5, 0), (0.5, 0.3, 0.5), balloon_colors[i]),
+            visual("String", "cylinder", (0, -(height + 2.6) / 2, 0), (0.06, height - 2.6, 0.06), (0.95, 0.95, 0.95, 1)),
+        ]))
     children = courses + [
         obj("Hub", (HUB[0], 0.02, HUB[1]), children=[
-            visual("Plaza", "cylinder", (0, 0, 0), (2 * FINISH_RADIUS - 20, 0.04, 2 * FINISH_RADIUS - 20),
+            # Just under the roads' surface (top 0.04), so the spokes run across it without flicker.
+            visual("Plaza", "cylinder", (0, -0.01, 0), (2 * FINISH_RADIUS - 20, 0.02, 2 * FINISH_RADIUS - 20),
                    (0.5, 0.5, 0.55, 1)),
         ]),
         beacon("HubBeacon", HUB),
@@ -730,6 +906,94 @@ def jump_field(report):
         ]),
     ]
     return obj("JumpLevels", children=children), segments
+
+
+# --- roadside scenery -------------------------------------------------------
+#
+# Cheap props along every route, inside the route's own group so only the
+# level being driven draws them: marker posts at the road's edges, pines and
+# rocks a little further out, and low hills off in the distance. None of them
+# collides with anything.
+
+MARKER_SPACING = 60.0
+TREE_SPACING = 75.0
+# Small roadside props are drawn on their own layer, which the chase camera
+# stops drawing this far off: past it they would be a few pixels each but
+# still cost a draw call apiece on a phone's (or a software) renderer.
+SCENERY_LAYER = 8
+SCENERY_DRAW_DISTANCE = 320.0
+PINE = (0.16, 0.4, 0.2, 1)
+PINE_DARK = (0.12, 0.32, 0.16, 1)
+TRUNK = (0.45, 0.3, 0.18, 1)
+ROCK = (0.52, 0.5, 0.47, 1)
+HILL = (0.3, 0.48, 0.26, 1)
+MARKER_RED = (0.9, 0.15, 0.1, 1)
+
+
+def pine(name, x, z, size):
+    """A low-poly pine: a trunk under three tiers that narrow towards the top."""
+    tiers = [visual("Tier%d" % (i + 1), "cylinder", (0, 2.4 + 2.0 * i, 0), (3.8 - 1.5 * i, 2.4, 3.8 - 1.5 * i),
+                    PINE if i % 2 == 0 else PINE_DARK, layer=SCENERY_LAYER) for i in range(2)]
+    return obj(name, (x, 0, z), scale=size, children=[
+        visual("Trunk", "cylinder", (0, 0.7, 0), (0.5, 1.4, 0.5), TRUNK, layer=SCENERY_LAYER)] + tiers)
+
+
+def marker_post(name, x, z, heading):
+    return visual(name, "box", (x, 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0), emissive=0.3,
+                  layer=SCENERY_LAYER)
+
+
+def clear_of(p, roads, distance):
+    return all(point_segment_distance(p, a, b) >= distance for a, b in roads)
+
+
+def roadside(legs, roads, keep_out, rng, marker_side=ROAD_WIDTH / 2 + 2.0, tree_side=(15.0, 20.0)):
+    """Scenery along `legs` (pairs of ground points), keeping off every road in `roads` and out of the
+    circles in `keep_out` ((x, z, radius): hazards, gates and the like)."""
+
+    def free(p, road_gap):
+        return clear_of(p, roads, road_gap) and all(math.hypot(p[0] - x, p[1] - z) >= rad for x, z, rad in keep_out)
+
+    out = []
+    for a, b in legs:
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        h = heading_of(b[0] - a[0], b[1] - a[1])
+        f = Frame(a[0], a[1], h)
+        d = 40.0
+        while d < length - 30.0:
+            for side in (1, -1):
+                p = f.ground(d, side * marker_side)
+                if free(p, marker_side - 0.5):
+                    out.append(marker_post("Marker%d" % (len(out) + 1), p[0], p[1], h))
+            d += MARKER_SPACING
+        d = 50.0 + rng.uniform(0, 20)
+        while d < length - 40.0:
+            side = rng.choice((1, -1))
+            p = f.ground(d, side * rng.uniform(*tree_side))
+            if free(p, tree_side[0] - 1.0):
+                out.append(pine("Pine%d" % (len(out) + 1), p[0], p[1], rng.uniform(0.9, 1.4)))
+            if rng.random() < 0.35:
+                q = f.ground(d + 20, -side * rng.uniform(tree_side[0], tree_side[1] + 4))
+                if free(q, tree_side[0] - 1.0):
+                    s = rng.uniform(1.0, 2.2)
+                    out.append(visual("Rock%d" % (len(out) + 1), "sphere", (q[0], 0.25 * s, q[1]),
+                                      (1.6 * s, 1.0 * s, 1.3 * s), ROCK, rotation=(0, rng.uniform(0, 180), 0),
+                                      layer=SCENERY_LAYER))
+            d += TREE_SPACING * rng.uniform(0.8, 1.2)
+    # Low hills a few hundred metres off, beside the middle of every other leg.
+    for i, (a, b) in enumerate(legs):
+        if i % 2:
+            continue
+        h = heading_of(b[0] - a[0], b[1] - a[1])
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        f = Frame(a[0], a[1], h)
+        for side in (1, -1):
+            p = f.ground(length * 0.5, side * rng.uniform(320, 450))
+            if clear_of(p, roads, 260.0):
+                w = rng.uniform(180, 260)
+                out.append(visual("Hill%d" % (len(out) + 1), "sphere", (p[0], -8, p[1]), (w, rng.uniform(45, 70), w * 0.7),
+                                  HILL, rotation=(0, h + rng.uniform(-30, 30), 0)))
+    return obj("Scenery", children=out)
 
 
 # --- terrain and scenery ---------------------------------------------------
@@ -824,10 +1088,35 @@ def with_components(o, *components):
     return o
 
 
-def hold(name, text, axis, value, rect, anchor):
+CONTROL_FILL = (0.06, 0.08, 0.12, 0.55)
+
+
+def icon(name, sprite, rect, anchor=(0.5, 0.5), color=(1, 1, 1, 1)):
+    return ui(name, rect, anchor, components=[{"type": "Image", "sprite": sprite, "color": vec(*color),
+                                               "raycastTarget": False}])
+
+
+def pedal(name, rect, color):
+    """A foot pedal drawn from rounded plates: the pad and its ribs."""
+    w, h = rect[2], rect[3]
+    ribs = [ui("Rib%d" % (i + 1), (0, -h * 0.3 + i * h * 0.2, w * 0.7, h * 0.08), (0.5, 0.5), components=[
+        {"type": "Panel", "color": vec(0.06, 0.08, 0.12, 0.7), "rounding": r(h * 0.04), "raycastTarget": False}])
+        for i in range(4)]
+    return ui(name, rect, (0.5, 0.5), components=[{"type": "Panel", "color": vec(*color), "rounding": r(w * 0.2),
+                                       "raycastTarget": False}], children=ribs)
+
+
+def hold(name, text, axis, value, rect, anchor, sprite=None, pedal_color=None):
+    """A control held down with a thumb: a dark translucent disc with its sign and a small caption."""
+    w, h = rect[2], rect[3]
+    if pedal_color is not None:
+        sign = pedal("Pedal", (0, -12, w * 0.42, h * 0.56), pedal_color)
+    else:
+        sign = icon("Icon", sprite, (0, -12, h * 0.5, h * 0.5))
     return ui(name, rect, anchor, components=[{"type": "HoldButton", "axis": axis, "value": r(value),
-                                               "color": vec(1, 1, 1, 0.35)}],
-              children=[label("Text", text, (0, 0, rect[2], rect[3]), size=28)])
+                                               "color": vec(*CONTROL_FILL)}],
+              children=[sign, label("Text", text, (0, -12, w, 30), anchor=(0.5, 1), size=20,
+                                    color=(1, 1, 1, 0.85))])
 
 
 def panel(name, rect, anchor=(0.5, 0.5), modal=False, color=(0.1, 0.12, 0.16, 0.85), style=None, stretch=False,
@@ -845,11 +1134,12 @@ def panel(name, rect, anchor=(0.5, 0.5), modal=False, color=(0.1, 0.12, 0.16, 0.
 def hud():
     big = 170  # thumb-sized pedals and steering
     controls = ui("Controls", stretch=True, active=False, children=[
-        hold("Left", "LEFT", "steer", -1, (30, -30, big, big), (0, 1)),
-        hold("Right", "RIGHT", "steer", 1, (30 + big + 20, -30, big, big), (0, 1)),
-        hold("Accelerate", "GAS", "throttle", 1, (-30, -30, big, big + 40), (1, 1)),
-        hold("Brake", "BRAKE", "brake", 1, (-(30 + big + 20), -30, big, big), (1, 1)),
-        hold("Reverse", "REV", "throttle", -1, (-(30 + big + 20), -(30 + big + 20), big, 110), (1, 1)),
+        hold("Left", "LEFT", "steer", -1, (30, -30, big, big), (0, 1), sprite="arrowLeft"),
+        hold("Right", "RIGHT", "steer", 1, (30 + big + 20, -30, big, big), (0, 1), sprite="arrow"),
+        hold("Accelerate", "GAS", "throttle", 1, (-30, -30, big, big + 40), (1, 1), pedal_color=(0.3, 0.85, 0.4, 1)),
+        hold("Brake", "BRAKE", "brake", 1, (-(30 + big + 20), -30, big, big), (1, 1), pedal_color=(0.95, 0.3, 0.25, 1)),
+        hold("Reverse", "REV", "throttle", -1, (-(30 + big + 20), -(30 + big + 20), big, 110), (1, 1),
+             sprite="arrowDown"),
         button("Reset", "RESET", "ResetCar1", (-250, 20, 140, 70), (1, 0), color=(0.3, 0.6, 0.9, 1)),
     ])
     info_lines = [
@@ -932,7 +1222,8 @@ def build(report):
     car_paths = ["/Cars/Car%d" % (i + 1) for i in range(len(VEHICLES))]
     x, z, h = FREE_DRIVE_START
     camera = obj("MainCamera", (x, 4, z - 8), (10, h, 0), components=[
-        {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1},
+        {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1,
+         "layerCullDistances": [0] * SCENERY_LAYER + [SCENERY_DRAW_DISTANCE]},
         {"type": "SmoothFollowTandem", "vehicles": car_paths, "distance": 8.0, "height": 3.0},
         {"type": "AudioSource"},
     ])
@@ -945,13 +1236,14 @@ def build(report):
          "jumplevels": "/JumpLevels", "oldlevels": "/OldLevels"},
         {"type": "AudioSource"},
     ], children=[
-        # The end-point pointer floats over the car (this object follows it) and faces the end point.
-        obj("Pointer", (0, 2.6, 0), components=[{"type": "FollowTarget"}], children=[
-            visual("Shaft", "box", (0, 0, -0.35), (0.22, 0.1, 0.9), (1, 0.85, 0.1, 1), emissive=0.6),
-            visual("HeadL", "box", (0.14, 0, 0.22), (0.12, 0.1, 0.55), (1, 0.85, 0.1, 1), rotation=(0, -35, 0),
-                   emissive=0.6),
-            visual("HeadR", "box", (-0.14, 0, 0.22), (0.12, 0.1, 0.55), (1, 0.85, 0.1, 1), rotation=(0, 35, 0),
-                   emissive=0.6),
+        # The end-point pointer hangs just over the car's roof, well under the
+        # chase camera's line of sight, and turns to face the end point: a flat
+        # arrow that reaches out ahead of its pivot, with a dark rim under it.
+        obj("Pointer", (0, 1.8, 0), components=[{"type": "FollowTarget"}], children=[
+            visual("Shaft", "box", (0, 0, 0.6), (0.42, 0.1, 1.3), POINTER, emissive=0.7),
+            visual("Head", "box", (0, 0, 1.55), (0.95, 0.1, 0.95), POINTER, rotation=(0, 45, 0), emissive=0.7),
+            visual("ShaftRim", "box", (0, -0.06, 0.6), (0.56, 0.04, 1.42), POINTER_RIM),
+            visual("HeadRim", "box", (0, -0.06, 1.55), (1.1, 0.04, 1.1), POINTER_RIM, rotation=(0, 45, 0)),
         ]),
     ])
     # The level run sets everything up as the scene wakes, so it comes first.
