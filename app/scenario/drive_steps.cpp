@@ -9,6 +9,7 @@
 
 #include "app/scenario/game_steps.h"
 #include "app/scenario/runner.h"
+#include "app/scenario/step_args.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/vehicle_controller.h"
@@ -20,12 +21,9 @@ namespace {
 // A touch gives up after this many physics steps (1.2 s) without the contact.
 constexpr uint64_t kTouchSteps = 60;
 
-std::optional<float> number(const Token& t) {
-  if (t.quoted || t.text.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(t.text.c_str(), &end);
-  if (end != t.text.c_str() + t.text.size() || !std::isfinite(v)) return std::nullopt;
-  return static_cast<float>(v);
+std::optional<float> numberf(const Token& t) {
+  if (auto v = number(t)) return static_cast<float>(*v);
+  return std::nullopt;
 }
 
 std::string metres(float value) {
@@ -57,9 +55,9 @@ StepResult drive(Runner& r, const std::vector<Token>& a, HeldInput& held) {
   if ((a.size() != 4 && a.size() != 6) || a[0].text != "throttle" || a[2].text != "steer" ||
       (a.size() == 6 && a[4].text != "brake"))
     return StepResult::fail(usage);
-  const auto throttle = number(a[1]);
-  const auto steer = number(a[3]);
-  const auto brake = a.size() == 6 ? number(a[5]) : std::optional<float>(0.0f);
+  const auto throttle = numberf(a[1]);
+  const auto steer = numberf(a[3]);
+  const auto brake = a.size() == 6 ? numberf(a[5]) : std::optional<float>(0.0f);
   if (!throttle || *throttle < -1.0f || *throttle > 1.0f)
     return StepResult::fail("throttle \"" + a[1].text + "\" must be a number from -1 to 1");
   if (!steer || *steer < -1.0f || *steer > 1.0f)
@@ -126,7 +124,7 @@ StepResult near(Runner& r, const std::vector<Token>& a) {
   GameObject* two = nullptr;
   if (auto f = objectFor(r, a[0], &one); !f.ok) return f;
   if (auto f = objectFor(r, a[1], &two); !f.ok) return f;
-  const auto limit = number(a[2]);
+  const auto limit = numberf(a[2]);
   if (!limit || *limit < 0.0f) return StepResult::fail("the distance \"" + a[2].text + "\" must be a number of metres");
   const float distance = glm::length(one->transform().position() - two->transform().position());
   if (distance <= *limit) return StepResult::pass();

@@ -367,7 +367,7 @@ SceneBuilder::SceneBuilder(Engine& engine, const PreparedScene& prepared, Scene&
 bool SceneBuilder::build(std::vector<std::string>& errors) {
   std::vector<PendingRef> refs;
   size_t before = errors.size();
-  for (const auto& spec : prepared_.objects) buildObject(spec, nullptr, "", refs, errors);
+  for (const auto& description : prepared_.objects) buildObject(description, nullptr, "", refs, errors);
   for (const auto& ref : refs) {
     GameObject* target = resolvePath(ref.path, ref.from.get());
     if (!target) {
@@ -401,56 +401,56 @@ bool SceneBuilder::build(std::vector<std::string>& errors) {
   return errors.size() == before;
 }
 
-GameObject* SceneBuilder::buildObject(const json& spec, GameObject* parent, const std::string& parentPath,
+GameObject* SceneBuilder::buildObject(const json& description, GameObject* parent, const std::string& parentPath,
                                       std::vector<PendingRef>& refs, std::vector<std::string>& errors) {
   std::string file = "[" + prepared_.file.filename().string() + "]";
-  std::string name = nameFor(spec);
+  std::string name = nameFor(description);
   std::string path = parentPath + "/" + name;
   std::string where = file + " " + path;
   GameObject& object = engine_.createObject(name, parent, &scene_);
   // Objects are built inactive in the engine's eyes; activation runs once the scene is whole.
   auto fail = [&](const std::string& message) { errors.push_back("scene: " + where + ": " + message); };
-  if (spec.contains("name") && !spec["name"].is_string()) fail("\"name\" must be a string, found " + describe(spec["name"]));
+  if (description.contains("name") && !description["name"].is_string()) fail("\"name\" must be a string, found " + describe(description["name"]));
 
   static const char* kKnownKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
                                      "scale", "components", "children", "prefab", "note"};
-  for (const auto& [key, value] : spec.items()) {
+  for (const auto& [key, value] : description.items()) {
     bool known = false;
     for (const char* k : kKnownKeys) known = known || key == k;
     if (!known) fail("unknown key \"" + key + "\"");
   }
-  if (spec.contains("tag")) {
-    if (spec["tag"].is_string()) object.setTag(spec["tag"].get<std::string>());
+  if (description.contains("tag")) {
+    if (description["tag"].is_string()) object.setTag(description["tag"].get<std::string>());
     else fail("\"tag\" must be a string");
   }
-  if (spec.contains("layer")) {
+  if (description.contains("layer")) {
     int layer = -1;
-    if (readInt(spec["layer"], &layer) && layer >= 0 && layer < 32) object.setLayer(layer);
+    if (readInt(description["layer"], &layer) && layer >= 0 && layer < 32) object.setLayer(layer);
     else fail("\"layer\" must be an integer from 0 to 31");
   }
-  if (spec.contains("active")) {
-    if (spec["active"].is_boolean()) object.activeSelf_ = spec["active"].get<bool>();
+  if (description.contains("active")) {
+    if (description["active"].is_boolean()) object.activeSelf_ = description["active"].get<bool>();
     else fail("\"active\" must be true or false");
   }
   float v[3];
-  if (spec.contains("position")) {
-    if (readVector<3>(spec["position"], v)) object.transform().setLocalPosition({v[0], v[1], v[2]});
+  if (description.contains("position")) {
+    if (readVector<3>(description["position"], v)) object.transform().setLocalPosition({v[0], v[1], v[2]});
     else fail("\"position\" must be [x, y, z]");
   }
-  if (spec.contains("rotation")) {
-    if (readVector<3>(spec["rotation"], v)) object.transform().setLocalRotation(eulerDegrees(v[0], v[1], v[2]));
+  if (description.contains("rotation")) {
+    if (readVector<3>(description["rotation"], v)) object.transform().setLocalRotation(eulerDegrees(v[0], v[1], v[2]));
     else fail("\"rotation\" must be [pitch, yaw, roll] in degrees");
   }
-  if (spec.contains("scale")) {
-    if (fitsFloat(spec["scale"])) object.transform().setLocalScale(glm::vec3(spec["scale"].get<float>()));
-    else if (readVector<3>(spec["scale"], v)) object.transform().setLocalScale({v[0], v[1], v[2]});
+  if (description.contains("scale")) {
+    if (fitsFloat(description["scale"])) object.transform().setLocalScale(glm::vec3(description["scale"].get<float>()));
+    else if (readVector<3>(description["scale"], v)) object.transform().setLocalScale({v[0], v[1], v[2]});
     else fail("\"scale\" must be a number or [x, y, z]");
   }
 
-  if (spec.contains("components")) {
-    if (!spec["components"].is_array()) fail("\"components\" must be an array");
+  if (description.contains("components")) {
+    if (!description["components"].is_array()) fail("\"components\" must be an array");
     else {
-      for (const auto& c : spec["components"]) {
+      for (const auto& c : description["components"]) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
           fail("a component needs a \"type\"");
           continue;
@@ -485,8 +485,8 @@ GameObject* SceneBuilder::buildObject(const json& spec, GameObject* parent, cons
       }
     }
   }
-  if (spec.contains("children") && spec["children"].is_array()) {
-    for (const auto& child : spec["children"]) buildObject(child, &object, path, refs, errors);
+  if (description.contains("children") && description["children"].is_array()) {
+    for (const auto& child : description["children"]) buildObject(child, &object, path, refs, errors);
   }
   return &object;
 }

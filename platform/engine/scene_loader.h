@@ -68,7 +68,7 @@ class SceneBuilder {
 
  private:
   struct PendingRef;
-  GameObject* buildObject(const nlohmann::json& spec, GameObject* parent, const std::string& parentPath,
+  GameObject* buildObject(const nlohmann::json& description, GameObject* parent, const std::string& parentPath,
                           std::vector<PendingRef>& refs, std::vector<std::string>& errors);
   GameObject* resolvePath(const std::string& path, GameObject* from) const;
 
