@@ -33,6 +33,8 @@ class Component {
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const { return live_; }
+  // Engine::destroy was called on it; it goes at the end of the frame.
+  bool destroyQueued() const { return destroyQueued_; }
 
   // Starts a routine owned by this component; its body runs at once up to its first wait.
   void startRoutine(Routine routine);
@@ -67,6 +69,7 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  bool destroyQueued_ = false;  // Engine::destroy(Component&) was called
   size_t liveIndex_ = 0;  // slot in the engine's list of live components
 };
 

@@ -151,6 +151,12 @@ void Engine::destroy(GameObject& object) {
   destroyQueue_.push_back(object.ref());
 }
 
+void Engine::destroy(Component& component) {
+  if (component.destroyQueued_ || component.destroyed_ || !component.owner_) return;
+  component.destroyQueued_ = true;
+  componentDestroyQueue_.push_back({component.owner_->ref(), &component});
+}
+
 void Engine::dontDestroyOnLoad(GameObject& object) {
   GameObject* root = &object;
   while (root->parent_) root = root->parent_;
@@ -289,9 +295,37 @@ void Engine::releaseObject(GameObject& object, bool callbacks) {
   }
 }
 
+// A component goes from its object only here, at the end of the frame, so no
+// list of components changes while something walks it.
+void Engine::destroyPendingComponents() {
+  std::vector<DoomedComponent> doomed;
+  doomed.swap(componentDestroyQueue_);
+  for (const DoomedComponent& d : doomed) {
+    GameObject* owner = resolve(d.owner);
+    if (!owner) continue;  // went with its object
+    auto& list = owner->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == d.component; });
+    if (it == list.end()) continue;
+    Component& c = **it;
+    if (c.destroyed_) continue;
+    if (c.live_) {
+      c.live_ = false;
+      removeLive(c);
+      c.onDisable();
+    }
+    if (c.awoken_) c.onDestroy();
+    c.destroyed_ = true;
+    forgetComponent(c);
+    // OnDisable or OnDestroy may have added components: find it again.
+    auto again = std::find_if(list.begin(), list.end(), [&](const auto& x) { return x.get() == d.component; });
+    if (again != list.end()) list.erase(again);
+  }
+}
+
 // Objects destroyed by OnDisable or OnDestroy of others go in the same pass;
 // the bound only stops content that destroys and creates without end.
 void Engine::destroyPending() {
+  destroyPendingComponents();
   constexpr int kMaxRounds = 16;
   for (int round = 0; round < kMaxRounds && !destroyQueue_.empty(); ++round) {
     std::vector<ObjectRef> doomed;

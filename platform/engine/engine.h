@@ -54,6 +54,9 @@ class Engine {
   GameObject& instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation);
   // Destroys the object and its subtree at the end of the frame.
   void destroy(GameObject& object);
+  // Removes the component from its object at the end of the frame (OnDisable,
+  // OnDestroy, then it is gone); until then it stays in place and keeps running.
+  void destroy(Component& component);
   void dontDestroyOnLoad(GameObject& object);
 
   // First active object with the tag, in scene order; nullptr when there is none.
@@ -160,6 +163,7 @@ class Engine {
   // was created by a scene's own teardown without end).
   void releaseObject(GameObject& object, bool callbacks = true);
   void destroyPending();
+  void destroyPendingComponents();
   void unloadScene(Scene& scene);
   void discardScene(Scene& scene);
   void switchTo(PreparedScene& prepared);
@@ -195,6 +199,11 @@ class Engine {
   std::vector<Routine::Handle> runningRoutines_;  // innermost last; never freed while on this stack
   bool inRoutinePhase_ = false;
   std::vector<ObjectRef> destroyQueue_;
+  struct DoomedComponent {
+    ObjectRef owner;
+    const Component* component;
+  };
+  std::vector<DoomedComponent> componentDestroyQueue_;
   std::vector<Scene*> pendingBuild_;  // scenes whose objects are still being built
 
   struct PendingAsync {

@@ -125,5 +125,48 @@ TEST_F(ObjectsTest, ReparentingUnderAnInactiveParentDisablesAndACycleIsRefused) 
   EXPECT_EQ(a.parent(), nullptr);
 }
 
+
+// A collider swapped for a new one: the old one keeps working until the frame
+// ends, then goes with OnDisable and OnDestroy, and its object stays.
+TEST_F(ObjectsTest, ADestroyedComponentGoesAtTheEndOfTheFrameAndItsObjectStays) {
+  content_.scene("Main", R"([{"name": "Car", "components": [{"type": "Probe", "count": 1}, {"type": "Probe", "count": 2}]}])");
+  boot();
+  load("Main");
+  GameObject& car = object("/Car");
+  frames(1);
+  Probe* first = static_cast<Probe*>(car.components()[0].get());
+  size_t seenInLateUpdate = 0;
+  Probe::on("Car", "LateUpdate", [&](Probe& p) {
+    if (p.count == 2) seenInLateUpdate = car.components().size();
+  });
+  engine_->destroy(*first);
+  EXPECT_TRUE(first->destroyQueued());
+  engine_->destroy(*first);  // a second call changes nothing
+  journal().clear();
+  frames(1);
+  EXPECT_EQ(seenInLateUpdate, 2u) << "still there until the end of the frame";
+  EXPECT_EQ(journal().text(), "Car.OnDisable Car.OnDestroy");
+  ASSERT_EQ(car.components().size(), 1u);
+  const auto* kept = static_cast<Probe*>(car.components()[0].get());
+  EXPECT_EQ(kept->count, 2);
+  EXPECT_FALSE(car.destroyed());
+  frames(2);
+  EXPECT_EQ(kept->updates, 4) << "the other one runs on";
+}
+
+TEST_F(ObjectsTest, AComponentDestroyedWithItsObjectGoesOnce) {
+  content_.scene("Main", R"([{"name": "Car", "components": [{"type": "Probe"}]}])");
+  boot();
+  load("Main");
+  GameObject& car = object("/Car");
+  frames(1);
+  engine_->destroy(*car.components()[0]);
+  engine_->destroy(car);
+  journal().clear();
+  frames(1);
+  EXPECT_EQ(journal().text(), "Car.OnDisable Car.OnDestroy");
+  EXPECT_EQ(engine_->findByPath("/Car"), nullptr);
+}
+
 }  // namespace
 }  // namespace rw::testing
