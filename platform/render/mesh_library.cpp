@@ -80,6 +80,21 @@ void MeshLibrary::update(MeshId mesh, std::vector<Vertex> vertices) {
   ++target.revision;
 }
 
+bool MeshLibrary::setPositions(MeshId mesh, const std::vector<glm::vec3>& positions) {
+  if (!contains(mesh)) return false;
+  Mesh& target = meshes_[mesh - 1];
+  if (positions.size() != target.vertices.size()) return false;
+  for (size_t i = 0; i < positions.size(); ++i) target.vertices[i].position = positions[i];
+  ++target.revision;
+  return true;
+}
+
+void MeshLibrary::recalculateBounds(MeshId mesh) {
+  if (!contains(mesh)) return;
+  Mesh& target = meshes_[mesh - 1];
+  target.bounds = boundsOf(target.vertices);
+}
+
 const MeshLibrary::Mesh* MeshLibrary::find(MeshId mesh) const {
   return contains(mesh) ? &meshes_[mesh - 1] : nullptr;
 }

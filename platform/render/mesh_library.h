@@ -37,6 +37,11 @@ class MeshLibrary {
 
   // Replaces a mesh's triangles; logs and ignores an unknown id.
   void update(MeshId mesh, std::vector<Vertex> vertices);
+  // Moves the vertices, keeping normals, colours and the bounds as they were
+  // (see recalculateBounds); false, changing nothing, for an unknown id or a
+  // list of another length.
+  bool setPositions(MeshId mesh, const std::vector<glm::vec3>& positions);
+  void recalculateBounds(MeshId mesh);
   // Frees a private copy's triangles once nothing draws it; the id stays valid, empty.
   void release(MeshId mesh) { update(mesh, {}); }
 

@@ -3,6 +3,6 @@
 namespace rw {
 class Registry;
 // What the scenes add to how the game looks and sounds: SceneLook,
-// LoadingBar, EngineSound and CountdownCue.
+// MeshFilter, LoadingBar, EngineSound and CountdownCue.
 void registerPresentationComponents(Registry& registry);
 }  // namespace rw

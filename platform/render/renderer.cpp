@@ -81,7 +81,7 @@ glm::mat4 alignUp(glm::vec3 normal) {
 
 struct Renderer::Impl {
   ShaderProgram lit, ground, sky, shadow, particle;
-  GLint litModel = -1, litNormal = -1, litTint = -1, litMaterial = -1;
+  GLint litModel = -1, litNormal = -1, litTint = -1, litMaterial = -1, litFaceted = -1;
   GLint groundArea = -1, groundGrass = -1, groundDry = -1, groundDirt = -1, groundDirtAmount = -1;
   GLint shadowModel = -1, shadowOpacity = -1;
   GLint particleSoft = -1;
@@ -169,6 +169,7 @@ bool Renderer::init(std::string* error) {
   r.litNormal = r.lit.uniform("uNormalMatrix");
   r.litTint = r.lit.uniform("uTint");
   r.litMaterial = r.lit.uniform("uMaterial");
+  r.litFaceted = r.lit.uniform("uFaceted");
   r.groundArea = r.ground.uniform("uGround");
   r.groundGrass = r.ground.uniform("uGrass");
   r.groundDry = r.ground.uniform("uGrassDry");
@@ -324,6 +325,7 @@ void Renderer::endScene() {
       glUniform4fv(r.litTint, 1, glm::value_ptr(d.material.tint));
       glUniform3f(r.litMaterial, std::max(d.material.specular, 0.0f), std::max(d.material.shininess, 1.0f),
                   std::max(d.material.emissive, 0.0f));
+      glUniform1i(r.litFaceted, d.material.faceted ? 1 : 0);
       glBindVertexArray(m->vao);
       glDrawArrays(GL_TRIANGLES, 0, m->count);
       ++stats_.drawCalls;

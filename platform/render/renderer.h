@@ -31,6 +31,9 @@ struct Material {
   float specular = 0.25f;  // highlight strength, 0 for matte
   float shininess = 32.0f;
   float emissive = 0.0f;   // 1 glows at full colour regardless of light
+  // Lit by the true slope of each triangle rather than the stored normals: a
+  // mesh reshaped at run time (a dent) keeps the normals it had before.
+  bool faceted = false;
 };
 
 struct GroundStyle {

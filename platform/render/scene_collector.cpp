@@ -185,6 +185,8 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     item.model = model;
     item.material.tint = renderer->color;
     item.material.emissive = std::max(renderer->emissive, 0.0f);
+    // Shared meshes are never written; a copy that was is shaded by its true shape.
+    item.material.faceted = meshes_.library().revision(mesh) > 1;
     item.object = &o;
     frame.meshes.push_back(item);
   });

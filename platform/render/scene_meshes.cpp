@@ -2,6 +2,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/render/mesh_shaping.h"
+#include "platform/scene/mesh_filter.h"
 #include "platform/scene/scene_view.h"
 
 namespace rw::render {
@@ -65,19 +67,67 @@ MeshId SceneMeshes::instance(const MeshRenderer& renderer) {
 }
 
 MeshId SceneMeshes::meshOf(const MeshRenderer& renderer) {
+  if (const auto* filter = renderer.gameObject().getComponent<MeshFilter>()) return filterMesh(*filter);
   if (const Instance* own = findInstance(renderer)) return own->mesh;
   return shared(renderer.mesh);
 }
 
+MeshId SceneMeshes::shaped(std::string_view name, glm::vec3 size, float cellSize) {
+  const MeshId source = shared(name);
+  if (source == kNoMesh || (size == glm::vec3(1.0f) && cellSize <= 0.0f)) return source;
+  const std::string key = std::string(name) + "|" + std::to_string(size.x) + "," + std::to_string(size.y) + "," +
+                          std::to_string(size.z) + "|" + std::to_string(cellSize);
+  if (auto found = shapedByKey_.find(key); found != shapedByKey_.end()) return found->second;
+  // A box is cut face by face into a grid; anything else triangle by triangle.
+  std::vector<Vertex> vertices = name == "box" ? gridBox(size, cellSize)
+                                               : subdivided(stretched(library_.vertices(source), size), cellSize);
+  const MeshId id = library_.add(key, std::move(vertices));
+  shapedByKey_.emplace(key, id);
+  return id;
+}
+
+MeshId SceneMeshes::sourceOf(const MeshFilter& filter) {
+  const auto* renderer = filter.gameObject().getComponent<MeshRenderer>();
+  return renderer ? shaped(renderer->mesh, filter.size, filter.cellSize) : kNoMesh;
+}
+
+const SceneMeshes::FilterCopy* SceneMeshes::findCopy(const MeshFilter& filter) const {
+  auto found = filterCopies_.find(&filter);
+  // A component at a reused address belongs to another object: its old entry is stale.
+  if (found == filterCopies_.end() || found->second.owner != filter.gameObject().ref()) return nullptr;
+  return &found->second;
+}
+
+bool SceneMeshes::hasOwnMesh(const MeshFilter& filter) const { return findCopy(filter) != nullptr; }
+
+MeshId SceneMeshes::filterMesh(const MeshFilter& filter) {
+  if (const FilterCopy* own = findCopy(filter)) return own->mesh;
+  return sourceOf(filter);
+}
+
+MeshId SceneMeshes::ownMesh(const MeshFilter& filter) {
+  if (const FilterCopy* own = findCopy(filter)) return own->mesh;
+  const MeshId source = sourceOf(filter);
+  if (source == kNoMesh) return kNoMesh;
+  if (auto stale = filterCopies_.find(&filter); stale != filterCopies_.end()) library_.release(stale->second.mesh);
+  const MeshId copy = library_.clone(source);
+  filterCopies_[&filter] = {filter.gameObject().ref(), source, copy};
+  return copy;
+}
+
 void SceneMeshes::objectDestroying(GameObject& object) {
-  for (auto it = instances_.begin(); it != instances_.end();) {
-    if (it->second.owner == object.ref()) {
-      library_.release(it->second.mesh);
-      it = instances_.erase(it);
-    } else {
-      ++it;
+  const auto releaseOwned = [&](auto& copies) {
+    for (auto it = copies.begin(); it != copies.end();) {
+      if (it->second.owner == object.ref()) {
+        library_.release(it->second.mesh);
+        it = copies.erase(it);
+      } else {
+        ++it;
+      }
     }
-  }
+  };
+  releaseOwned(instances_);
+  releaseOwned(filterCopies_);
 }
 
 }  // namespace rw::render

@@ -14,13 +14,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include <string>
+#include <glm/vec3.hpp>
 
 #include "platform/engine/object_ref.h"
 #include "platform/engine/subsystem.h"
 #include "platform/render/mesh_library.h"
 
 namespace rw {
+class MeshFilter;
 class MeshRenderer;
 }
 
@@ -42,12 +43,25 @@ class SceneMeshes : public Subsystem {
   // line per name.
   MeshId shared(std::string_view name);
 
+  // The shared mesh for a content name stretched to `size` and cut into
+  // cells of at most `cellSize` (see mesh_shaping.h); the plain shared mesh
+  // for size 1 and cell size 0.
+  MeshId shaped(std::string_view name, glm::vec3 size, float cellSize);
+
   // The renderer's own copy of its mesh, made on first use; reshape it with
   // setVertices. kNoMesh when its mesh name does not resolve.
   MeshId instance(const MeshRenderer& renderer);
-  // What the renderer shows now: its own copy once it has one, else the shared mesh.
+  // What the renderer shows now: its MeshFilter's mesh when its object has
+  // one, else its own copy once it has one, else the shared mesh.
   MeshId meshOf(const MeshRenderer& renderer);
   bool hasInstance(const MeshRenderer& renderer) const;
+
+  // A MeshFilter's mesh (see mesh_filter.h): its own copy once it has one,
+  // else the shared shaped mesh of its object's MeshRenderer.
+  MeshId filterMesh(const MeshFilter& filter);
+  // Its own copy, made on first use from what it shows.
+  MeshId ownMesh(const MeshFilter& filter);
+  bool hasOwnMesh(const MeshFilter& filter) const;
 
   const std::vector<Vertex>& vertices(MeshId mesh) const { return library_.vertices(mesh); }
   // Replaces the triangles (the bounds follow); the next frame draws them.
@@ -61,13 +75,22 @@ class SceneMeshes : public Subsystem {
     std::string name;  // the mesh name it was copied from
     MeshId mesh = kNoMesh;
   };
+  struct FilterCopy {
+    ObjectRef owner;
+    MeshId source = kNoMesh;  // the shaped mesh it was copied from
+    MeshId mesh = kNoMesh;
+  };
   const Instance* findInstance(const MeshRenderer& renderer) const;
+  MeshId sourceOf(const MeshFilter& filter);
+  const FilterCopy* findCopy(const MeshFilter& filter) const;
 
   std::filesystem::path contentDir_;
   MeshLibrary library_;
   std::unordered_map<std::string, MeshId> byName_;
   std::unordered_set<std::string> reported_;
   std::unordered_map<const MeshRenderer*, Instance> instances_;
+  std::unordered_map<std::string, MeshId> shapedByKey_;
+  std::unordered_map<const MeshFilter*, FilterCopy> filterCopies_;
 };
 
 }  // namespace rw::render

@@ -94,9 +94,19 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
 uniform vec3 uMaterial;  // specular, shininess, emissive
+uniform bool uFaceted;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
+  if (uFaceted) {
+    // The triangle's own plane from how the position changes across the
+    // pixel, turned to face the viewer.
+    vec3 slope = cross(dFdx(vWorldPos), dFdy(vWorldPos));
+    if (dot(slope, slope) > 1e-20) {
+      n = normalize(slope);
+      if (dot(n, uCameraPos.xyz - vWorldPos) < 0.0) n = -n;
+    }
+  }
   vec3 lit = shade(vColor.rgb, n, vWorldPos, uMaterial.x, uMaterial.y) + vColor.rgb * uMaterial.z;
   fragColor = vec4(applyFog(toScreen(lit), vWorldPos), vColor.a);
 }
