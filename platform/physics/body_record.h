@@ -28,6 +28,9 @@ struct BodyRecord {
   uint32_t layer = 0;
   uint64_t userData = 0;
   glm::vec3 velocityBeforeStep{0.0f};
+  // Kinematic: what it moves with in the next step (see setKinematicVelocity).
+  btVector3 driveLinear{0, 0, 0};
+  btVector3 driveAngular{0, 0, 0};
 
   Motion motion() const {
     if (kinematic) return Motion::Kinematic;

@@ -1,11 +1,15 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 #include "platform/engine/engine.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/collision_mesh.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_desc.h"
+#include "platform/scene/mesh_filter.h"
 #include "platform/scene/scene_view.h"
 
 namespace rw {
@@ -32,6 +36,69 @@ float largest(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 MeshCollider::MeshSource& meshSource() {
   static MeshCollider::MeshSource source;
   return source;
+}
+
+// `point` of `part` in the space of `top`, an object above it.
+glm::vec3 placedUnder(const GameObject& top, const GameObject& part, glm::vec3 point) {
+  for (const GameObject* node = &part; node && node != &top; node = node->parent()) {
+    const Transform& t = node->transform();
+    point = t.localPosition() + t.localRotation() * (t.localScale() * point);
+  }
+  return point;
+}
+
+// The MeshFilters whose vertices make `object`'s mesh: its own, or on an
+// object that draws nothing itself those of the active objects below it, down
+// to the next Rigidbody, in hierarchy order.
+std::vector<const MeshFilter*> meshFiltersOf(const GameObject& object) {
+  if (const auto* own = object.getComponent<MeshFilter>()) return {own};
+  if (object.getComponent<MeshRenderer>()) return {};
+  std::vector<const MeshFilter*> parts;
+  std::vector<const GameObject*> stack;
+  for (size_t i = object.childCount(); i-- > 0;) stack.push_back(object.child(i));
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy() || o->getComponent<Rigidbody>()) continue;
+    if (const auto* filter = o->getComponent<MeshFilter>()) parts.push_back(filter);
+    for (size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
+  }
+  return parts;
+}
+
+struct VertexKey {
+  glm::vec3 p;
+  bool operator==(const VertexKey& o) const { return p == o.p; }
+};
+struct VertexKeyHash {
+  size_t operator()(const VertexKey& k) const {
+    const auto bits = [](float f) { return std::hash<float>{}(f); };
+    return bits(k.p.x) * 73856093u ^ bits(k.p.y) * 19349663u ^ bits(k.p.z) * 83492791u;
+  }
+};
+
+// The MeshFilters' triangles as one welded mesh in `object`'s space: a dense
+// panel repeats each corner in up to six triangles, and a hull is built
+// faster from each point once.
+bool filterShape(const GameObject& object, glm::vec3 worldScale, physics::ShapeDesc& shape) {
+  const std::vector<const MeshFilter*> filters = meshFiltersOf(object);
+  if (filters.empty()) return false;
+  std::unordered_map<VertexKey, uint32_t, VertexKeyHash> index;
+  shape.meshVertices.clear();
+  shape.meshIndices.clear();
+  for (const MeshFilter* filter : filters) {
+    const std::vector<glm::vec3> vertices = filter->vertices();
+    const GameObject& part = filter->gameObject();
+    for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+      for (size_t k = 0; k < 3; ++k) {
+        const glm::vec3 p = (&part == &object ? vertices[i + k] : placedUnder(object, part, vertices[i + k])) * worldScale;
+        auto [it, added] = index.emplace(VertexKey{p}, static_cast<uint32_t>(shape.meshVertices.size()));
+        if (added) shape.meshVertices.push_back(p);
+        shape.meshIndices.push_back(it->second);
+      }
+    }
+  }
+  return shape.meshIndices.size() >= 3;
 }
 
 }  // namespace
@@ -132,6 +199,11 @@ void MeshCollider::setTriangles(std::vector<glm::vec3> triangles) {
 }
 
 bool MeshCollider::describe(glm::vec3 worldScale, physics::ShapeDesc& shape, std::string* problem) const {
+  if (triangles_.empty() && mesh.empty() && filterShape(gameObject(), worldScale, shape)) {
+    shape.kind = physics::ShapeKind::Mesh;
+    shape.center = center * worldScale;
+    return true;
+  }
   const std::string name = meshName();
   const std::vector<glm::vec3>* triangles = &triangles_;
   std::vector<glm::vec3> current;
@@ -179,7 +251,8 @@ void MeshCollider::checkContent(std::vector<std::string>& problems) const {
   checkCenter(center, problems);
   const std::string name = meshName();
   if (name.empty()) {
-    problems.push_back("mesh is empty and the object has no MeshRenderer to take it from");
+    if (mesh.empty() && !meshFiltersOf(gameObject()).empty()) return;
+    problems.push_back("mesh is empty and the object has no MeshRenderer, nor parts with a MeshFilter, to take it from");
     return;
   }
   if (name == "capsule") return;

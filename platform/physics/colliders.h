@@ -96,9 +96,12 @@ class CapsuleCollider : public Collider {
 
 // The triangles of a mesh: exact on a static body, their convex hull on a
 // Rigidbody. `mesh` takes the names MeshRenderer does ("box", "ramp",
-// "meshes/rock.obj", ...); empty means the mesh of the object's MeshRenderer
-// as it is when the body is built (reshaped at run time, if the mesh source
-// knows it).
+// "meshes/rock.obj", ...); empty means the object's current mesh as it is
+// when the body is built: its MeshFilter's, else its MeshRenderer's (reshaped
+// at run time, if the mesh source knows it), and on an object with neither
+// (a car made of panels) the MeshFilters of its body's parts together, placed
+// where they sit under it. Objects that only draw (wheels, lights) have no
+// MeshFilter and stay out.
 class MeshCollider : public Collider {
  public:
   std::string mesh;

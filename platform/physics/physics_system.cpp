@@ -108,6 +108,14 @@ std::vector<ColliderStamp> collidersOf(const GameObject& owner, bool moving) {
   return stamps;
 }
 
+// Farthest a kinematic body moves between two steps and still pushes as a
+// moving body (50 m/s); anything farther is placed, not driven.
+constexpr float kLongestKinematicDrive = 1.0f;
+// Game code moves bodies once a frame and frames do not line up with steps
+// (six frames to five steps at 60 frames a second): a kinematic body's speed
+// is taken over this many steps, so each step sees the pace of its travel.
+constexpr size_t kKinematicTrailSteps = 5;
+
 std::string describeWhere(const GameObject& object) {
   const std::string scene = object.scene() ? "[" + object.scene()->name() + "] " : "";
   return "physics: " + scene + object.path();
@@ -131,7 +139,20 @@ struct PhysicsSystem::Entry {
   float mass = 0.0f;
   bool gravity = true;
   std::vector<ColliderStamp> colliders;
+  physics::BodyDesc made;  // what the body was made with, shapes left out
+  std::vector<physics::Pose> trail;  // kinematic: its poses at the last steps, oldest first
 };
+
+namespace {
+
+// Whether a body made from `was` can take the shapes of `now` in place.
+bool sameKindOfBody(const physics::BodyDesc& was, const physics::BodyDesc& now) {
+  return was.mass == now.mass && was.kinematic == now.kinematic && was.freezeRotation == now.freezeRotation &&
+         was.trigger == now.trigger && was.gravity == now.gravity && was.layer == now.layer &&
+         was.userData == now.userData;
+}
+
+}  // namespace
 
 PhysicsSystem::PhysicsSystem() : world_(std::make_unique<physics::World>()) {}
 
@@ -278,6 +299,21 @@ void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
     solid.trigger = true;
   }
 
+  if (old && old->body && world_->contains(old->body) && sameKindOfBody(old->made, solid) &&
+      bool(old->triggers) == split) {
+    // Only the shapes changed: the body stays, with what moves with it.
+    world_->setShapes(old->body, solid.shapes);
+    if (split) world_->setShapes(old->triggers, triggers.shapes);
+    if (transform.version() != old->version) {
+      world_->setPose(old->body, solid.position, solid.rotation);
+      world_->setPose(old->triggers, solid.position, solid.rotation);
+    }
+    old->depth = depthOf(*owner);
+    old->version = transform.version();
+    old->scale = ownerScale;
+    old->colliders = std::move(colliders);
+    return;
+  }
   if (old) {
     world_->removeBody(old->body);
     world_->removeBody(old->triggers);
@@ -298,6 +334,8 @@ void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
   entry->mass = rigidbody ? rigidbody->mass : 0.0f;
   entry->gravity = rigidbody ? rigidbody->useGravity : true;
   entry->colliders = std::move(colliders);
+  entry->made = solid;
+  entry->made.shapes.clear();
   entry->body = world_->addBody(solid);
   entry->triggers = split ? world_->addBody(triggers) : physics::BodyId{};
   if (entry->moving && !solid.kinematic) {
@@ -361,7 +399,14 @@ void PhysicsSystem::sync(bool settings) {
     }
     const glm::vec3 position = transform.position();
     const glm::quat rotation = transform.rotation();
-    world_->setPose(entry->body, position, rotation);
+    const bool driven = entry->moving && world_->isKinematic(entry->body) &&
+                        glm::distance(world_->pose(entry->body).position, position) <= kLongestKinematicDrive;
+    if (driven) {
+      world_->moveKinematic(entry->body, position, rotation);
+    } else {
+      world_->setPose(entry->body, position, rotation);
+      entry->trail.clear();  // placed: it has not travelled
+    }
     world_->setPose(entry->triggers, position, rotation);
     entry->version = transform.version();
   }
@@ -383,11 +428,34 @@ physics::BodyId PhysicsSystem::bodyOf(const GameObject& object) {
 
 void PhysicsSystem::fixedStep(double dtSeconds) {
   sync(true);
+  driveKinematicBodies(dtSeconds);
   syncVehicles();
   world_->step(static_cast<float>(dtSeconds));
   ++steps_;
   writeBack();
   deliverContacts();
+}
+
+void PhysicsSystem::driveKinematicBodies(double dtSeconds) {
+  for (const auto& entry : entries_) {
+    if (!entry->moving || !world_->isKinematic(entry->body)) {
+      entry->trail.clear();
+      continue;
+    }
+    std::vector<physics::Pose>& trail = entry->trail;
+    trail.push_back(world_->pose(entry->body));
+    if (trail.size() > kKinematicTrailSteps + 1) trail.erase(trail.begin());
+    if (trail.size() < 2) continue;
+    const float seconds = static_cast<float>(dtSeconds * static_cast<double>(trail.size() - 1));
+    const physics::Pose& from = trail.front();
+    const physics::Pose& to = trail.back();
+    const glm::vec3 linear = (to.position - from.position) / seconds;
+    glm::quat turn = to.rotation * glm::inverse(from.rotation);
+    if (turn.w < 0.0f) turn = -turn;  // the shorter way round
+    const float angle = glm::angle(turn);
+    const glm::vec3 angular = angle > 1e-6f ? glm::axis(turn) * (angle / seconds) : glm::vec3(0.0f);
+    world_->setKinematicVelocity(entry->body, linear, angular);
+  }
 }
 
 // Write-back ------------------------------------------------------------------
@@ -575,9 +643,13 @@ int PhysicsSystem::groundedWheels(const VehicleController& vehicle) const {
 // Queries ---------------------------------------------------------------------
 
 std::optional<RaycastHit> PhysicsSystem::rayCast(glm::vec3 origin, glm::vec3 direction, float length,
-                                                 uint32_t layerMask) {
+                                                 uint32_t layerMask, GameObject* ignoring) {
   sync(false);
-  const std::optional<physics::RayHit> hit = world_->rayCast(origin, direction, length, layerMask);
+  physics::BodyId ignore;
+  if (ignoring) {
+    if (const Entry* entry = entryFor(keyOf(bodyOwnerOf(*ignoring).ref()))) ignore = entry->body;
+  }
+  const std::optional<physics::RayHit> hit = world_->rayCast(origin, direction, length, layerMask, false, ignore);
   if (!hit) return std::nullopt;
   RaycastHit out;
   out.point = hit->point;

@@ -10,6 +10,12 @@
 // then the contacts that began in the step are delivered, as onTriggerEnter
 // and onCollisionEnter, to every enabled component of both objects.
 //
+// A body whose colliders change (a dented car's new mesh collider) keeps its
+// place in the world: velocity, contacts and vehicle wheels carry on. A
+// kinematic body that game code moves a short way between two steps travels
+// there and pushes what it meets at the pace of its last 0.1 s of travel; a
+// longer move is a teleport and carries no speed.
+//
 // A Collision as delivered to an object: `other` is the other body's object,
 // `relativeVelocity` is the other's velocity minus this one's just before they
 // met, and each contact normal points from the other object towards this one.
@@ -58,9 +64,10 @@ class PhysicsSystem : public Subsystem {
   static PhysicsSystem* current();
 
   // Closest solid (non-trigger) collider along the ray within `length` metres
-  // whose object's layer bit is set in `layerMask`.
+  // whose object's layer bit is set in `layerMask`, leaving out the body of
+  // `ignoring` (a caster whose rays start inside its own collider).
   std::optional<RaycastHit> rayCast(glm::vec3 origin, glm::vec3 direction, float length,
-                                    uint32_t layerMask = physics::kAllLayers);
+                                    uint32_t layerMask = physics::kAllLayers, GameObject* ignoring = nullptr);
 
   // Called with both objects of every contact delivered, after the
   // components have had it. Returns an id for removeContactListener.
@@ -111,6 +118,8 @@ class PhysicsSystem : public Subsystem {
   void rebuild(GameObject* owner, uint64_t key);
   void removeEntry(uint64_t key);
   void syncVehicles();
+  // Gives each kinematic body the velocity of its recent travel for the step.
+  void driveKinematicBodies(double dtSeconds);
   void writeBack();
   void deliverContacts();
   Entry* entryFor(uint64_t key) const;

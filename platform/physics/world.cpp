@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/input_check.h"
@@ -38,6 +39,26 @@ void enableSweptCollision(btRigidBody& body) {
   if (thinnest <= 0) return;
   body.setCcdMotionThreshold(thinnest * 0.5f);
   body.setCcdSweptSphereRadius(thinnest * 0.5f);
+}
+
+// Bullet's inertia for the record's mass and current shape.
+void updateInertia(BodyRecord& record) {
+  record.localInertia = btVector3(0, 0, 0);
+  if (record.mass <= 0.0f) return;
+  if (record.shape.empty) {
+    // Nothing to collide with, but it still needs to turn sensibly.
+    const btScalar sphere = 0.4f * record.mass * 0.25f;
+    record.localInertia = btVector3(sphere, sphere, sphere);
+  } else {
+    record.shape.root->calculateLocalInertia(record.mass, record.localInertia);
+  }
+}
+
+void applyShapeFlags(BodyRecord& record) {
+  btRigidBody& body = *record.body;
+  const int flags = body.getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  body.setCollisionFlags(record.shape.hasTriangleMesh ? flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK : flags);
+  if (record.mass > 0.0f && !record.shape.empty) enableSweptCollision(body);
 }
 
 }  // namespace
@@ -140,15 +161,7 @@ BodyId World::addBody(const BodyDesc& desc) {
 
   record->shape = buildShape(desc.shapes, record->mass == 0.0f, where);
   btCollisionShape* shape = record->shape.root.get();
-  if (record->mass > 0.0f) {
-    if (record->shape.empty) {
-      // Nothing to collide with, but it still needs to turn sensibly.
-      const btScalar sphere = 0.4f * record->mass * 0.25f;
-      record->localInertia = btVector3(sphere, sphere, sphere);
-    } else {
-      shape->calculateLocalInertia(record->mass, record->localInertia);
-    }
-  }
+  updateInertia(*record);
 
   btRigidBody::btRigidBodyConstructionInfo info(record->mass, nullptr, shape, record->localInertia);
   info.m_startWorldTransform =
@@ -160,11 +173,7 @@ BodyId World::addBody(const BodyDesc& desc) {
   info.m_angularDamping = checkedRange(desc.angularDamping, 0.0f, 1.0f, 0.05f, where, "angularDamping");
   record->body = std::make_unique<btRigidBody>(info);
   record->body->setUserPointer(record.get());
-  if (record->shape.hasTriangleMesh) {
-    record->body->setCollisionFlags(record->body->getCollisionFlags() |
-                                    btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-  }
-  if (record->mass > 0.0f && !record->shape.empty) enableSweptCollision(*record->body);
+  applyShapeFlags(*record);
 
   BodyRecord& placed = *record;
   placed.id = impl_->bodies.insert(std::move(record));
@@ -172,6 +181,28 @@ BodyId World::addBody(const BodyDesc& desc) {
   impl_->contactTracker.forgetBody(placed.id.index);
   impl_->applyMotion(placed);
   return placed.id;
+}
+
+void World::setShapes(BodyId id, const std::vector<ShapeDesc>& shapes) {
+  BodyRecord* record = impl_->find(id);
+  if (!record) return;
+  btRigidBody& body = *record->body;
+  const btVector3 linear = body.getLinearVelocity();
+  const btVector3 angular = body.getAngularVelocity();
+  impl_->wakeTouching(body);
+  // Out of Bullet while the shape changes, so the broadphase forgets the old
+  // bounds; the contact tracker keeps the body's pairs, as its slot is the same.
+  if (body.isInWorld()) impl_->world.removeRigidBody(&body);
+  BuiltShape built = buildShape(shapes, record->mass == 0.0f, describeBody("setShapes", id, record->userData));
+  body.setCollisionShape(built.root.get());
+  record->shape = std::move(built);  // the old shape goes now that nothing refers to it
+  updateInertia(*record);
+  applyShapeFlags(*record);
+  impl_->applyMotion(*record);
+  if (record->motion() == Motion::Dynamic) {
+    body.setLinearVelocity(linear);
+    body.setAngularVelocity(record->freezeRotation ? kZero : angular);
+  }
 }
 
 void World::removeBody(BodyId id) {
@@ -241,6 +272,33 @@ void World::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
   body.activate(true);
 }
 
+void World::moveKinematic(BodyId id, glm::vec3 position, glm::quat rotation) {
+  BodyRecord* record = impl_->find(id);
+  if (!record) return;
+  if (record->motion() != Motion::Kinematic) {
+    setPose(id, position, rotation);
+    return;
+  }
+  if (!isFinite(position) || !isFinite(rotation) || glm::length(rotation) < 1e-6f) {
+    reportBadInput(describeBody("moveKinematic", id, record->userData),
+                   "position " + toText(position) + " or rotation " + toText(rotation) +
+                       " is not usable; pose left unchanged");
+    return;
+  }
+  btRigidBody& body = *record->body;
+  impl_->wakeTouching(body);
+  body.setWorldTransform(toBt(position, glm::normalize(rotation)));
+  impl_->world.updateSingleAabb(&body);
+}
+
+void World::setKinematicVelocity(BodyId id, glm::vec3 linear, glm::vec3 angular) {
+  BodyRecord* record = impl_->find(id);
+  if (!record || record->motion() != Motion::Kinematic) return;
+  const std::string where = describeBody("setKinematicVelocity", id, record->userData);
+  record->driveLinear = toBt(checkedVector(linear, glm::vec3(0.0f), where, "velocity"));
+  record->driveAngular = toBt(checkedVector(angular, glm::vec3(0.0f), where, "angular velocity"));
+}
+
 Pose World::pose(BodyId id) const {
   const BodyRecord* record = impl_->find(id);
   if (!record) return {};
@@ -297,6 +355,17 @@ void World::step(float dt) {
   impl_->bodies.forEach([](BodyRecord& record) {
     record.velocityBeforeStep = toGlm(record.body->getLinearVelocity());
   });
+  impl_->bodies.forEach([dt](BodyRecord& record) {
+    if (record.motion() != Motion::Kinematic) return;
+    // Bullet gives a kinematic body the velocity of its move from the
+    // interpolation pose to its pose over the step: put the one behind the other.
+    btRigidBody& body = *record.body;
+    btTransform behind;
+    btTransformUtil::integrateTransform(body.getWorldTransform(), -record.driveLinear, -record.driveAngular, dt, behind);
+    body.setInterpolationWorldTransform(behind);
+    record.driveLinear.setZero();
+    record.driveAngular.setZero();
+  });
   impl_->vehicles.forEach([dt](Vehicle& vehicle) { vehicle.beforeStep(dt); });
   // No substeps: with maxSubSteps 0 Bullet takes exactly one step of dt.
   impl_->world.stepSimulation(dt, 0, dt);
@@ -307,7 +376,7 @@ void World::step(float dt) {
 const std::vector<Contact>& World::newContacts() const { return impl_->newContacts; }
 
 std::optional<RayHit> World::rayCast(glm::vec3 from, glm::vec3 direction, float length,
-                                     uint32_t layerMask, bool hitTriggers) const {
+                                     uint32_t layerMask, bool hitTriggers, BodyId ignore) const {
   const float directionLength = glm::length(direction);
   if (!isFinite(from) || !isFinite(direction) || !isFinite(length) || !isFinite(directionLength) ||
       directionLength < 1e-6f || length < 0.0f) {
@@ -318,19 +387,21 @@ std::optional<RayHit> World::rayCast(glm::vec3 from, glm::vec3 direction, float 
   if (length == 0.0f) return std::nullopt;
 
   struct Callback : btCollisionWorld::ClosestRayResultCallback {
-    Callback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+    Callback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers, BodyId ignore)
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers), ignore(ignore) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       const BodyRecord* record = recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      return record && (triggers || !record->trigger) && ((mask >> record->layer) & 1u);
+      return record && !(ignore && record->id == ignore) && (triggers || !record->trigger) &&
+             ((mask >> record->layer) & 1u);
     }
     uint32_t mask;
     bool triggers;
+    BodyId ignore;
   };
   const glm::vec3 unit = direction / directionLength;
   const btVector3 start = toBt(from);
   const btVector3 end = toBt(from + unit * length);
-  Callback callback(start, end, layerMask, hitTriggers);
+  Callback callback(start, end, layerMask, hitTriggers, ignore);
   // Exact against very large boxes too (see the vehicle's wheel rays).
   callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl_->world.rayTest(start, end, callback);

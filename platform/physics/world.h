@@ -36,6 +36,9 @@ class World {
   BodyId addBody(const BodyDesc& desc);
   // Also removes any vehicle built on the body and wakes what rested on it.
   void removeBody(BodyId id);
+  // Gives the body new shapes in place: its id, pose, velocities, contacts
+  // and any vehicle built on it carry on (a dented car body keeps driving).
+  void setShapes(BodyId id, const std::vector<ShapeDesc>& shapes);
   bool contains(BodyId id) const;
   uint64_t userData(BodyId id) const;
 
@@ -48,6 +51,13 @@ class World {
   // Teleports the body; velocities are kept. A kinematic body teleported into
   // another body does not fling it: kinematic bodies carry no velocity.
   void setPose(BodyId id, glm::vec3 position, glm::quat rotation);
+  // Moves a kinematic body on along its way: unlike setPose, the bodies it
+  // touches stay touching it. Other bodies are teleported as by setPose.
+  void moveKinematic(BodyId id, glm::vec3 position, glm::quat rotation);
+  // The velocities a kinematic body moves with in the next step, so it pushes
+  // what is in its way as a moving body would (rad/s about world axes for
+  // the angular one). They hold for one step; otherwise it moves at 0.
+  void setKinematicVelocity(BodyId id, glm::vec3 linear, glm::vec3 angular);
   Pose pose(BodyId id) const;
   glm::vec3 linearVelocity(BodyId id) const;
   glm::vec3 angularVelocity(BodyId id) const;  // rad/s, world axes
@@ -69,9 +79,11 @@ class World {
   const std::vector<Contact>& newContacts() const;
 
   // Closest hit along the ray within length metres, on bodies whose layer bit
-  // is in layerMask. Triggers are skipped unless hitTriggers.
+  // is in layerMask. Triggers are skipped unless hitTriggers; `ignore` is never
+  // hit (the caster's own body, which the ray may start inside).
   std::optional<RayHit> rayCast(glm::vec3 from, glm::vec3 direction, float length,
-                                uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
+                                uint32_t layerMask = kAllLayers, bool hitTriggers = false,
+                                BodyId ignore = {}) const;
 
   // Vehicles ----------------------------------------------------------------
 
