@@ -1,5 +1,6 @@
 #include "game/behaviours/register_behaviours.h"
 
+#include "game/behaviours/mesh_damage.h"
 #include "game/behaviours/smooth_follow_arrow.h"
 #include "game/behaviours/smooth_follow_tandem.h"
 #include "game/behaviours/smooth_follow_tandem_vehicles.h"
@@ -11,6 +12,7 @@ void registerBehaviourComponents(Registry& r) {
   r.add<SmoothFollowTandem>("SmoothFollowTandem");
   r.add<SmoothFollowArrow>("SmoothFollowArrow");
   r.add<SmoothFollowTandemVehicles>("SmoothFollowTandemVehicles");
+  r.add<MeshDamage>("MeshDamage");
 }
 
 }  // namespace rw
