@@ -18,6 +18,14 @@ float clamp01(float value) {
   return std::min(value, 1.0f);
 }
 
+glm::quat lookRotation(glm::vec3 direction, glm::vec3 up) {
+  if (glm::dot(direction, direction) < 1e-12f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  direction = glm::normalize(direction);
+  if (std::abs(glm::dot(direction, glm::normalize(up))) > 0.9999f) up = {0.0f, 0.0f, 1.0f};
+  // quatLookAtLH maps +z onto the direction, which is our forward convention.
+  return glm::quatLookAtLH(direction, up);
+}
+
 glm::vec3 slerpVectors(glm::vec3 from, glm::vec3 to, float t) {
   t = clamp01(t);
   if (t == 0.0f) return from;

@@ -1,6 +1,7 @@
 #pragma once
 // Vector helpers with the engine's conventions for the edge cases.
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 namespace rw {
@@ -16,5 +17,9 @@ glm::vec3 slerpVectors(glm::vec3 from, glm::vec3 to, float t);
 
 // `value` clamped to 0..1; not a number counts as 0.
 float clamp01(float value);
+
+// The rotation that turns an object's forward (+z) onto `direction`, keeping
+// `up` up as far as it can; no turn for a zero direction.
+glm::quat lookRotation(glm::vec3 direction, glm::vec3 up = {0.0f, 1.0f, 0.0f});
 
 }  // namespace rw

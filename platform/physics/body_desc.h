@@ -12,6 +12,9 @@ namespace rw::physics {
 
 constexpr uint32_t kLayerCount = 32;
 constexpr uint32_t kAllLayers = 0xffffffffu;
+// Objects on this layer are left out of rays cast against the default layers.
+constexpr uint32_t kIgnoreRaycastLayer = 2;
+constexpr uint32_t kDefaultRaycastLayers = kAllLayers & ~(1u << kIgnoreRaycastLayer);
 
 // Everything a body starts with. Mass 0 and not kinematic makes a static body.
 struct BodyDesc {

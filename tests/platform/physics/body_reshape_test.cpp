@@ -161,7 +161,9 @@ TEST_F(BodyReshape, AKinematicBodyDrivenByItsTransformPushesAndATeleportDoesNot)
   }
   ASSERT_EQ(recorder->collisionsWith(pusher), 1);
   for (const Collision& c : recorder->collisions) {
-    if (c.other == &pusher) EXPECT_NEAR(glm::length(c.relativeVelocity), 10.0f, 0.5f) << "it meets the crate at its pace";
+    if (c.other == &pusher) {
+      EXPECT_NEAR(glm::length(c.relativeVelocity), 10.0f, 0.5f) << "it meets the crate at its pace";
+    }
   }
   EXPECT_GT(crate.getComponent<Rigidbody>()->velocity().z, 7.0f) << "pushed along at the pusher's pace";
 
