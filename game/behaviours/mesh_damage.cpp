@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/behaviours/dent_pass.h"
 #include "platform/engine/collision.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -88,39 +89,27 @@ void MeshDamage::onMeshForceMessage(std::string_view text) {
   OnMeshForce(value);
 }
 
-// One pass over the mesh: every vertex inside the radius moves away from the
-// contact point (or, with impactDirManipulator, round towards the object's
-// middle), by less the farther out it sits.
+// Every vertex inside the radius moves away from the contact point (or, with
+// impactDirManipulator, round towards the object's middle), by less the
+// farther out it sits.
 void MeshDamage::dent(MeshFilter& filter, glm::vec3 origin, float force) const {
-  std::vector<glm::vec3> vertices = filter.vertices();
   const Transform& part = filter.gameObject().transform();
+  DentPass pass;
   // The scale is this object's own, not the part's: panels carry their size
   // in their vertices.
-  glm::mat3 toWorld = glm::mat3_cast(part.rotation());
+  pass.partToWorld = glm::mat3_cast(part.rotation());
   const glm::vec3 scale = transform().localScale();
-  for (int axis = 0; axis < 3; ++axis) toWorld[axis] *= scale[axis];
-  const glm::vec3 partPosition = part.position();
-  const glm::vec3 middle = transform().position();
-  const glm::quat toLocal = glm::inverse(transform().rotation());
-  const float reach = maxMoveDelta * force;
-  bool moved = false;
-  for (glm::vec3& v : vertices) {
-    const glm::vec3 world = partPosition + toWorld * v;
-    const glm::vec3 off = world - origin;
-    const float squared = glm::dot(off, off);
-    if (!(squared < sqrDemRange)) continue;
-    const float falloff = clamp01(squared / sqrDemRange);
-    glm::vec3 inwards = middle - world;
-    inwards.y = 0.0f;
-    const glm::vec3 direction = normalizedOrZero(slerpVectors(off, inwards, impactDirManipulator));
-    // Not divided by the scale: the move is in world units turned into the object's axes.
-    const glm::vec3 move = direction * (reach * (1.0f - falloff));
-    if (move == glm::vec3(0.0f)) continue;
-    v += toLocal * move;
-    moved = true;
-  }
+  for (int axis = 0; axis < 3; ++axis) pass.partToWorld[axis] *= scale[axis];
+  pass.partPosition = part.position();
+  pass.middle = transform().position();
+  pass.worldToObject = glm::inverse(transform().rotation());
+  pass.origin = origin;
+  pass.sqrRange = sqrDemRange;
+  pass.reach = maxMoveDelta * force;
+  pass.manipulator = impactDirManipulator;
+  std::vector<glm::vec3> vertices = filter.vertices();
   // Nothing moved: the mesh is as it was, so it keeps sharing and is not sent again.
-  if (!moved) return;
+  if (!dentVertices(vertices, pass)) return;
   filter.setVertices(vertices);
   filter.recalculateBounds();
 }

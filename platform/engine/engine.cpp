@@ -151,6 +151,30 @@ void Engine::destroy(GameObject& object) {
   destroyQueue_.push_back(object.ref());
 }
 
+void Engine::noteMoved(GameObject& object) {
+  // Beyond this many the log stops and its reader looks at everything.
+  constexpr size_t kMovedLogLimit = 1 << 16;
+  if (object.moveNoted_ || movedOverflow_) return;
+  if (moved_.size() >= kMovedLogLimit) {
+    movedOverflow_ = true;
+    return;
+  }
+  object.moveNoted_ = true;
+  moved_.push_back(object.ref());
+}
+
+bool Engine::takeMoved(std::vector<ObjectRef>& moved) {
+  moved.clear();
+  for (const ObjectRef ref : moved_) {
+    if (GameObject* o = resolve(ref)) o->moveNoted_ = false;
+  }
+  const bool complete = !movedOverflow_;
+  if (complete) moved.swap(moved_);
+  moved_.clear();
+  movedOverflow_ = false;
+  return complete;
+}
+
 void Engine::destroy(Component& component) {
   if (component.destroyQueued_ || component.destroyed_ || !component.owner_) return;
   component.destroyQueued_ = true;

@@ -71,6 +71,14 @@ class Engine {
   // Every object of the loaded scenes, depth first, in scene order.
   void forEachObject(const std::function<void(GameObject&)>& visit) const;
 
+  // --- moves: the objects whose transform was written, for a service that
+  // must catch up with them (physics) without looking at every object.
+  void noteMoved(GameObject& object);
+  // Hands over the objects moved since the last call (each once) and forgets
+  // them; false, with `moved` empty, when more moved than the log keeps: then
+  // any of them may have.
+  bool takeMoved(std::vector<ObjectRef>& moved);
+
   // --- lifecycle (see lifecycle.cpp)
   void setActive(GameObject& object, bool active);
   void setComponentEnabled(Component& component, bool enabled);
@@ -199,6 +207,8 @@ class Engine {
   std::vector<Routine::Handle> runningRoutines_;  // innermost last; never freed while on this stack
   bool inRoutinePhase_ = false;
   std::vector<ObjectRef> destroyQueue_;
+  std::vector<ObjectRef> moved_;
+  bool movedOverflow_ = false;
   struct DoomedComponent {
     ObjectRef owner;
     const Component* component;

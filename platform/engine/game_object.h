@@ -75,6 +75,7 @@ class GameObject {
   bool deliveredActive_ = false;  // what the components were last told
   bool destroyPending_ = false;
   bool releasing_ = false;  // being torn down: nothing may wake it again
+  bool moveNoted_ = false;  // in the engine's log of moved objects
   ObjectRef self_;
   Transform transform_{*this};
   GameObject* parent_ = nullptr;

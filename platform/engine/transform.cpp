@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace rw {
@@ -106,6 +107,7 @@ glm::quat eulerDegrees(float pitch, float yaw, float roll) {
 namespace {
 void touchSubtree(GameObject& object) {
   object.transform().markMoved();
+  if (Engine::exists()) Engine::current().noteMoved(object);
   for (size_t i = 0; i < object.childCount(); ++i) touchSubtree(*object.child(i));
 }
 }  // namespace

@@ -388,7 +388,19 @@ void PhysicsSystem::sync(bool settings) {
   }
 
   // Game moves: a transform that changed since the body last matched it.
-  for (const auto& entry : entries_) {
+  // Between steps (a ray cast) only the objects moved since are looked at.
+  std::vector<ObjectRef> moved;
+  const bool listed = Engine::exists() && Engine::current().takeMoved(moved) && !settings;
+  std::vector<Entry*> candidates;
+  if (listed) {
+    for (const ObjectRef ref : moved) {
+      if (Entry* entry = entryFor(keyOf(ref))) candidates.push_back(entry);
+    }
+  } else {
+    candidates.reserve(entries_.size());
+    for (const auto& entry : entries_) candidates.push_back(entry.get());
+  }
+  for (Entry* entry : candidates) {
     GameObject* owner = entry->owner.get();
     if (!owner) continue;
     const Transform& transform = owner->transform();

@@ -168,5 +168,26 @@ TEST_F(ObjectsTest, AComponentDestroyedWithItsObjectGoesOnce) {
   EXPECT_EQ(engine_->findByPath("/Car"), nullptr);
 }
 
+TEST_F(ObjectsTest, TheMoveLogListsEachMovedObjectOnceWithItsChildren) {
+  content_.scene("Main", R"([{"name": "Car", "children": [{"name": "Wheel"}]}, {"name": "Tree"}])");
+  boot();
+  load("Main");
+  std::vector<ObjectRef> moved;
+  engine_->takeMoved(moved);
+  GameObject& car = object("/Car");
+  car.transform().setPosition({1, 0, 0});
+  car.transform().setRotation(glm::quat(1, 0, 0, 0));
+  ASSERT_TRUE(engine_->takeMoved(moved));
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_EQ(moved[0].get(), &car);
+  EXPECT_EQ(moved[1].get(), &object("/Car/Wheel"));
+  ASSERT_TRUE(engine_->takeMoved(moved));
+  EXPECT_TRUE(moved.empty()) << "handed over once";
+  object("/Tree").transform().setLocalScale({2, 2, 2});
+  ASSERT_TRUE(engine_->takeMoved(moved));
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].get(), &object("/Tree"));
+}
+
 }  // namespace
 }  // namespace rw::testing

@@ -176,5 +176,26 @@ TEST_F(BodyReshape, AKinematicBodyDrivenByItsTransformPushesAndATeleportDoesNot)
   EXPECT_LT(glm::length(still.getComponent<Rigidbody>()->velocity()), 3.0f) << "a placed body carries no speed";
 }
 
+// Traffic casts its rays in the middle of a frame, after others have moved.
+TEST_F(BodyReshape, RaysBetweenStepsSeeWhatGameCodeMovedSince) {
+  GameObject& wall = object("Wall", {0, 0, 5});
+  wall.addComponent<BoxCollider>()->size = {4, 4, 1};
+  GameObject& truck = object("Truck", {0, 0, 20});
+  truck.addComponent<Rigidbody>()->setKinematic(true);
+  truck.addComponent<BoxCollider>()->size = {2, 2, 2};
+  step();
+  for (const float z : {9.0f, 12.0f, 7.0f}) {
+    wall.transform().setPosition({0, 0, z});
+    const auto hit = physics().rayCast({0, 0, 0}, {0, 0, 1}, 30.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, z - 0.5f, 1e-3f);
+  }
+  wall.transform().setPosition({50, 0, 0});
+  truck.transform().setPosition({0, 0, 4});
+  const auto hit = physics().rayCast({0, 0, 0}, {0, 0, 1}, 30.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &truck);
+}
+
 }  // namespace
 }  // namespace rw::testing
