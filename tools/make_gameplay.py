@@ -42,8 +42,7 @@ import random
 import sys
 
 import vehicle_roster
-from scene_kit import binding, label, mesh, obj, part, r, rect, scene_path, stretch, button as ui_button, vec, \
-    write_scene
+from scene_kit import WHITE, binding, button, label, mesh, obj, part, r, rect, scene_path, stretch, vec, write_scene
 from vehicle_body import TYRE, body_parts, exhaust_outlet
 
 # --- numbers the game relies on --------------------------------------------
@@ -230,7 +229,7 @@ def clock_holds(legs, clock, slowdown=1.0, finish=True):
 LEG_STRETCH = 2.0  # a leg grows to at most this many times its drawn length
 
 
-def stretch(legs, clock, slowdown=1.0):
+def stretch_legs(legs, clock, slowdown=1.0):
     """Each leg in turn made as long as the clock allows (up to LEG_STRETCH times its drawn length), so a
     run TIME_MARGIN times slower than the model just makes every checkpoint and the finish."""
     done = []
@@ -322,12 +321,14 @@ def vehicle(n, v):
     ]) for name, x, z, side in (("WheelFL", 0.85, 1.35, 1), ("WheelFR", -0.85, 1.35, -1),
                                 ("WheelRL", 0.85, -1.3, 1), ("WheelRR", -0.85, -1.3, -1))]
     burst_colors = [(1, 0.3, 0.2, 1), (0.3, 0.8, 1, 1), (1, 0.9, 0.2, 1)]
-    bursts = [obj("Burst%d" % (b + 1), position=(0, 0.8, 2.6), active=False, components=[{"type": "ParticleBurst", "count": 30, "color": vec(*c), "speed": 7, "lifetime": 0.8,
+    bursts = [obj("Burst%d" % (b + 1), position=(0, 0.8, 2.6), active=False,
+                  components=[{"type": "ParticleBurst", "count": 30, "color": vec(*c), "speed": 7, "lifetime": 0.8,
                                "size": 0.3}])
               for b, c in enumerate(burst_colors)]
     # Child 0 shows when the car stops at the finish: a camera that looks back at it, and confetti.
     finish_view = obj("FinishView", active=False, children=[
-        obj("FinishCamera", position=(5.0, 2.8, 7.5), rotation=(12, 213, 0), components=[{"type": "Camera", "fieldOfView": 55, "depth": 2}]),
+        obj("FinishCamera", position=(5.0, 2.8, 7.5), rotation=(12, 213, 0),
+            components=[{"type": "Camera", "fieldOfView": 55, "depth": 2}]),
         obj("Confetti", position=(0, 2.5, 0), components=[
             {"type": "ParticleBurst", "count": 80, "color": vec(1, 0.85, 0.2, 1), "speed": 9, "lifetime": 2.5,
              "size": 0.25}]),
@@ -347,7 +348,8 @@ def vehicle(n, v):
     x, z, h = FREE_DRIVE_START
     lx, lz = left_of(h)
     offset = 5.0 * (n - 1)  # side by side, so each stands clear in the timer-less drive
-    return obj("Car%d" % n, position=(x + lx * offset, CAR_REST_HEIGHT, z + lz * offset), rotation=(0, h, 0), tag="Player", active=False, components=[
+    return obj("Car%d" % n, position=(x + lx * offset, CAR_REST_HEIGHT, z + lz * offset),
+               rotation=(0, h, 0), tag="Player", active=False, components=[
                    rigidbody(1200),
                    box_collider((2.0, 1.0, 4.2), (0, 0.3, 0)),
                    {"type": "VehicleController", "isPlayer": True, "maxEngineForce": v.tuning.engine,
@@ -380,7 +382,9 @@ def road(name, a, b, extra=0.0):
 
 def gate(name, point, heading, tag, color, active=True, width=GATE_WIDTH, depth=4.0):
     """A trigger gate across the road with two posts and a banner."""
-    return obj(name, position=(point[0], 4.0, point[1]), rotation=(0, heading, 0), tag=tag, active=active, components=[box_collider((width, 8, depth), trigger=True)], children=[part("PostL", "cylinder", (width / 2, 0, 0), (0.8, 8, 0.8), color, emissive=0.3),
+    return obj(name, position=(point[0], 4.0, point[1]), rotation=(0, heading, 0), tag=tag, active=active,
+               components=[box_collider((width, 8, depth), trigger=True)],
+               children=[part("PostL", "cylinder", (width / 2, 0, 0), (0.8, 8, 0.8), color, emissive=0.3),
                          part("PostR", "cylinder", (-width / 2, 0, 0), (0.8, 8, 0.8), color, emissive=0.3),
                          part("Banner", "box", (0, 3.4, 0), (width + 1, 1.2, 0.4), color, emissive=0.5),
                          part("Line", "box", (0, -3.97, 0), (ROAD_WIDTH, 0.02, 1.5), LINE)])
@@ -388,7 +392,9 @@ def gate(name, point, heading, tag, color, active=True, width=GATE_WIDTH, depth=
 
 def hazard(name, tag, centre, heading, length, width, color):
     """A volume that ends the run, drawn as a pond or a bed of spikes on the ground."""
-    return obj(name, position=(centre[0], 1.5, centre[1]), rotation=(0, heading, 0), tag=tag, components=[box_collider((width, 3, length), trigger=True)], children=[part("Surface", "box", (0, -1.47, 0), (width, 0.04, length), color)])
+    return obj(name, position=(centre[0], 1.5, centre[1]), rotation=(0, heading, 0), tag=tag,
+               components=[box_collider((width, 3, length), trigger=True)],
+               children=[part("Surface", "box", (0, -1.47, 0), (width, 0.04, length), color)])
 
 
 def beacon(name, point, tag="EndPoint"):
@@ -401,7 +407,9 @@ def beacon(name, point, tag="EndPoint"):
 
 def arrow_marker(name, point, heading):
     """A pass-through marker on the road: chevrons that go when driven over."""
-    return obj(name, position=(point[0], 1.5, point[1]), rotation=(0, heading, 0), components=[box_collider((ROAD_WIDTH, 3, 2), trigger=True), {"type": "NextPosition"}], children=[part("ChevronL", "box", (1.6, -1.46, 0), (3.6, 0.02, 0.8), LINE, rotation=(0, -35, 0)),
+    return obj(name, position=(point[0], 1.5, point[1]), rotation=(0, heading, 0),
+               components=[box_collider((ROAD_WIDTH, 3, 2), trigger=True), {"type": "NextPosition"}],
+               children=[part("ChevronL", "box", (1.6, -1.46, 0), (3.6, 0.02, 0.8), LINE, rotation=(0, -35, 0)),
                          part("ChevronR", "box", (-1.6, -1.46, 0), (3.6, 0.02, 0.8), LINE, rotation=(0, 35, 0))])
 
 
@@ -409,8 +417,8 @@ def prop(name, tag, pos, heading, kind, scale, color, mass, collider, kinematic=
     """A loose object on a jump course: a body, its shape and, for the ones held until hit, a reach trigger."""
     children = [obj("Reach", components=[reach])] if reach is not None else None
     rot = rotation if rotation is not None else (0, heading, 0)
-    return obj(name, position=pos, rotation=rot, scale=scale, tag=tag, components=[mesh(kind, color, shadow=True), rigidbody(mass, kinematic),
-                                                          collider], children=children)
+    return obj(name, position=pos, rotation=rot, scale=scale, tag=tag,
+               components=[mesh(kind, color, shadow=True), rigidbody(mass, kinematic), collider], children=children)
 
 
 # --- career routes ---------------------------------------------------------
@@ -461,7 +469,7 @@ def career_legs(level):
     clock, legs = CAREER_ROUTES[level]
     if clock is None:
         clock = JUMP_TIMES[level]
-    return clock, stretch(legs, clock)
+    return clock, stretch_legs(legs, clock)
 
 
 def polyline(start, legs):
@@ -494,7 +502,8 @@ def career_route(level, start, report):
     for i in range(checkpoints):
         children.append(gate("CP%d" % (i + 1), points[i + 1], headings[i], "CheckPoint", GATE, active=(i == 0)))
     end = points[-1]
-    children.append(obj("EndPoint", position=(end[0], 0, end[1]), rotation=(0, headings[-1], 0), active=False, children=[gate("Finish", (0, 0), 0, "Finish", FINISH)]))
+    children.append(obj("EndPoint", position=(end[0], 0, end[1]), rotation=(0, headings[-1], 0),
+                        active=False, children=[gate("Finish", (0, 0), 0, "Finish", FINISH)]))
     children.append(beacon("EndBeacon", (end[0] + left_of(headings[-1])[0] * 20,
                                           end[1] + left_of(headings[-1])[1] * 20)))
     hazards = []
@@ -548,7 +557,7 @@ def career_route(level, start, report):
 # --- jump courses ----------------------------------------------------------
 
 def jump_length(level):
-    return stretch([(1000.0, 0)], JUMP_TIMES[level], JUMP_SLOWDOWN)[0][0]
+    return stretch_legs([(1000.0, 0)], JUMP_TIMES[level], JUMP_SLOWDOWN)[0][0]
 
 
 def spoke_start(level):
@@ -566,14 +575,21 @@ def table_top(name, f, ahead, height):
     width = ROAD_WIDTH + 10  # wider than the road: a car knocked sideways still lands on it
     h = f.heading
     return [
-        obj(name + "Up", position=f.at(ahead + ramp / 2, 0, height / 2), rotation=(0, h, 0), scale=(width, height, ramp), components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"}]),
-        obj(name + "Top", position=f.at(ahead + ramp + top / 2, 0, height / 2), rotation=(0, h, 0), scale=(width, height, top), components=[mesh("box", (0.7, 0.55, 0.3, 1)), box_collider()]),
-        obj(name + "Down", position=f.at(ahead + ramp * 1.5 + top, 0, height / 2), rotation=(0, h + 180, 0), scale=(width, height, ramp), components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"}]),
+        obj(name + "Up", position=f.at(ahead + ramp / 2, 0, height / 2), rotation=(0, h, 0),
+            scale=(width, height, ramp),
+            components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"}]),
+        obj(name + "Top", position=f.at(ahead + ramp + top / 2, 0, height / 2), rotation=(0, h, 0),
+            scale=(width, height, top), components=[mesh("box", (0.7, 0.55, 0.3, 1)), box_collider()]),
+        obj(name + "Down", position=f.at(ahead + ramp * 1.5 + top, 0, height / 2), rotation=(0, h + 180, 0),
+            scale=(width, height, ramp),
+            components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"}]),
     ]
 
 
 def target_board(name, pos, heading):
-    return obj(name, position=pos, rotation=(0, heading, 0), tag="target", components=[rigidbody(8), box_collider((1.8, 1.8, 0.3))], children=[part("Face", "cylinder", (0, 0, 0), (1.8, 0.3, 1.8), WHITE, rotation=(90, 0, 0)),
+    return obj(name, position=pos, rotation=(0, heading, 0), tag="target",
+               components=[rigidbody(8), box_collider((1.8, 1.8, 0.3))],
+               children=[part("Face", "cylinder", (0, 0, 0), (1.8, 0.3, 1.8), WHITE, rotation=(90, 0, 0)),
                          part("Ring", "cylinder", (0, 0, 0.03), (1.1, 0.3, 1.1), (0.9, 0.1, 0.1, 1),
                                 rotation=(90, 0, 0)),
                          part("Bull", "cylinder", (0, 0, 0.06), (0.4, 0.3, 0.4), WHITE, rotation=(90, 0, 0))])
@@ -603,12 +619,16 @@ def jump_course(level, report):
         objs.append(prop("Football%d" % (i + 1), "football", f.at(at(0.28) + (i % 2) * 3, lat, 0.4), h, "sphere",
                          0.8, WHITE, 0.5, sphere_collider(0.5), kinematic=True,
                          reach=sphere_collider(1.6, trigger=True)))
-    objs.append(obj("Goal", position=f.at(at(0.28) + 24, 0, 1.5), rotation=(0, h, 0), components=[box_collider((12, 3, 2), trigger=True), {"type": "items"}], children=[part("PostL", "cylinder", (6.5, 0, 0), (0.3, 3.0, 0.3), WHITE),
+    objs.append(obj("Goal", position=f.at(at(0.28) + 24, 0, 1.5), rotation=(0, h, 0),
+                    components=[box_collider((12, 3, 2), trigger=True), {"type": "items"}],
+                    children=[part("PostL", "cylinder", (6.5, 0, 0), (0.3, 3.0, 0.3), WHITE),
                               part("PostR", "cylinder", (-6.5, 0, 0), (0.3, 3.0, 0.3), WHITE),
                               part("Bar", "box", (0, 1.5, 0), (13.3, 0.3, 0.3), WHITE)]))
     # A card across the road brings the house of cards behind it down.
     card = at(0.4)
-    objs.append(obj("Card", position=f.at(card, 0, 2.0), rotation=(0, h, 0), tag="card", components=[box_collider((ROAD_WIDTH, 4, 1.5), trigger=True)], children=[part("Sign", "box", (8.5, 1.0, 0), (1.2, 1.8, 0.1), (0.9, 0.1, 0.2, 1)),
+    objs.append(obj("Card", position=f.at(card, 0, 2.0), rotation=(0, h, 0), tag="card",
+                    components=[box_collider((ROAD_WIDTH, 4, 1.5), trigger=True)],
+                    children=[part("Sign", "box", (8.5, 1.0, 0), (1.2, 1.8, 0.1), (0.9, 0.1, 0.2, 1)),
                               part("Pole", "cylinder", (8.5, -1.0, 0), (0.15, 2.2, 0.15), (0.6, 0.6, 0.6, 1))]))
     for i in range(5):
         objs.append(prop("Cards%d" % (i + 1), "cards", f.at(card + 14 + (i % 2) * 1.5, -4.0 + 2.0 * i, 0.95), h,
@@ -645,8 +665,10 @@ def jump_course(level, report):
                          capsule_collider(0.5, 1.0)))
     # This course's balloon marker shows balloon k over the hub.
     marker = "c%db%d" % (k, k)
-    objs.append(obj(marker, position=f.at(at(0.97), 0, 2.5), rotation=(0, h, 0), tag="ballon", components=[box_collider((ROAD_WIDTH, 5, 2), trigger=True)], children=[part("Arch", "torus", (0, 1.0, 0), (15, 15, 1.5), (0.9, 0.3, 0.8, 1),
-                                     rotation=(90, 0, 0), emissive=0.3)]))
+    objs.append(obj(marker, position=f.at(at(0.97), 0, 2.5), rotation=(0, h, 0), tag="ballon",
+                    components=[box_collider((ROAD_WIDTH, 5, 2), trigger=True)],
+                    children=[part("Arch", "torus", (0, 1.0, 0), (15, 15, 1.5), (0.9, 0.3, 0.8, 1),
+                                 rotation=(90, 0, 0), emissive=0.3)]))
     # Beside the course: a pond (a crash) and a bed of spikes (a fail).
     objs.append(hazard("Pond", "GameOver", f.ground(at(0.35), 30), h, 40, 18, WATER))
     objs.append(hazard("Spikes", "Fail", f.ground(at(0.65), -30), h, 40, 18, SPIKES))
@@ -675,7 +697,8 @@ def jump_field(report):
         # Balloon i+1 shows for the course on spoke i: beside that spoke, not in line with it, where the pause
         # button would hide it.
         sx, sz = forward(90.0 + 72.0 * i + 40.0)
-        balloons.append(obj("Balloon%d" % (i + 1), position=(HUB[0] + 40 * sx, height, HUB[1] + 40 * sz), active=False, children=[
+        balloons.append(obj("Balloon%d" % (i + 1), position=(HUB[0] + 40 * sx, height, HUB[1] + 40 * sz),
+                            active=False, children=[
             part("Envelope", "sphere", (0, 0, 0), (4, 4.8, 4), balloon_colors[i], emissive=0.2, shadow=True),
             part("Knot", "cylinder", (0, -2.5, 0), (0.5, 0.3, 0.5), balloon_colors[i]),
             part("String", "cylinder", (0, -(height + 2.6) / 2, 0), (0.06, height - 2.6, 0.06), (0.95, 0.95, 0.95, 1)),
@@ -806,7 +829,8 @@ def terrain(all_segments):
     children = [
         obj("Ground", position=(cx, -0.5, cz), scale=(size, 1, size), components=[mesh("box", GRASS)]),
         obj("GroundTiles", children=[
-            obj("Tile%d_%d" % (i, j), position=(x0 + i * GROUND_TILE, 0.0, z0 + j * GROUND_TILE), scale=(GROUND_TILE, 1, GROUND_TILE), components=[{"type": "MeshCollider", "mesh": "plane"}])
+            obj("Tile%d_%d" % (i, j), position=(x0 + i * GROUND_TILE, 0.0, z0 + j * GROUND_TILE),
+                scale=(GROUND_TILE, 1, GROUND_TILE), components=[{"type": "MeshCollider", "mesh": "plane"}])
             for i in range(tiles) for j in range(tiles)]),
     ]
     # Walls at the edge of the world keep the timer-less drive on the map.
@@ -816,7 +840,9 @@ def terrain(all_segments):
             offset = -half + GROUND_TILE * (i + 0.5)
             x = cx + (offset if along_x else dx)
             z = cz + (dz if along_x else offset)
-            walls.append(obj("Wall%d_%d" % (side + 1, i + 1), position=(x, 3, z), scale=(GROUND_TILE, 6, 4) if along_x else (4, 6, GROUND_TILE), components=[mesh("box", (0.45, 0.42, 0.38, 1)), box_collider()]))
+            walls.append(obj("Wall%d_%d" % (side + 1, i + 1), position=(x, 3, z),
+                             scale=(GROUND_TILE, 6, 4) if along_x else (4, 6, GROUND_TILE),
+                             components=[mesh("box", (0.45, 0.42, 0.38, 1)), box_collider()]))
     children.append(obj("Walls", children=walls))
     loop = []
     for i, a in enumerate(FREE_LOOP):
@@ -847,29 +873,15 @@ def terrain(all_segments):
 
 # --- the HUD ---------------------------------------------------------------
 
-def ui(name, rect=None, anchor=None, stretch=False, components=None, children=None, active=True):
-    comps = []
-    if stretch:
-        comps.append({"type": "UiRect", "stretch": True})
-    elif rect is not None:
-        c = {"type": "UiRect", "rect": vec(*rect)}
-        if anchor is not None:
-            c["anchor"] = vec(*anchor)
-        comps.append(c)
-    comps.extend(components or [])
-    return obj(name, active=active, components=comps, children=children)
+def hud_rect(xywh, anchor=(0.5, 0.5)):
+    return rect(*vec(*xywh), anchor=vec(*anchor))
 
 
-def label(name, text, rect, anchor=(0.5, 0.5), size=32, color=(1, 1, 1, 1), align="center", active=True):
-    return ui(name, rect, anchor, components=[{"type": "Label", "text": text, "fontSize": size, "color": vec(*color),
-                                              "align": align}], active=active)
-
-
-def button(name, text, operation, rect, anchor, color=(0.95, 0.6, 0.1, 1), target=("/HudCamera", "HudCameraScript")):
-    return ui(name, rect, anchor, components=[
-        {"type": "Button", "onClick": {"target": target[0], "component": target[1], "operation": operation},
-         "color": vec(*color)}],
-        children=[label("Text", text, (0, 0, rect[2], rect[3]), size=30)])
+def hud_button(name, text, operation, xywh, anchor, color=(0.95, 0.6, 0.1, 1),
+               target=("/HudCamera", "HudCameraScript")):
+    """A HUD button with the button's own corner rounding and its caption over the whole of it."""
+    return button(name, hud_rect(xywh, anchor), vec(*color), binding(target[0], target[1], operation), [
+        label("Text", text, 30, WHITE, hud_rect((0, 0, xywh[2], xywh[3])))], rounding=None)
 
 
 def with_components(o, *components):
@@ -880,36 +892,37 @@ def with_components(o, *components):
 CONTROL_FILL = (0.06, 0.08, 0.12, 0.55)
 
 
-def icon(name, sprite, rect, anchor=(0.5, 0.5), color=(1, 1, 1, 1)):
-    return ui(name, rect, anchor, components=[{"type": "Image", "sprite": sprite, "color": vec(*color),
+def icon(name, sprite, xywh, anchor=(0.5, 0.5), color=(1, 1, 1, 1)):
+    return obj(name, [hud_rect(xywh, anchor), {"type": "Image", "sprite": sprite, "color": vec(*color),
                                                "raycastTarget": False}])
 
 
-def pedal(name, rect, color):
+def pedal(name, xywh, color):
     """A foot pedal drawn from rounded plates: the pad and its ribs."""
-    w, h = rect[2], rect[3]
-    ribs = [ui("Rib%d" % (i + 1), (0, -h * 0.3 + i * h * 0.2, w * 0.7, h * 0.08), (0.5, 0.5), components=[
-        {"type": "Panel", "color": vec(0.06, 0.08, 0.12, 0.7), "rounding": r(h * 0.04), "raycastTarget": False}])
-        for i in range(4)]
-    return ui(name, rect, (0.5, 0.5), components=[{"type": "Panel", "color": vec(*color), "rounding": r(w * 0.2),
-                                       "raycastTarget": False}], children=ribs)
+    w, h = xywh[2], xywh[3]
+    ribs = [obj("Rib%d" % (i + 1), [hud_rect((0, -h * 0.3 + i * h * 0.2, w * 0.7, h * 0.08)),
+                                    {"type": "Panel", "color": vec(0.06, 0.08, 0.12, 0.7), "rounding": r(h * 0.04),
+                                     "raycastTarget": False}])
+            for i in range(4)]
+    return obj(name, [hud_rect(xywh), {"type": "Panel", "color": vec(*color), "rounding": r(w * 0.2),
+                                       "raycastTarget": False}], ribs)
 
 
-def hold(name, text, axis, value, rect, anchor, sprite=None, pedal_color=None):
+def hold(name, text, axis, value, xywh, anchor, sprite=None, pedal_color=None):
     """A control held down with a thumb: a dark translucent disc with its sign and a small caption."""
-    w, h = rect[2], rect[3]
+    w, h = xywh[2], xywh[3]
     if pedal_color is not None:
         sign = pedal("Pedal", (0, -12, w * 0.42, h * 0.56), pedal_color)
     else:
         sign = icon("Icon", sprite, (0, -12, h * 0.5, h * 0.5))
-    return ui(name, rect, anchor, components=[{"type": "HoldButton", "axis": axis, "value": r(value),
+    return obj(name, [hud_rect(xywh, anchor), {"type": "HoldButton", "axis": axis, "value": r(value),
                                                "color": vec(*CONTROL_FILL)}],
-              children=[sign, label("Text", text, (0, -12, w, 30), anchor=(0.5, 1), size=20,
-                                    color=(1, 1, 1, 0.85))])
+               [sign, label("Text", text, 20, vec(1, 1, 1, 0.85), hud_rect((0, -12, w, 30), (0.5, 1)))])
 
 
-def panel(name, rect, anchor=(0.5, 0.5), modal=False, color=(0.1, 0.12, 0.16, 0.85), style=None, stretch=False,
+def panel(name, xywh, anchor=(0.5, 0.5), modal=False, color=(0.1, 0.12, 0.16, 0.85), style=None, fill=False,
           raycast=True, children=None, active=True):
+    """A HUD plate: at `xywh` from `anchor`, or over the whole screen with `fill`."""
     p = {"type": "Panel", "color": vec(*color)}
     if modal:
         p["modal"] = True
@@ -917,19 +930,19 @@ def panel(name, rect, anchor=(0.5, 0.5), modal=False, color=(0.1, 0.12, 0.16, 0.
         p["style"] = style
     if not raycast:
         p["raycastTarget"] = False
-    return ui(name, rect, anchor, stretch=stretch, components=[p], children=children, active=active)
+    return obj(name, [stretch() if fill else hud_rect(xywh, anchor), p], children, active=active)
 
 
 def hud():
     big = 170  # thumb-sized pedals and steering
-    controls = ui("Controls", stretch=True, active=False, children=[
+    controls = obj("Controls", [stretch()], active=False, children=[
         hold("Left", "LEFT", "steer", -1, (30, -30, big, big), (0, 1), sprite="arrowLeft"),
         hold("Right", "RIGHT", "steer", 1, (30 + big + 20, -30, big, big), (0, 1), sprite="arrow"),
         hold("Accelerate", "GAS", "throttle", 1, (-30, -30, big, big + 40), (1, 1), pedal_color=(0.3, 0.85, 0.4, 1)),
         hold("Brake", "BRAKE", "brake", 1, (-(30 + big + 20), -30, big, big), (1, 1), pedal_color=(0.95, 0.3, 0.25, 1)),
         hold("Reverse", "REV", "throttle", -1, (-(30 + big + 20), -(30 + big + 20), big, 110), (1, 1),
              sprite="arrowDown"),
-        button("Reset", "RESET", "ResetCar1", (-250, 20, 140, 70), (1, 0), color=(0.3, 0.6, 0.9, 1)),
+        hud_button("Reset", "RESET", "ResetCar1", (-250, 20, 140, 70), (1, 0), color=(0.3, 0.6, 0.9, 1)),
     ])
     info_lines = [
         "Drive through the glowing gates one after another:",
@@ -938,46 +951,46 @@ def hud():
         "Stay on the road: water and spikes end the run.",
     ]
     info = panel("Info", (0, 0, 860, 460), modal=True, active=False, children=[
-        label("Title", "How to play", (0, 30, 800, 60), anchor=(0.5, 0), size=44),
-    ] + [label("Line%d" % (i + 1), t, (0, 110 + 52 * i, 820, 48), anchor=(0.5, 0), size=28)
+        label("Title", "How to play", 44, WHITE, hud_rect((0, 30, 800, 60), (0.5, 0))),
+    ] + [label("Line%d" % (i + 1), t, 28, WHITE, hud_rect((0, 110 + 52 * i, 820, 48), (0.5, 0)))
          for i, t in enumerate(info_lines)] + [
-        button("Ok", "OK", "OnclickInfo", (0, -30, 220, 80), (0.5, 1)),
+        hud_button("Ok", "OK", "OnclickInfo", (0, -30, 220, 80), (0.5, 1)),
     ])
     pause = panel("PauseMenu", (0, 0, 520, 540), modal=True, active=False, children=[
-        label("Title", "Paused", (0, 30, 480, 60), anchor=(0.5, 0), size=48),
-        button("Resume", "Resume", "resumeFunction", (0, 120, 360, 80), (0.5, 0)),
-        button("Restart", "Restart", "restart", (0, 220, 360, 80), (0.5, 0)),
-        button("MainMenu", "Main Menu", "Menu", (0, 320, 360, 80), (0.5, 0)),
-        button("Settings", "Settings", "Open", (0, 420, 360, 80), (0.5, 0), color=(0.35, 0.42, 0.52, 1),
-               target=("/Settings", "SettingsPanel")),
+        label("Title", "Paused", 48, WHITE, hud_rect((0, 30, 480, 60), (0.5, 0))),
+        hud_button("Resume", "Resume", "resumeFunction", (0, 120, 360, 80), (0.5, 0)),
+        hud_button("Restart", "Restart", "restart", (0, 220, 360, 80), (0.5, 0)),
+        hud_button("MainMenu", "Main Menu", "Menu", (0, 320, 360, 80), (0.5, 0)),
+        hud_button("Settings", "Settings", "Open", (0, 420, 360, 80), (0.5, 0), color=(0.35, 0.42, 0.52, 1),
+                   target=("/Settings", "SettingsPanel")),
     ])
-    hits = ui("Hits", (0, 110, 600, 70), (0.5, 0), children=[
-        label("FootHit", "GOAL!", (0, 0, 600, 70), size=52, color=(0.3, 1, 0.4, 1), active=False),
-        label("TriHit", "SMASH!", (0, 0, 600, 70), size=52, color=(1, 0.6, 0.2, 1), active=False),
-        label("VlcHit", "CONES!", (0, 0, 600, 70), size=52, color=(1, 0.4, 0.1, 1), active=False),
+    hits = obj("Hits", [hud_rect((0, 110, 600, 70), (0.5, 0))], [
+        label("FootHit", "GOAL!", 52, vec(0.3, 1, 0.4, 1), hud_rect((0, 0, 600, 70)), active=False),
+        label("TriHit", "SMASH!", 52, vec(1, 0.6, 0.2, 1), hud_rect((0, 0, 600, 70)), active=False),
+        label("VlcHit", "CONES!", 52, vec(1, 0.4, 0.1, 1), hud_rect((0, 0, 600, 70)), active=False),
     ])
     return obj("HUD", components=[{"type": "Canvas", "sortOrder": 10}], children=[
         panel("TimeBg", (20, 20, 230, 76), anchor=(0, 0), raycast=False, children=[
-            label("Clock", "", (0, 0, 230, 76), size=44),
+            label("Clock", "", 44, WHITE, hud_rect((0, 0, 230, 76))),
         ]),
         panel("CoinBg", (-20, 20, 230, 76), anchor=(1, 0), raycast=False, children=[
-            ui("CoinIcon", (14, 0, 52, 52), (0, 0.5), components=[{"type": "Image", "sprite": "coin"}]),
-            label("Score", "0", (-20, 0, 150, 76), anchor=(1, 0.5), size=44, align="right"),
+            obj("CoinIcon", [hud_rect((14, 0, 52, 52), (0, 0.5)), {"type": "Image", "sprite": "coin"}]),
+            label("Score", "0", 44, WHITE, hud_rect((-20, 0, 150, 76), (1, 0.5)), "right"),
         ]),
         hits,
         controls,
         # Outside the controls, so the run can be paused during the countdown too.
-        button("PauseButton", "II", "pauseFunction", (0, 20, 120, 80), (0.5, 0)),
+        hud_button("PauseButton", "II", "pauseFunction", (0, 20, 120, 80), (0.5, 0)),
         panel("Counter", (0, 0, 320, 220), raycast=False, color=(0, 0, 0, 0), children=[
-            with_components(label("GoText", "3", (0, 0, 320, 220), size=150, color=(1, 0.9, 0.2, 1), active=False),
+            with_components(label("GoText", "3", 150, vec(1, 0.9, 0.2, 1), hud_rect((0, 0, 320, 220)), active=False),
                             {"type": "AudioSource"}, {"type": "CountdownCue"}),
         ]),
         info,
         pause,
         # Restart and the main menu both wait 6 s behind it.
         with_components(
-            panel("Loading", None, modal=True, style="loading", stretch=True, color=(0.05, 0.06, 0.08, 1), children=[
-                label("Text", "Loading...", (0, 0, 600, 80), size=48),
+            panel("Loading", None, modal=True, style="loading", fill=True, color=(0.05, 0.06, 0.08, 1), children=[
+                label("Text", "Loading...", 48, WHITE, hud_rect((0, 0, 600, 80))),
             ]),
             {"type": "LoadingBar", "seconds": 6}),
     ])
