@@ -14,7 +14,7 @@ The output is the same byte for byte on every run.
 
 import argparse
 
-from scene_kit import binding, image, label, obj, rect, scene_path, stretch, text_button, write_scene
+from scene_kit import WHITE, binding, image, label, obj, rect, scene_path, stretch, text_button, write_scene
 
 # The game's own store page; the main menu's rate link opens the same page.
 STORE_PAGE_LINK = "https://play.google.com/store/apps/details?id=com.ridgeway.driving"
@@ -32,7 +32,6 @@ ORANGE_BUTTON = [0.96, 0.60, 0.10, 1.0]
 SLATE_BUTTON = [0.30, 0.34, 0.45, 1.0]
 GOLD = [1.00, 0.80, 0.22, 1.0]
 ICE = [0.55, 0.82, 1.00, 1.0]
-WHITE = [1.0, 1.0, 1.0, 1.0]
 MUTED = [0.66, 0.70, 0.80, 1.0]
 DIM = [0.0, 0.0, 0.0, 0.62]
 LOADING = [0.03, 0.04, 0.07, 1.0]

@@ -2,7 +2,7 @@
 """Builds the play scene "GamePlay" into content/scenes/gameplay.json.
 
 The scene holds everything a career level, a jump level and the timer-less
-drive need: the six garage vehicles under /Cars, the spawn container with one
+drive need: the garage's vehicles under /Cars, the spawn container with one
 entry per level number, the ten career routes under /OldLevels, the five jump
 courses under /JumpLevels, the level run with its HUD, the end-point pointer
 and the chase camera. Roads, ramps and scenery are MeshRenderer primitives.
@@ -171,7 +171,6 @@ WATER = (0.15, 0.4, 0.8, 1)
 SPIKES = (0.85, 0.35, 0.1, 1)
 GATE = (0.2, 0.85, 1.0, 1)
 FINISH = (1.0, 0.85, 0.1, 1)
-WHITE = (1, 1, 1, 1)
 POINTER = (1, 0.8, 0.1, 1)
 POINTER_RIM = (0.35, 0.2, 0.02, 1)
 

@@ -6,7 +6,7 @@ objects on and off:
 
   * the main menu: title, Play, rate, more games and two cross-promotion
     buttons over the showroom, which the menu camera circles;
-  * the garage: six vehicles on the turntable, browsed left and right, with
+  * the garage: the vehicles on the turntable, browsed left and right, with
     the coin counter, free coins, lock, price and unlock or select, and the
     garage camera orbiting the vehicle as the player drags;
   * the mode panel: career, jump levels and the free drive as cards in a
@@ -30,7 +30,7 @@ import argparse
 import math
 
 import vehicle_roster
-from scene_kit import (binding, button, icon_button, image, label, obj, part, rect, scene_path, stretch,
+from scene_kit import (WHITE, binding, button, icon_button, image, label, obj, part, rect, scene_path, stretch,
                        text_button, write_scene)
 from vehicle_body import body_parts, DARK_TRIM, HEADLIGHT, TYRE
 
@@ -72,7 +72,6 @@ RED = [0.84, 0.24, 0.20, 1.0]
 SLATE = [0.30, 0.34, 0.45, 1.0]
 SLATE_SEE_THROUGH = [0.30, 0.34, 0.45, 0.85]
 GOLD = [1.00, 0.80, 0.22, 1.0]
-WHITE = [1.0, 1.0, 1.0, 1.0]
 MUTED = [0.66, 0.70, 0.80, 1.0]
 DIM = [0.0, 0.0, 0.0, 0.62]
 LOADING = [0.03, 0.04, 0.07, 1.0]

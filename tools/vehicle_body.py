@@ -11,7 +11,7 @@ size, the vehicle facing +z, +x is its left.
 
 from collections import namedtuple
 
-from scene_kit import obj, part
+from scene_kit import part
 
 PAINT = "paint"  # stands for the vehicle's own colour in a part list
 
