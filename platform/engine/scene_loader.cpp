@@ -392,6 +392,7 @@ bool SceneBuilder::build(std::vector<std::string>& errors) {
       stack.pop_back();
       for (const auto& c : o->components()) {
         std::vector<std::string> problems;
+        findUnsetSettings(*c, problems);
         c->checkContent(problems);
         for (const auto& p : problems) errors.push_back("scene: " + file + " " + o->path() + ": " + c->type().name + ": " + p);
       }
