@@ -85,6 +85,10 @@ struct FieldDesc {
   std::function<void*(void*)> address;  // from the owner (component or record) to the field
   bool required = false;
   const char* whyRequired = nullptr;
+  void require(Required r) {
+    required = true;
+    whyRequired = r.why;
+  }
 };
 
 struct OperationDesc {
@@ -179,8 +183,7 @@ class RecordBuilder {
   template <Requirable M>
   RecordBuilder& field(const char* name, M R::*member, Required required) {
     field(name, member);
-    desc_.fields.back().required = true;
-    desc_.fields.back().whyRequired = required.why;
+    desc_.fields.back().require(required);
     return *this;
   }
 
@@ -230,8 +233,7 @@ class TypeBuilder {
   template <Requirable M>
   TypeBuilder& field(const char* name, M T::*member, Required required) {
     field(name, member);
-    type_.fields.back().required = true;
-    type_.fields.back().whyRequired = required.why;
+    type_.fields.back().require(required);
     return *this;
   }
   TypeBuilder& op(const char* name, void (T::*fn)()) {
