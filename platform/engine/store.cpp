@@ -43,9 +43,11 @@ uint64_t replay(const fs::path& logPath, uint64_t committed, store::ValueMap& va
   }
   store::DecodedLog log = store::decodeLog(*bytes);
   if (soundBytes != nullptr) *soundBytes = log.usedBytes;
-  if (log.discardedBytes > 0) {
-    logLine("store: dropped " + countOf(log.discardedBytes, "byte") + " at the end of " + logPath.string() +
-            ": a change the disk never finished writing (after a power cut or a crash of the system)");
+  // A change cut short was being written as the game was killed; it never
+  // returned, so dropping it loses nothing that was saved.
+  if (log.discardedBytes > 0 && !log.cutShort) {
+    logLine("store: dropped " + countOf(log.discardedBytes, "damaged byte") + " at the end of " + logPath.string() +
+            " (the disk lost part of the latest changes, as after a power cut)");
   }
   uint64_t last = committed;
   for (store::LoggedBatch& batch : log.batches) {

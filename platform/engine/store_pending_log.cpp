@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -160,6 +161,14 @@ DecodedLog decodeLog(std::string_view bytes) {
   }
   log.usedBytes = at;
   log.discardedBytes = bytes.size() - at;
+  const std::string_view rest = bytes.substr(at);
+  if (rest.size() < kHeaderBytes) {
+    log.cutShort = !rest.empty() && kMagic.starts_with(rest.substr(0, std::min(rest.size(), kMagic.size())));
+  } else if (rest.starts_with(kMagic)) {
+    Reader header(rest.substr(kMagic.size(), 4));
+    const uint32_t length = *header.u32();
+    log.cutShort = length <= kMaxPayload && rest.size() - kHeaderBytes < length;
+  }
   return log;
 }
 

@@ -29,6 +29,9 @@ struct DecodedLog {
   std::vector<LoggedBatch> batches;
   size_t usedBytes = 0;       // bytes of whole, sound records from the start
   size_t discardedBytes = 0;  // bytes after them that are not a sound record
+  // The discarded bytes are the start of a record and nothing else: the
+  // game stopped while writing it, so that change had not returned yet.
+  bool cutShort = false;
 };
 // Every sound record from the start, stopping at the first that is cut
 // short or damaged. Never throws.
