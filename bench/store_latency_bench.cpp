@@ -76,5 +76,12 @@ int main(int argc, char** argv) {
     store.setInt("Score", 150 * i);
     store.setInt("UnlockedLevel", i);
   });
+  // The same credit saved as one, as the result screen does it.
+  measure("credit in one transaction", count, [](rw::ProgressStore& store, int i) {
+    auto together = store.transaction();
+    store.setInt("TotalEarning", 150 * i);
+    store.setInt("Score", 150 * i);
+    store.setInt("UnlockedLevel", i);
+  });
   return 0;
 }
