@@ -153,6 +153,8 @@ void VehicleSelection::unlockFunction() {
   if (i < 1 || i >= kFlaggedVehicles) return;
   int coins = storedCoins();
   if (coins < charge(i)) return;
+  // Paid and unlocked together, or neither.
+  auto together = progress::store().transaction();
   progress::set(progress::kTotalEarning, coins - charge(i));
   progress::store().setInt(progress::vehicleFlag(i + 1), 1);
 }

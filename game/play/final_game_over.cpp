@@ -53,6 +53,9 @@ void FinalGameOver::start() {
   AudioSystem::instance().setPaused(false);
   engine().clock().setTimeScale(1.0);
 
+  // The credit, the score and the unlock are saved as one, so a game killed
+  // on this screen never keeps the coins without the score.
+  auto together = progress::store().transaction();
   const int earning = progress::get(progress::kEarning);
   const int timeLeft = progress::get(progress::kTime);
   progress::set(progress::kTotalEarning, addStored(progress::get(progress::kTotalEarning), earning, "TotalEarning"));

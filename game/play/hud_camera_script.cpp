@@ -317,6 +317,7 @@ void HudCameraScript::scoreadd() {
 }
 
 void HudCameraScript::LevelComplete() {
+  auto together = progress::store().transaction();  // the outcome record is saved as one
   progress::set(progress::kEarning, kEarning);
   progress::set(progress::kTime, wholeSeconds(mytime));
   setActive(controls, false);

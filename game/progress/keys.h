@@ -78,8 +78,10 @@ inline bool has(IntKey key) { return store().hasKey(key.name); }
 inline bool has(FloatKey key) { return store().hasKey(key.name); }
 inline bool has(StringKey key) { return store().hasKey(key.name); }
 
-// The outcome record, written in the order the result screen relies on.
+// The outcome record, written in the order the result screen relies on and
+// saved as one: a run cut short never leaves half a record.
 inline void writeOutcome(int earning, int timeLeft, std::string_view outcome) {
+  auto together = store().transaction();
   set(kEarning, earning);
   set(kTime, timeLeft);
   set(kGameOver, outcome);
