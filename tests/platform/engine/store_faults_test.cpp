@@ -121,10 +121,13 @@ TEST_F(ProgressStoreFaultTest, FullDiskIsToldOnceAndSavedWhenRoomReturns) {
         store->setInt("Score", 900);
         check.expect(store->getInt("TotalEarning") == 900, "reads see the kept value");
         check.expect(store->unsavedCount() == 2, "both keys wait in memory");
+        // Let the store thread meet the full disk too, so its line is in the log whatever the timing.
+        check.expect(!store->flush(std::chrono::milliseconds(300)), "nothing is committed while the disk is full");
         const auto notices = store->takeNotices();
         check.expect(notices.size() == 1 && notices[0].find("cannot be saved") != std::string::npos,
                      "the player is told once");
-        check.expect(logCount("could not save") == 1, "one log line for the episode:\n" + allLog());
+        check.expect(logCount("could not save \"") == 1, "one line for the pending log:\n" + allLog());
+        check.expect(logCount("could not save progress") == 1, "one line for the file:\n" + allLog());
         runOutOfRoom(RLIM_INFINITY);
         check.expect(store->flush(), "the kept values are saved once there is room");
         check.expect(store->unsavedCount() == 0, "nothing waits any more");
