@@ -11,7 +11,7 @@
 #include "platform/engine/store.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_system.h"
-#include "platform/render/scene_meshes.h"
+#include "platform/scene/scene_meshes.h"
 #include "platform/scene/scene_view.h"
 #include "platform/services/url_opener.h"
 

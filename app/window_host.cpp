@@ -6,19 +6,19 @@
 #include <cmath>
 
 #include "game/flow/settings_panel.h"
+#include "game/play/run_pause.h"
 #include "game/progress/keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/input/sdl_input.h"
 #include "platform/render/image.h"
-#include "platform/render/run_pause.h"
-#include "platform/render/scene_meshes.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/render/sdl_input.h"
+#include "platform/render/ui_draw.h"
+#include "platform/render/ui_painter.h"
 #include "platform/render/window.h"
-#include "platform/ui/ui_draw.h"
-#include "platform/ui/ui_painter.h"
+#include "platform/scene/scene_meshes.h"
 #include "platform/ui/ui_system.h"
 
 namespace rw {

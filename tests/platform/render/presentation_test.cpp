@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "app/game_host.h"
+#include "game/play/run_pause.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/engine_sound.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/reflection.h"
-#include "platform/render/run_pause.h"
 #include "platform/ui/loading_bar.h"
 #include "platform/ui/widgets.h"
-#include "tests/platform/render/test_content.h"
+#include "tests/support/test_content.h"
 
 namespace rw {
 namespace {

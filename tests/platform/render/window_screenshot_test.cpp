@@ -12,7 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/render/image.h"
 #include "platform/render/window.h"
-#include "tests/platform/render/test_content.h"
+#include "tests/support/test_content.h"
 
 namespace rw {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/scenario/runner.h"
 #include "platform/audio/audio_source.h"
-#include "tests/platform/render/test_content.h"
+#include "tests/support/test_content.h"
 
 namespace rw {
 namespace {
