@@ -3,7 +3,7 @@
 #include "game/flow/menu_adverts.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
+#include "game/shared/scene_access.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
+#include "game/shared/scene_access.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
 

@@ -6,7 +6,7 @@
 #include "game/play/ballonmovement.h"
 #include "game/play/bodies.h"
 #include "game/play/hud_camera_script.h"
-#include "game/scene_access.h"
+#include "game/shared/scene_access.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/vehicle_controller.h"
 

@@ -7,8 +7,8 @@
 
 #include "game/play/run_numbers.h"
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
-#include "game/scenes.h"
+#include "game/shared/scene_access.h"
+#include "game/shared/scenes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
