@@ -13,7 +13,7 @@
 namespace rw {
 
 void checkp::start() {
-  AudioSystem::instance().setPaused(false);
+  audioSystem().setPaused(false);
   if (Rigidbody* body = gameObject().getComponent<Rigidbody>()) body->setKinematic(false);
   engine().clock().setTimeScale(1);
 }

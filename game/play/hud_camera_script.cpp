@@ -75,7 +75,7 @@ void HudCameraScript::jLStart() {
 }
 
 void HudCameraScript::levelSetUp(int storedLevel, const char* key, int firstNumber) {
-  AudioSystem::instance().setPaused(false);
+  audioSystem().setPaused(false);
   setActive(controls, false);
   GameObject* car = chosenVehicle();
   target = car ? car->ref() : ObjectRef{};
@@ -288,7 +288,7 @@ void HudCameraScript::pauseFunction() {
   setActive(controls, false);
   isPause = true;
   engine().clock().setTimeScale(0);
-  AudioSystem::instance().setPaused(true);
+  audioSystem().setPaused(true);
   setActive(pauseMenu, true);
 }
 
@@ -297,7 +297,7 @@ void HudCameraScript::resumeFunction() {
   if (VehicleController* controller = targetController()) controller->setEnabled(true);
   setActive(controls, true);
   isPause = false;
-  AudioSystem::instance().setPaused(false);
+  audioSystem().setPaused(false);
   setActive(pauseMenu, false);
   engine().clock().setTimeScale(1);
 }

@@ -23,6 +23,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/engine.h"
+
 namespace rw {
 
 struct ProgressStoreOptions {
@@ -98,5 +100,8 @@ class ProgressStore {
 
 // The store's file in the player's data folder.
 std::filesystem::path defaultStorePath();
+
+// The running engine's progress store, provided by the game host; throws when none is.
+inline ProgressStore& store() { return engine().service<ProgressStore>(); }
 
 }  // namespace rw

@@ -20,7 +20,7 @@ bool safeRelativePath(const std::filesystem::path& path) {
 
 SceneMeshes::SceneMeshes(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
 
-SceneMeshes* SceneMeshes::current() { return Engine::exists() ? Engine::current().service<SceneMeshes>() : nullptr; }
+SceneMeshes* SceneMeshes::current() { return Engine::exists() ? Engine::current().findService<SceneMeshes>() : nullptr; }
 
 MeshId SceneMeshes::shared(std::string_view name) {
   const std::string key(name);

@@ -20,6 +20,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
+#include "tests/support/test_log.h"
 
 namespace rw {
 namespace {
@@ -192,10 +193,10 @@ TEST(ProgressStoreKillTest, EveryReturnedWriteSurvivesSigkill) {
     } else {
       ASSERT_TRUE(reports.empty()) << "writes returned but there is no file";
     }
-    Log::instance().reset();
+    testing::TestLog log;
     ProgressStore store(file);
     ASSERT_TRUE(store.persistent());
-    EXPECT_TRUE(Log::instance().lines().empty()) << Log::instance().lines().front();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     for (const Write& write : returned) expectHolds(store, write);
     storedMarker = store.getInt("Last", -1);
     EXPECT_TRUE(storedMarker == markerMayBe[0] || storedMarker == markerMayBe[1])

@@ -45,7 +45,7 @@ struct Fixture {
     if (!host->boot("Collect", &error)) ADD_FAILURE() << error;
   }
   Engine& engine() { return host->engine(); }
-  render::SceneMeshes& meshes() { return *engine().service<render::SceneMeshes>(); }
+  render::SceneMeshes& meshes() { return engine().service<render::SceneMeshes>(); }
   GameObject& object(const char* path) { return *engine().findByPath(path); }
 };
 
@@ -170,7 +170,7 @@ TEST(SceneMeshes, ResolvesShapesAndContentFilesAndRefusesPathsOutsideTheContent)
   // The scene's own bad reference was logged once when it was first drawn or asked for.
   meshes.shared("meshes/../../secret.obj");
   int lines = 0;
-  for (const auto& line : Log::instance().lines()) lines += line.find("secret.obj") != std::string::npos;
+  for (const auto& line : runLog().lines()) lines += line.find("secret.obj") != std::string::npos;
   EXPECT_EQ(lines, 1);
 }
 
