@@ -1,8 +1,8 @@
 #include "game/flow/profile_input.h"
 
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
-#include "game/scenes.h"
+#include "game/shared/scene_access.h"
+#include "game/shared/scenes.h"
 
 namespace rw {
 

@@ -32,16 +32,16 @@ constexpr std::string_view kInMemoryOnly = "; progress is kept in memory for thi
 
 // The pending log's batches the file does not hold yet, applied to `values`
 // in order; logs what could not be read. Returns the last batch number seen.
-uint64_t replay(const fs::path& logPath, uint64_t committed, store::ValueMap& values,
-                std::vector<store::LoggedBatch>* unsaved, size_t* soundBytes) {
+uint64_t replay(const fs::path& logPath, uint64_t committed, storage::ValueMap& values,
+                std::vector<storage::LoggedBatch>* unsaved, size_t* soundBytes) {
   std::string error;
-  const auto bytes = store::PendingLog::readAll(logPath, error);
+  const auto bytes = storage::PendingLog::readAll(logPath, error);
   if (!bytes) {
     logLine("store: could not read the pending changes in " + logPath.string() + " (" + error +
             "); the latest changes of the last run may be missing");
     return committed;
   }
-  store::DecodedLog log = store::decodeLog(*bytes);
+  storage::DecodedLog log = storage::decodeLog(*bytes);
   if (soundBytes != nullptr) *soundBytes = log.usedBytes;
   // A change cut short was being written as the game was killed; it never
   // returned, so dropping it loses nothing that was saved.
@@ -50,10 +50,10 @@ uint64_t replay(const fs::path& logPath, uint64_t committed, store::ValueMap& va
             " (the disk lost part of the latest changes, as after a power cut)");
   }
   uint64_t last = committed;
-  for (store::LoggedBatch& batch : log.batches) {
+  for (storage::LoggedBatch& batch : log.batches) {
     last = std::max(last, batch.number);
     if (batch.number <= committed) continue;
-    for (store::Entry& entry : batch.entries) values[entry.key] = entry.value;
+    for (storage::Entry& entry : batch.entries) values[entry.key] = entry.value;
     if (unsaved != nullptr) unsaved->push_back(std::move(batch));
   }
   return last;
@@ -87,23 +87,23 @@ void ProgressStore::keepInMemory(const std::string& what) {
 }
 
 void ProgressStore::openForWriting(const ProgressStoreOptions& options) {
-  auto log = std::make_unique<store::PendingLog>();
+  auto log = std::make_unique<storage::PendingLog>();
   std::string error;
   switch (log->open(pendingLogPath_, error)) {
-    case store::PendingLog::Opened::Locked: break;
-    case store::PendingLog::Opened::HeldByAnother:
+    case storage::PendingLog::Opened::Locked: break;
+    case storage::PendingLog::Opened::HeldByAnother:
       openReadOnly(options, "is in use by another copy of the game");
       return;
-    case store::PendingLog::Opened::ReadOnly:
+    case storage::PendingLog::Opened::ReadOnly:
       openReadOnly(options, "is in a folder that cannot be written (" + error + ")");
       return;
-    case store::PendingLog::Opened::Failed:
+    case storage::PendingLog::Opened::Failed:
       keepInMemory("could not open " + pendingLogPath_.string() + " (" + error + ")");
       return;
   }
 
   const std::string where = path_.string();
-  using store::Database;
+  using storage::Database;
   Database::Opened opened = Database::open(path_, Database::Access::ReadWrite, options.busyTimeout, values_);
   if (opened.problem == Database::Problem::Unavailable) {
     keepInMemory("could not open the progress file " + where + " (" + opened.reason + ")");
@@ -112,7 +112,7 @@ void ProgressStore::openForWriting(const ProgressStoreOptions& options) {
   if (opened.problem == Database::Problem::Damaged) {
     const std::string damaged = "the progress file " + where + " was damaged (" + opened.reason + ")";
     opened.db.reset();
-    const auto moved = store::moveAside(path_);
+    const auto moved = storage::moveAside(path_);
     if (const auto* why = std::get_if<std::string>(&moved)) {
       keepInMemory(damaged + " and could not be moved aside (" + *why + ")");
       return;
@@ -129,19 +129,19 @@ void ProgressStore::openForWriting(const ProgressStoreOptions& options) {
   }
 
   // Changes of the last run that were logged but never reached the file.
-  std::vector<store::LoggedBatch> unsaved;
+  std::vector<storage::LoggedBatch> unsaved;
   size_t soundBytes = 0;
   lastNumber_ = replay(pendingLogPath_, opened.db->logPosition(), values_, &unsaved, &soundBytes);
   if (!log->cutTo(soundBytes, error)) {
     logLine("store: could not cut the unfinished change off " + pendingLogPath_.string() + " (" + error + ")");
   }
-  writer_ = std::make_unique<store::Writer>(std::move(opened.db), std::move(log), where);
+  writer_ = std::make_unique<storage::Writer>(std::move(opened.db), std::move(log), where);
   closePatience_ = options.busyTimeout;
-  for (store::LoggedBatch& batch : unsaved) writer_->requeue(batch.number, std::move(batch.entries));
+  for (storage::LoggedBatch& batch : unsaved) writer_->requeue(batch.number, std::move(batch.entries));
 }
 
 void ProgressStore::openReadOnly(const ProgressStoreOptions& options, const std::string& why) {
-  using store::Database;
+  using storage::Database;
   const std::string where = path_.string();
   uint64_t committed = 0;
   std::error_code ec;
@@ -260,7 +260,7 @@ void ProgressStore::endTransaction() {
 }
 
 void ProgressStore::save(const std::vector<std::string>& keys) {
-  store::Batch batch;
+  storage::Batch batch;
   batch.reserve(keys.size());
   for (const std::string& key : keys) batch.push_back({key, values_.find(key)->second});
   const uint64_t number = ++lastNumber_;

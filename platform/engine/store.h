@@ -31,10 +31,11 @@
 #include <vector>
 
 #include "platform/engine/store_value.h"
+#include "platform/engine/engine.h"
 
 namespace rw {
 
-namespace store {
+namespace storage {
 class Writer;
 }
 
@@ -109,7 +110,7 @@ class ProgressStore {
   std::vector<std::string> takeNotices();
 
  private:
-  using Value = store::Value;
+  using Value = storage::Value;
   enum class Notice { CannotSave, NotSaving };
 
   ProgressStore();
@@ -126,8 +127,8 @@ class ProgressStore {
 
   std::filesystem::path path_;
   std::filesystem::path pendingLogPath_;
-  store::ValueMap values_;
-  std::unique_ptr<store::Writer> writer_;
+  storage::ValueMap values_;
+  std::unique_ptr<storage::Writer> writer_;
   std::chrono::milliseconds closePatience_{0};
   uint64_t lastNumber_ = 0;
   int transactionDepth_ = 0;
@@ -141,5 +142,8 @@ class ProgressStore {
 
 // The store's file in the player's data folder.
 std::filesystem::path defaultStorePath();
+
+// The running engine's progress store, provided by the game host; throws when none is.
+inline ProgressStore& store() { return engine().service<ProgressStore>(); }
 
 }  // namespace rw

@@ -15,7 +15,7 @@
 //   [database]      one checked connection to the progress file
 //   [moving aside]  keeping a damaged file next to itself
 
-namespace rw::store {
+namespace rw::storage {
 namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- [helpers]
@@ -419,4 +419,4 @@ std::variant<fs::path, std::string> moveAside(const fs::path& path) {
   return target;
 }
 
-}  // namespace rw::store
+}  // namespace rw::storage

@@ -15,7 +15,7 @@
 
 #include "platform/engine/store_value.h"
 
-namespace rw::store {
+namespace rw::storage {
 
 class Database {
  public:
@@ -69,4 +69,4 @@ class Database {
 // Never deletes anything. Returns the new path, or the reason it failed.
 std::variant<std::filesystem::path, std::string> moveAside(const std::filesystem::path& path);
 
-}  // namespace rw::store
+}  // namespace rw::storage

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace rw::store {
+namespace rw::storage {
 
 namespace {
 
@@ -281,4 +281,4 @@ void PendingLog::reserve() {
   (void)::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, kReservedBytes);
 }
 
-}  // namespace rw::store
+}  // namespace rw::storage

@@ -16,7 +16,7 @@
 
 #include "platform/engine/store_value.h"
 
-namespace rw::store {
+namespace rw::storage {
 
 // The bytes of record number `number`, ready to append.
 std::string encodeRecord(uint64_t number, const Batch& batch);
@@ -68,4 +68,4 @@ class PendingLog {
   bool broken_ = false;  // a cut-off record could not be taken back
 };
 
-}  // namespace rw::store
+}  // namespace rw::storage

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace rw::store {
+namespace rw::storage {
 
 using Value = std::variant<int, float, std::string>;
 
@@ -27,4 +27,4 @@ struct KeyHash {
 };
 using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
-}  // namespace rw::store
+}  // namespace rw::storage

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-namespace rw::store {
+namespace rw::storage {
 
 namespace {
 using namespace std::chrono_literals;
@@ -128,4 +128,4 @@ void Writer::commitTaken(std::unique_lock<std::mutex>& lock) {
   done_.notify_all();
 }
 
-}  // namespace rw::store
+}  // namespace rw::storage

@@ -21,7 +21,7 @@
 #include "platform/engine/store_pending_log.h"
 #include "platform/engine/store_value.h"
 
-namespace rw::store {
+namespace rw::storage {
 
 class Writer {
  public:
@@ -72,4 +72,4 @@ class Writer {
   std::thread thread_;
 };
 
-}  // namespace rw::store
+}  // namespace rw::storage

@@ -19,6 +19,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
 #include "platform/engine/store_pending_log.h"
+#include "tests/support/test_log.h"
 
 namespace rw {
 namespace {
@@ -26,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 size_t logCount(std::string_view needle) {
-  const auto& lines = Log::instance().lines();
+  const auto& lines = runLog().lines();
   return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
     return line.find(needle) != std::string::npos;
   }));
@@ -34,7 +35,7 @@ size_t logCount(std::string_view needle) {
 
 std::string allLog() {
   std::string text;
-  for (const std::string& line : Log::instance().lines()) text += line + "\n";
+  for (const std::string& line : runLog().lines()) text += line + "\n";
   return text;
 }
 
@@ -61,8 +62,9 @@ class ChildChecks {
 
 class ProgressStoreFaultTest : public ::testing::Test {
  protected:
+  testing::TestLog log_;
   void SetUp() override {
-    Log::instance().reset();
+    testing::restartLog();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() / ("rw_store_faults_" + std::to_string(::getpid()) + "_" + test->name());
     fs::remove_all(dir_);
@@ -225,8 +227,8 @@ TEST_F(ProgressStoreFaultTest, KillAfterATransactionKeepsAllOfIt) {
 // ---------------------------------------------------------------- the pending log
 
 TEST(PendingLogTest, DamagedTailIsDroppedAndEverySoundRecordKept) {
-  const std::string first = store::encodeRecord(1, {{"TotalEarning", 150}, {"Score", 150}});
-  const std::string second = store::encodeRecord(2, {{"ProfileName", std::string("Ada")}, {"Volume", 0.5f}});
+  const std::string first = storage::encodeRecord(1, {{"TotalEarning", 150}, {"Score", 150}});
+  const std::string second = storage::encodeRecord(2, {{"ProfileName", std::string("Ada")}, {"Volume", 0.5f}});
   struct Row {
     const char* name;
     std::string tail;
@@ -248,7 +250,7 @@ TEST(PendingLogTest, DamagedTailIsDroppedAndEverySoundRecordKept) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const store::DecodedLog log = store::decodeLog(first + row.tail);
+    const storage::DecodedLog log = storage::decodeLog(first + row.tail);
     ASSERT_EQ(log.batches.size(), row.records);
     EXPECT_EQ(log.batches[0].number, 1u);
     ASSERT_EQ(log.batches[0].entries.size(), 2u);
@@ -266,7 +268,7 @@ TEST(PendingLogTest, DamagedTailIsDroppedAndEverySoundRecordKept) {
 // A kill can cut a change short as it is written (it never returned); a
 // power cut can leave damage. Either is dropped, and later writes count.
 TEST_F(ProgressStoreFaultTest, UnfinishedPendingChangeIsDroppedAndLaterWritesStillCount) {
-  std::string damaged = store::encodeRecord(99, {{"Level", 9}});
+  std::string damaged = storage::encodeRecord(99, {{"Level", 9}});
   damaged.back() ^= 0x10;
   struct Row {
     const char* name;
@@ -274,14 +276,14 @@ TEST_F(ProgressStoreFaultTest, UnfinishedPendingChangeIsDroppedAndLaterWritesSti
     size_t logLines;
   };
   const Row rows[] = {
-      {"cut short by a kill", store::encodeRecord(99, {{"Level", 9}}).substr(0, 20), 0},
+      {"cut short by a kill", storage::encodeRecord(99, {{"Level", 9}}).substr(0, 20), 0},
       {"damaged by a power cut", damaged, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    Log::instance().reset();
+    testing::restartLog();
     {
       ProgressStore store(file_);
       store.setInt("Level", 3);
@@ -293,7 +295,7 @@ TEST_F(ProgressStoreFaultTest, UnfinishedPendingChangeIsDroppedAndLaterWritesSti
       EXPECT_EQ(logCount("dropped"), row.logLines) << allLog();
       store.setInt("Level", 4);
     }
-    Log::instance().reset();
+    testing::restartLog();
     EXPECT_EQ(ProgressStore(file_).getInt("Level"), 4);
     EXPECT_TRUE(allLog().empty()) << allLog();
   }
@@ -306,7 +308,7 @@ TEST_F(ProgressStoreFaultTest, PendingChangesOlderThanTheFileAreNotReplayed) {
     store.setInt("Level", 5);
     ASSERT_TRUE(store.flush());
   }
-  appendBytes(pendingLogOf(file_), store::encodeRecord(1, {{"Level", 1}}));
+  appendBytes(pendingLogOf(file_), storage::encodeRecord(1, {{"Level", 1}}));
   EXPECT_EQ(ProgressStore(file_).getInt("Level"), 5);
 }
 

@@ -23,6 +23,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
+#include "tests/support/test_log.h"
 
 namespace rw {
 namespace {
@@ -198,10 +199,10 @@ TEST(ProgressStoreKillTest, EveryReturnedWriteSurvivesSigkill) {
     } else {
       ASSERT_TRUE(reports.empty()) << "writes returned but there is no file";
     }
-    Log::instance().reset();
+    testing::TestLog log;
     ProgressStore store(file);
     ASSERT_TRUE(store.persistent());
-    EXPECT_TRUE(Log::instance().lines().empty()) << Log::instance().lines().front();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     for (const Write& write : returned) expectHolds(store, write);
     storedMarker = store.getInt("Last", -1);
     EXPECT_TRUE(storedMarker == markerMayBe[0] || storedMarker == markerMayBe[1])
@@ -278,10 +279,10 @@ TEST(ProgressStoreKillTest, WritesThatBelongTogetherAreAllThereOrNone) {
       ASSERT_EQ(integrityCheck(file), "ok");
     }
 
-    Log::instance().reset();
+    testing::TestLog log;
     ProgressStore store(file);
     ASSERT_TRUE(store.persistent());
-    EXPECT_TRUE(Log::instance().lines().empty()) << Log::instance().lines().front();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     const int score = store.getInt("Score");
     const int credits = score / kCoinsPerFinish;
     EXPECT_EQ(score % kCoinsPerFinish, 0);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "tests/support/test_log.h"
 
 namespace rw {
 namespace {
@@ -34,7 +35,7 @@ void writeBytes(const fs::path& path, std::string_view bytes) {
 }
 
 size_t logCount(std::string_view needle) {
-  const auto& lines = Log::instance().lines();
+  const auto& lines = runLog().lines();
   return static_cast<size_t>(std::count_if(
       lines.begin(), lines.end(),
       [&](const std::string& line) { return line.find(needle) != std::string::npos; }));
@@ -42,7 +43,7 @@ size_t logCount(std::string_view needle) {
 
 std::string allLog() {
   std::string text;
-  for (const std::string& line : Log::instance().lines()) text += line + "\n";
+  for (const std::string& line : runLog().lines()) text += line + "\n";
   return text;
 }
 
@@ -77,7 +78,7 @@ class RawDb {
 class ProgressStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::instance().reset();
+    testing::restartLog();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() /
            ("rw_store_" + std::to_string(::getpid()) + "_" + test->name());
@@ -102,6 +103,7 @@ class ProgressStoreTest : public ::testing::Test {
     return found;
   }
 
+  testing::TestLog log_;
   fs::path dir_;
   fs::path file_;
 };
@@ -367,7 +369,7 @@ TEST_F(ProgressStoreTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
     SCOPED_TRACE(row.name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    Log::instance().reset();
+    testing::restartLog();
     row.damage(file_);
     const std::string original = readBytes(file_);
 
@@ -381,8 +383,8 @@ TEST_F(ProgressStoreTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
     const auto moved = movedAsideFiles();
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_TRUE(readBytes(moved[0]) == original) << "the moved file differs from the damaged one";
-    ASSERT_EQ(Log::instance().lines().size(), 1u) << allLog();
-    const std::string& line = Log::instance().lines()[0];
+    ASSERT_EQ(runLog().lines().size(), 1u) << allLog();
+    const std::string& line = runLog().lines()[0];
     EXPECT_NE(line.find("the progress file " + file_.string() + " was damaged"), std::string::npos)
         << line;
     EXPECT_NE(line.find("it was moved to " + moved[0].string()), std::string::npos) << line;
@@ -436,7 +438,7 @@ TEST_F(ProgressStoreTest, BadRowsAreSkippedByName) {
     db.exec("INSERT INTO progress VALUES('FloatWithoutBits', 2, NULL, 1.5, NULL)");
     db.exec("INSERT INTO progress VALUES('TextWithoutValue', 3, NULL, NULL, NULL)");
   }
-  Log::instance().reset();
+  testing::restartLog();
   ProgressStore store(file_);
   EXPECT_TRUE(store.persistent());
   EXPECT_EQ(store.getInt("Level"), 4);
@@ -466,8 +468,8 @@ TEST_F(ProgressStoreTest, UnusableFolderKeepsProgressInMemory) {
   EXPECT_EQ(store.getInt("Level"), 3);
   EXPECT_EQ(store.getString("ProfileName"), "Player1");
   EXPECT_EQ(store.unsavedCount(), 0u);
-  ASSERT_EQ(Log::instance().lines().size(), 1u) << allLog();
-  EXPECT_NE(Log::instance().lines()[0].find("kept in memory for this run only"), std::string::npos);
+  ASSERT_EQ(runLog().lines().size(), 1u) << allLog();
+  EXPECT_NE(runLog().lines()[0].find("kept in memory for this run only"), std::string::npos);
 }
 
 // Another program holding the file lock: the writes wait safely in the
