@@ -17,8 +17,8 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/mesh_shaping.h"
-#include "platform/render/scene_meshes.h"
+#include "platform/mesh/mesh_shaping.h"
+#include "platform/scene/scene_meshes.h"
 #include "platform/scene/mesh_filter.h"
 #include "platform/scene/scene_view.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
-#include "platform/render/mesh_shaping.h"
-#include "platform/render/scene_meshes.h"
+#include "platform/mesh/mesh_shaping.h"
+#include "platform/scene/scene_meshes.h"
 #include "platform/scene/scene_view.h"
 
 namespace rw {

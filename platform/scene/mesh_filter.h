@@ -19,7 +19,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/reflection.h"
-#include "platform/render/vertex.h"
+#include "platform/mesh/vertex.h"
 
 namespace rw {
 

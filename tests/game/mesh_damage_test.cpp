@@ -12,7 +12,7 @@
 #include "platform/engine/collision.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/scene_meshes.h"
+#include "platform/scene/scene_meshes.h"
 #include "platform/scene/mesh_filter.h"
 #include "platform/scene/scene_view.h"
 #include "play_fixture.h"
@@ -70,7 +70,7 @@ class MeshDamageTest : public PlayEngine {
     }));
   }
   int collisionLines() const {
-    return static_cast<int>(std::count(Log::instance().lines().begin(), Log::instance().lines().end(), "Collision Entered"));
+    return static_cast<int>(std::count(runLog().lines().begin(), runLog().lines().end(), "Collision Entered"));
   }
   static Collision hit(GameObject& other, glm::vec3 relativeVelocity, glm::vec3 normal, glm::vec3 point = kContact) {
     Collision c;
@@ -145,7 +145,7 @@ TEST_F(MeshDamageTest, CollisionsDentByDampedSpeedTimesAlignment) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Log::instance().reset();
+    restartLog();
     GameObject& wall = engine().createObject("Wall");
     wall.setTag(row.otherTag);
     GameObject& c = car();

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/render/scene_meshes.h"
+#include "platform/scene/scene_meshes.h"
 #include "platform/scene/mesh_filter.h"
 #include "tests/platform/physics/physics_component_fixture.h"
 
