@@ -43,7 +43,7 @@ import sys
 
 import vehicle_roster
 from scene_kit import WHITE, binding, button, label, mesh, obj, part, r, rect, scene_path, stretch, vec, write_scene
-from vehicle_body import TYRE, body_parts, exhaust_outlet
+from vehicle_body import TYRE, body_parts, exhaust_outlet, panel_names
 
 # --- numbers the game relies on --------------------------------------------
 
@@ -54,6 +54,8 @@ FINISH_WAIT = 7.0         # seconds from the finish contact to the win (checkp)
 COUNTDOWN = 4.0           # seconds before the on-screen controls appear
 
 ROAD_WIDTH = 14.0
+# The tag of everything a car drives over or lands on: a crash dent ignores it.
+CONCRETE = "Concrete"
 GATE_WIDTH = 24.0
 ROAD_CLEARANCE = ROAD_WIDTH / 2 + 5.0  # nothing that ends a run comes nearer a road's centre line
 GROUND_TILE = 500.0       # metres of ground per collider plane
@@ -293,6 +295,10 @@ def point_segment_distance(p, a, b):
 
 VEHICLES = vehicle_roster.ROSTER
 WHEEL_RADIUS = 0.38
+PANEL_CELL = 0.1           # metres between the vertices of a dentable panel
+# How far a dent turns from straight away from the contact towards the car's middle: straight away
+# only spreads a flat panel's face sideways, turned in it pushes the panel in.
+DENT_TOWARDS_MIDDLE = 1.0
 
 
 def flame(name, x, y, z):
@@ -340,7 +346,8 @@ def vehicle(n, v):
     children = [
         finish_view,
         speed_trail,
-    ] + body_parts(body, v.colour, ground=-CAR_REST_HEIGHT, lift=body.play_lift, own_wheels=False) + wheels + bursts + [
+    ] + body_parts(body, v.colour, ground=-CAR_REST_HEIGHT, lift=body.play_lift, own_wheels=False,
+                   panel_cell=PANEL_CELL) + wheels + bursts + [
         obj("BallHitSound", components=[{"type": "AudioSource", "clip": "ball_hit"}]),
         obj("CheckpointSound", components=[{"type": "AudioSource", "clip": "checkpoint"}]),
     ]
@@ -350,7 +357,8 @@ def vehicle(n, v):
     return obj("Car%d" % n, position=(x + lx * offset, CAR_REST_HEIGHT, z + lz * offset),
                rotation=(0, h, 0), tag="Player", active=False, components=[
                    rigidbody(1200),
-                   box_collider((2.0, 1.0, 4.2), (0, 0.3, 0)),
+                   # The convex hull of the painted panels, rebuilt from them after every dent.
+                   {"type": "MeshCollider"},
                    {"type": "VehicleController", "isPlayer": True, "maxEngineForce": v.tuning.engine,
                     "dragCoefficient": v.tuning.drag, "frictionSlip": v.tuning.grip,
                     "wheels": [path + "/WheelFL", path + "/WheelFR", path + "/WheelRL", path + "/WheelRR"]},
@@ -362,6 +370,8 @@ def vehicle(n, v):
                     "vlc": "/HUD/Hits/VlcHit", "hitTemplate": "/JumpLevels/HitTemplate"},
                    {"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.4, "playOnAwake": True},
                    {"type": "EngineSound"},
+                   {"type": "MeshDamage", "impactDirManipulator": DENT_TOWARDS_MIDDLE,
+                    "optionalMeshList": [path + "/" + name for name in panel_names(body)]},
                ], children=children)
 
 
@@ -372,7 +382,7 @@ def road(name, a, b, extra=0.0):
     length = math.hypot(b[0] - a[0], b[1] - a[1]) + 2 * extra
     h = heading_of(b[0] - a[0], b[1] - a[1])
     mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
-    return obj(name, position=(mid[0], 0.02, mid[1]), rotation=(0, h, 0), children=[
+    return obj(name, position=(mid[0], 0.02, mid[1]), rotation=(0, h, 0), tag=CONCRETE, children=[
         part("Surface", "box", (0, 0, 0), (ROAD_WIDTH, 0.04, length), ASPHALT),
         part("EdgeL", "box", (ROAD_WIDTH / 2 - 0.5, 0.025, 0), (0.3, 0.01, length), LINE),
         part("EdgeR", "box", (-ROAD_WIDTH / 2 + 0.5, 0.025, 0), (0.3, 0.01, length), LINE),
@@ -574,12 +584,13 @@ def table_top(name, f, ahead, height):
     width = ROAD_WIDTH + 10  # wider than the road: a car knocked sideways still lands on it
     h = f.heading
     return [
-        obj(name + "Up", position=f.at(ahead + ramp / 2, 0, height / 2), rotation=(0, h, 0),
+        obj(name + "Up", position=f.at(ahead + ramp / 2, 0, height / 2), rotation=(0, h, 0), tag=CONCRETE,
             scale=(width, height, ramp),
             components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"}]),
-        obj(name + "Top", position=f.at(ahead + ramp + top / 2, 0, height / 2), rotation=(0, h, 0),
+        obj(name + "Top", position=f.at(ahead + ramp + top / 2, 0, height / 2), rotation=(0, h, 0), tag=CONCRETE,
             scale=(width, height, top), components=[mesh("box", (0.7, 0.55, 0.3, 1)), box_collider()]),
         obj(name + "Down", position=f.at(ahead + ramp * 1.5 + top, 0, height / 2), rotation=(0, h + 180, 0),
+            tag=CONCRETE,
             scale=(width, height, ramp),
             components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"}]),
     ]
@@ -703,7 +714,7 @@ def jump_field(report):
             part("String", "cylinder", (0, -(height + 2.6) / 2, 0), (0.06, height - 2.6, 0.06), (0.95, 0.95, 0.95, 1)),
         ]))
     children = courses + [
-        obj("Hub", position=(HUB[0], 0.02, HUB[1]), children=[
+        obj("Hub", position=(HUB[0], 0.02, HUB[1]), tag=CONCRETE, children=[
             # Just under the roads' surface (top 0.04), so the spokes run across it without flicker.
             part("Plaza", "cylinder", (0, -0.01, 0), (2 * FINISH_RADIUS - 20, 0.02, 2 * FINISH_RADIUS - 20),
                    (0.5, 0.5, 0.55, 1)),
@@ -826,9 +837,9 @@ def terrain(all_segments):
     half = size / 2
     x0, z0 = cx - half + GROUND_TILE / 2, cz - half + GROUND_TILE / 2
     children = [
-        obj("Ground", position=(cx, -0.5, cz), scale=(size, 1, size), components=[mesh("box", GRASS)]),
+        obj("Ground", position=(cx, -0.5, cz), scale=(size, 1, size), tag=CONCRETE, components=[mesh("box", GRASS)]),
         obj("GroundTiles", children=[
-            obj("Tile%d_%d" % (i, j), position=(x0 + i * GROUND_TILE, 0.0, z0 + j * GROUND_TILE),
+            obj("Tile%d_%d" % (i, j), position=(x0 + i * GROUND_TILE, 0.0, z0 + j * GROUND_TILE), tag=CONCRETE,
                 scale=(GROUND_TILE, 1, GROUND_TILE), components=[{"type": "MeshCollider", "mesh": "plane"}])
             for i in range(tiles) for j in range(tiles)]),
     ]

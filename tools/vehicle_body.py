@@ -11,7 +11,7 @@ size, the vehicle facing +z, +x is its left.
 
 from collections import namedtuple
 
-from scene_kit import part
+from scene_kit import part, r, vec
 
 PAINT = "paint"  # stands for the vehicle's own colour in a part list
 
@@ -75,22 +75,67 @@ def _wheels(body, ground):
     return out
 
 
-def body_parts(body, paint, ground=0.0, lift=0.0, own_wheels=True):
+# Panels a crash can dent: the painted boxes and ramps of the vehicle's own parts. Glass, trim, lights
+# and wheels are left as they are.
+DENTABLE_KINDS = ("box", "ramp")
+
+
+def is_panel(p):
+    return p.colour == PAINT and p.kind in DENTABLE_KINDS
+
+
+def panel_names(body):
+    """The names of the body's dentable panels, in the order body_parts lists them."""
+    return [p.name for p in body.parts if is_panel(p)]
+
+
+def panel(name, kind, position, size, colour, cell, rotation=None, shadow=False):
+    """A dentable panel: unit scale, its size baked into a mesh cut into cells of `cell` metres, so a
+    dent has vertices to move and the damage (which scales by the vehicle's own scale only) meets
+    the panel as it is drawn."""
+    o = part(name, kind, position, None, colour, rotation=rotation, shadow=shadow)
+    o["components"].append({"type": "MeshFilter", "size": vec(*size), "cellSize": r(cell)})
+    return o
+
+
+def body_parts(body, paint, ground=0.0, lift=0.0, own_wheels=True, panel_cell=None):
     """The body's objects, to hang under the vehicle's object.
 
     `ground` is the ground's height in the vehicle object's frame, `lift` raises the body over it, and
-    `own_wheels` adds the body's own four wheels (tyre and rim) on that ground.
+    `own_wheels` adds the body's own four wheels (tyre and rim) on that ground. With `panel_cell` the
+    painted panels are made dentable (see panel()), cut into cells of that many metres.
     """
     dy = ground + lift
     out = []
     for p in body.parts + _trim(body):
         x, y, z = p.position
         colour = paint if p.colour == PAINT else p.colour
+        if panel_cell and is_panel(p):
+            out.append(panel(p.name, p.kind, (x, y + dy, z), p.scale, colour, panel_cell, rotation=p.rotation,
+                             shadow=p.shadow))
+            continue
         out.append(part(p.name, p.kind, (x, y + dy, z), p.scale, colour, rotation=p.rotation, emissive=p.emissive,
                         shadow=p.shadow))
     if own_wheels:
         out += _wheels(body, ground)
     return out
+
+
+def extent(body):
+    """(width, top, front z, rear z) of the body's parts and trim, in body coordinates: the box a
+    collider of the whole vehicle fills."""
+    width, top = body.width, 0.0
+    front, rear = -1e9, 1e9
+    for p in body.parts + _trim(body):
+        x, y, z = p.position
+        sx, sy, sz = p.scale if isinstance(p.scale, (list, tuple)) else (p.scale,) * 3
+        if p.rotation:
+            sx = sy = sz = max(sx, sy, sz)  # turned: the largest side, every way
+        width = max(width, 2 * abs(x) + sx)
+        top = max(top, y + sy / 2)
+        front = max(front, z + sz / 2)
+        rear = min(rear, z - sz / 2)
+    return width, top, front, rear
 
 
 def exhaust_outlet(body, ground=0.0, lift=0.0):

@@ -48,9 +48,9 @@ glm::vec3 placedUnder(const GameObject& top, const GameObject& part, glm::vec3 p
 }
 
 // The MeshFilters whose vertices make `object`'s mesh: its own, or on an
-// object that draws nothing itself those of the active objects below it, down
-// to the next Rigidbody, in hierarchy order.
-std::vector<const MeshFilter*> meshFiltersOf(const GameObject& object) {
+// object that draws nothing itself those of the objects below it, down to the
+// next Rigidbody, in hierarchy order; with `activeOnly`, of the active ones.
+std::vector<const MeshFilter*> meshFiltersOf(const GameObject& object, bool activeOnly = true) {
   if (const auto* own = object.getComponent<MeshFilter>()) return {own};
   if (object.getComponent<MeshRenderer>()) return {};
   std::vector<const MeshFilter*> parts;
@@ -59,7 +59,7 @@ std::vector<const MeshFilter*> meshFiltersOf(const GameObject& object) {
   while (!stack.empty()) {
     const GameObject* o = stack.back();
     stack.pop_back();
-    if (!o->activeInHierarchy() || o->getComponent<Rigidbody>()) continue;
+    if ((activeOnly && !o->activeInHierarchy()) || o->getComponent<Rigidbody>()) continue;
     if (const auto* filter = o->getComponent<MeshFilter>()) parts.push_back(filter);
     for (size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
   }
@@ -251,7 +251,7 @@ void MeshCollider::checkContent(std::vector<std::string>& problems) const {
   checkCenter(center, problems);
   const std::string name = meshName();
   if (name.empty()) {
-    if (mesh.empty() && !meshFiltersOf(gameObject()).empty()) return;
+    if (mesh.empty() && !meshFiltersOf(gameObject(), false).empty()) return;  // checked before it wakes
     problems.push_back("mesh is empty and the object has no MeshRenderer, nor parts with a MeshFilter, to take it from");
     return;
   }

@@ -536,8 +536,11 @@ bool takesPart(const GameObject* object) {
 }  // namespace
 
 void PhysicsSystem::deliverContacts() {
-  // Copied: a callback may add or remove bodies, or cast rays.
-  const std::vector<physics::Contact> contacts = world_->newContacts();
+  // Copied: a callback may add or remove bodies, or cast rays. Volumes go
+  // first: a car that reaches a ball's reach and the ball in the same step
+  // has entered the reach before it touches the ball.
+  std::vector<physics::Contact> contacts = world_->newContacts();
+  std::stable_partition(contacts.begin(), contacts.end(), [](const physics::Contact& c) { return c.trigger; });
   for (const physics::Contact& contact : contacts) {
     GameObject* first = ownerOf(contact.a);
     GameObject* second = ownerOf(contact.b);

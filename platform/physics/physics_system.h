@@ -8,7 +8,8 @@
 // colliders switched) and transforms moved by game code reach the world; the
 // world steps; dynamic bodies write their poses back to their transforms;
 // then the contacts that began in the step are delivered, as onTriggerEnter
-// and onCollisionEnter, to every enabled component of both objects.
+// and onCollisionEnter, to every enabled component of both objects: every
+// trigger contact of the step before every collision.
 //
 // A body whose colliders change (a dented car's new mesh collider) keeps its
 // place in the world: velocity, contacts and vehicle wheels carry on. A

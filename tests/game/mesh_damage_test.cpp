@@ -24,11 +24,6 @@ constexpr glm::vec3 kContact{0.0f, 0.0f, 2.0f};
 
 class MeshDamageTest : public PlayEngine {
  protected:
-  MeshDamageTest() : meshes_(RIDGEWAY_CONTENT_DIR) {
-    engine().provide<render::SceneMeshes>(&meshes_);
-    engine().addSubsystem(&meshes_);
-  }
-  ~MeshDamageTest() override { engine().removeSubsystem(&meshes_); }
 
   // A part whose 36 vertices are `points` (object space), the rest far away.
   MeshFilter& part(GameObject& parent, const char* name, const std::vector<glm::vec3>& points,
@@ -79,9 +74,6 @@ class MeshDamageTest : public PlayEngine {
     c.contacts.push_back({point, normal});
     return c;
   }
-
- private:
-  render::SceneMeshes meshes_;
 };
 
 // One vertex set 0.25 from the contact point, one at the point itself.

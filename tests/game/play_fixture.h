@@ -14,6 +14,7 @@
 #include "platform/engine/scene_files.h"
 #include "platform/engine/store.h"
 #include "platform/physics/physics_system.h"
+#include "platform/scene/scene_meshes.h"
 #include "platform/ui/ui_system.h"
 
 namespace rw::testing {
@@ -33,6 +34,9 @@ class PlayEngine : public ::testing::Test {
     engine_->provide<PhysicsSystem>(physics_.get());
     engine_->addSubsystem(&ui_);
     engine_->provide<UiSystem>(&ui_);
+    // The cars' bodies collide as the hull of their panels, read from the game's meshes.
+    engine_->addSubsystem(&meshes_);
+    engine_->provide<render::SceneMeshes>(&meshes_);
     engine_->scenes().scan();
   }
   ~PlayEngine() override {
@@ -88,6 +92,7 @@ class PlayEngine : public ::testing::Test {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsSystem> physics_;
   UiSystem ui_;
+  render::SceneMeshes meshes_{RIDGEWAY_CONTENT_DIR};
 };
 
 }  // namespace rw::testing

@@ -13,6 +13,7 @@
 #include "platform/engine/scene_files.h"
 #include "platform/engine/store.h"
 #include "platform/physics/physics_system.h"
+#include "platform/scene/scene_meshes.h"
 #include "platform/ui/ui_system.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,9 @@ std::vector<Sample> drive(int mode, int level, int frames) {
   engine->provide<PhysicsSystem>(physics.get());
   engine->addSubsystem(&ui);
   engine->provide<UiSystem>(&ui);
+  render::SceneMeshes meshes(RIDGEWAY_CONTENT_DIR);
+  engine->addSubsystem(&meshes);
+  engine->provide<render::SceneMeshes>(&meshes);
   engine->scenes().scan();
   store->setInt("modeSelect", mode);
   store->setInt(mode == 3 ? "jumpLevel" : "Level", level);

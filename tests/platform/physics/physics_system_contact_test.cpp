@@ -157,3 +157,39 @@ TEST_F(Contacts, ListenersHearEachDeliveredContact) {
 
 }  // namespace
 }  // namespace rw::testing
+
+namespace rw::testing {
+namespace {
+
+// What a ball's reach and the ball itself tell a car met in one step: the
+// reach first, so the reach can let the ball go before the car hits it.
+class ContactOrder : public Component {
+ public:
+  std::vector<std::string> heard;
+  void onTriggerEnter(GameObject& other) override { heard.push_back("trigger " + other.name()); }
+  void onCollisionEnter(const Collision& c) override { heard.push_back("collision " + c.other->name()); }
+};
+
+TEST_F(PhysicsScene, AReachAndItsBallMetInOneStepAreHeardReachFirst) {
+  if (!registry().find("ContactOrder")) registry().add<ContactOrder>("ContactOrder");
+  // Built before the car, so their bodies come first in every pair of the step.
+  GameObject& ballObject = object("Ball", {0, 0.5f, 0});
+  ballObject.addComponent<Rigidbody>()->setKinematic(true);
+  ballObject.addComponent<SphereCollider>()->radius = 0.5f;
+  GameObject& reach = object("Reach", {0, 0.5f, 0}, &ballObject);
+  auto* volume = reach.addComponent<SphereCollider>();
+  volume->radius = 1.5f;
+  volume->isTrigger = true;
+  step();
+  GameObject& car = object("Car", {0, 0.9f, 0});
+  car.addComponent<Rigidbody>()->useGravity = false;
+  car.addComponent<BoxCollider>()->size = {2, 1, 4};
+  auto* order = car.addComponent<ContactOrder>();
+  step();
+  ASSERT_EQ(order->heard.size(), 2u);
+  EXPECT_EQ(order->heard[0], "trigger Ball");
+  EXPECT_EQ(order->heard[1], "collision Ball");
+}
+
+}  // namespace
+}  // namespace rw::testing
