@@ -43,7 +43,7 @@ import sys
 
 import vehicle_roster
 from scene_kit import WHITE, binding, button, label, mesh, obj, part, r, rect, scene_path, stretch, vec, write_scene
-from vehicle_body import TYRE, body_parts, exhaust_outlet, panel_names
+from vehicle_body import TYRE, body_parts, exhaust_outlet, extent, panel_names
 
 # --- numbers the game relies on --------------------------------------------
 
@@ -377,15 +377,16 @@ def vehicle(n, v):
 
 # --- pieces of the courses -------------------------------------------------
 
-def road(name, a, b, extra=0.0):
-    """A road surface from a to b (ground points), `extra` metres longer at each end to fill the bends."""
+def road(name, a, b, extra=0.0, width=ROAD_WIDTH, height=0.02):
+    """A road surface from a to b (ground points), `extra` metres longer at each end to fill the bends.
+    `height` is its middle's: a side road lies a little lower, so a road it crosses shows over it."""
     length = math.hypot(b[0] - a[0], b[1] - a[1]) + 2 * extra
     h = heading_of(b[0] - a[0], b[1] - a[1])
     mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
-    return obj(name, position=(mid[0], 0.02, mid[1]), rotation=(0, h, 0), tag=CONCRETE, children=[
-        part("Surface", "box", (0, 0, 0), (ROAD_WIDTH, 0.04, length), ASPHALT),
-        part("EdgeL", "box", (ROAD_WIDTH / 2 - 0.5, 0.025, 0), (0.3, 0.01, length), LINE),
-        part("EdgeR", "box", (-ROAD_WIDTH / 2 + 0.5, 0.025, 0), (0.3, 0.01, length), LINE),
+    return obj(name, position=(mid[0], height, mid[1]), rotation=(0, h, 0), tag=CONCRETE, children=[
+        part("Surface", "box", (0, 0, 0), (width, 2 * height, length), ASPHALT),
+        part("EdgeL", "box", (width / 2 - 0.5, height + 0.005, 0), (0.3, 0.01, length), LINE),
+        part("EdgeR", "box", (-width / 2 + 0.5, height + 0.005, 0), (0.3, 0.01, length), LINE),
     ])
 
 
@@ -516,6 +517,7 @@ def career_route(level, start, report):
     children.append(beacon("EndBeacon", (end[0] + left_of(headings[-1])[0] * 20,
                                           end[1] + left_of(headings[-1])[1] * 20)))
     hazards = []
+    hazard_rects = []  # (centre, heading, length, width) of each
     # Run-off beyond each bend: a driver who comes in too fast and runs straight
     # on ends up in it; one who takes the bend at a sane speed never meets it.
     turning_lines = []
@@ -530,6 +532,7 @@ def career_route(level, start, report):
             c, width = placed
             hazards.append(hazard("%s%d" % (kind, len(hazards) + 1), tag, c, headings[i], RUN_OFF_LENGTH, width,
                                   color))
+            hazard_rects.append((c, headings[i], RUN_OFF_LENGTH, width))
     # Ponds beside the long legs.
     for i, (a, b) in enumerate(segments):
         length = math.hypot(b[0] - a[0], b[1] - a[1])
@@ -543,10 +546,17 @@ def career_route(level, start, report):
                     for line in turning_lines for p, q in line):
             tag, color, kind = ("GameOver", WATER, "Pond") if i % 2 else ("Fail", SPIKES, "Spikes")
             hazards.append(hazard("%s%d" % (kind, len(hazards) + 1), tag, c, headings[i], 70.0, 20.0, color))
+            hazard_rects.append((c, headings[i], 70.0, 20.0))
     children.extend(hazards)
     keep_out = [(h["position"][0], h["position"][2], 28.0) for h in hazards]
     keep_out += [(p[0], p[1], 16.0) for p in points]  # the gates at the bends, the start and the finish
-    children.append(roadside(segments, segments + FREE_LOOP_SEGMENTS, keep_out, random.Random(500 + level)))
+    side_roads = []
+    if level in TRAFFIC_LEVELS:
+        groups, side_roads, crossings = level_traffic(level, path, points, headings, hazard_rects, report)
+        children.extend(groups)
+        keep_out += [(c[0], c[1], TRAFFIC_ROAD_WIDTH) for c in crossings]
+    children.append(roadside(segments, segments + side_roads + FREE_LOOP_SEGMENTS, keep_out,
+                             random.Random(500 + level)))
     record = {
         "levelno": "Level %d" % level,
         "startPoint": path + "/Start",
@@ -561,6 +571,204 @@ def career_route(level, start, report):
                      arrival_times(legs)[-1] + COUNTDOWN, spare_seconds(legs, clock), len(hazards)))
     group = obj("Level%d" % level, active=False, children=children)
     return group, record, segments
+
+
+# --- traffic ----------------------------------------------------------------
+#
+# Side-road loops across a long leg of some career routes: cars and trucks
+# (bodies from the vehicle roster, on their own wheels) drive round them with
+# WayPointsTandem, turning at "signal" volumes at the corners, and cross the
+# route at two junctions. Traffic never yields, so a junction lies where a
+# car it shoves has nothing to be shoved into: far from every crash and fail
+# volume and from the bends. Level 3 also has a convoy of trucks held at a
+# "Hardle" barrier on a loop of its own beside the route; they queue behind
+# each other because trucks brake for "Truck"s.
+
+TRAFFIC_LEVELS = (2, 3, 5, 7, 9)
+CONVOY_LEVEL = 3
+TRAFFIC_ROAD_WIDTH = 9.0
+TRAFFIC_HALF_ALONG = 30.0     # the loop's crossing sides this far either way of the junction
+TRAFFIC_HALF_ACROSS = 110.0   # its other sides this far out on either side of the route
+JUNCTION_HAZARD_CLEARANCE = 80.0  # metres from a junction to any crash or fail volume
+JUNCTION_BEND_CLEARANCE = 120.0   # and to either end of its leg
+SIDE_ROAD_HAZARD_CLEARANCE = 40.0  # from a side road to any crash or fail volume: a shoved car stays clear
+# Where down a leg a junction may go, in the order they are tried.
+JUNCTION_FRACTIONS = (0.45, 0.5, 0.55, 0.6, 0.2, 0.65, 0.7, 0.15, 0.75, 0.8, 0.85)
+SIGNAL_SIZE = (8.0, 3.0, 8.0)
+# Roster numbers (from 0) of the bodies traffic borrows, and their paint.
+TRAFFIC_CARS = ((0, (0.92, 0.92, 0.9, 1)), (2, (0.2, 0.24, 0.5, 1)), (4, (0.55, 0.12, 0.14, 1)))
+TRAFFIC_TRUCKS = ((1, (0.9, 0.75, 0.15, 1)), (3, (0.35, 0.38, 0.4, 1)))
+TRUCK = "Truck"
+HARDLE = "Hardle"
+BARRIER_RED = (0.85, 0.12, 0.1, 1)
+DARK_POST = (0.2, 0.2, 0.22, 1)
+
+
+def traffic_vehicle(name, kind, paint, truck, position, heading, route):
+    """A traffic vehicle on its own wheels: a kinematic body the size of its model (it pushes, it is never
+    pushed) and WayPointsTandem with `route`, the waypoint paths starting with the one it heads for."""
+    body = VEHICLES[kind].body
+    width, top, front, rear = extent(body)
+    floor = 0.15  # clear of the ground, which a kinematic body never touches anyway
+    return obj(name, tag=TRUCK if truck else None, position=(position[0], 0, position[1]), rotation=(0, heading, 0),
+               components=[rigidbody(1500, kinematic=True),
+                           box_collider((width, top - floor, front - rear), (0, floor + (top - floor) / 2,
+                                                                             (front + rear) / 2)),
+                           {"type": "WayPointsTandem", "waypoints": route}],
+               children=body_parts(body, paint))
+
+
+def signal(name, point):
+    """A "signal" volume at a loop's corner, with a lamp post beside it."""
+    return obj(name, tag="signal", position=(point[0], SIGNAL_SIZE[1] / 2, point[1]),
+               components=[box_collider(SIGNAL_SIZE, trigger=True)],
+               children=[part("Post", "cylinder", (5.5, 0.5, 5.5), (0.25, 4.0, 0.25), DARK_POST),
+                         part("Lamp", "sphere", (5.5, 2.6, 5.5), 0.5, (0.3, 0.95, 0.4, 1), emissive=1.0)])
+
+
+def barrier(name, point, heading):
+    """A "Hardle" boom across a side road: it stops the traffic that comes to it."""
+    return obj(name, tag=HARDLE, position=(point[0], 0.6, point[1]), rotation=(0, heading, 0),
+               components=[box_collider((TRAFFIC_ROAD_WIDTH + 1.0, 1.2, 0.4))],
+               children=[part("Boom", "box", (0, 0.35, 0), (TRAFFIC_ROAD_WIDTH + 1.0, 0.25, 0.2), BARRIER_RED,
+                              emissive=0.2),
+                         part("Stripe", "box", (0, 0.35, 0), (1.2, 0.27, 0.22), WHITE),
+                         part("PostL", "box", (TRAFFIC_ROAD_WIDTH / 2 + 0.5, -0.1, 0), (0.3, 1.0, 0.3), WHITE),
+                         part("PostR", "box", (-TRAFFIC_ROAD_WIDTH / 2 - 0.5, -0.1, 0), (0.3, 1.0, 0.3), WHITE)])
+
+
+def traffic_loop(name, group_path, corners, vehicles, start_at, extra=()):
+    """A loop of side roads through `corners` (ground points, in driving order) with a waypoint and a signal
+    at each corner, and `vehicles` ((kind, paint, truck)) spread evenly round it from `start_at` metres
+    past the first corner. Returns the group and its road segments."""
+    sides = list(zip(corners, corners[1:] + corners[:1]))
+    lengths = [math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in sides]
+    perimeter = sum(lengths)
+    children = [road("Side%d" % (i + 1), a, b, extra=TRAFFIC_ROAD_WIDTH / 2, width=TRAFFIC_ROAD_WIDTH, height=0.015)
+                for i, (a, b) in enumerate(sides)]
+    points = obj("Waypoints", children=[obj("WP%d" % (i + 1), position=(c[0], 0, c[1])) for i, c in enumerate(corners)])
+    children.append(points)
+    children += [signal("Signal%d" % (i + 1), c) for i, c in enumerate(corners)]
+    waypoint_paths = ["%s/%s/Waypoints/WP%d" % (group_path, name, i + 1) for i in range(len(corners))]
+    for n, (kind, paint, truck) in enumerate(vehicles):
+        s = (start_at + perimeter * n / len(vehicles)) % perimeter
+        side = 0
+        while s > lengths[side]:
+            s -= lengths[side]
+            side += 1
+        a, b = sides[side]
+        t = s / lengths[side]
+        position = (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+        ahead = (side + 1) % len(corners)
+        route = waypoint_paths[ahead:] + waypoint_paths[:ahead]
+        children.append(traffic_vehicle(("Truck%d" if truck else "Car%d") % (n + 1), kind, paint, truck, position,
+                                        heading_of(b[0] - a[0], b[1] - a[1]), route))
+    children += list(extra)
+    return obj(name, children=children), sides
+
+
+def junction_safe(centre, heading, legs, leg_index, hazard_rects, loop_sides):
+    """Whether a loop across leg `leg_index` at `centre` keeps its junctions clear of crash and fail volumes
+    and bends, and its roads clear of every hazard and of the other legs."""
+    f = Frame(centre[0], centre[1], heading)
+    crossings = [f.ground(-TRAFFIC_HALF_ALONG), f.ground(TRAFFIC_HALF_ALONG)]
+    a, b = legs[leg_index]
+    # The leg's road arrows go once anything drives over them: traffic keeps off.
+    arrow = (a[0] + (b[0] - a[0]) / 3, a[1] + (b[1] - a[1]) / 3)
+    for c in crossings:
+        if min(math.hypot(c[0] - a[0], c[1] - a[1]), math.hypot(c[0] - b[0], c[1] - b[1])) < JUNCTION_BEND_CLEARANCE:
+            return False
+        if math.hypot(c[0] - arrow[0], c[1] - arrow[1]) < ROAD_WIDTH + TRAFFIC_ROAD_WIDTH:
+            return False
+        if any(rect_segment_clearance(hc, hh, hl, hw, c, c) < JUNCTION_HAZARD_CLEARANCE
+               for hc, hh, hl, hw in hazard_rects):
+            return False
+    for p, q in loop_sides:
+        if any(rect_segment_clearance(hc, hh, hl, hw, p, q) < SIDE_ROAD_HAZARD_CLEARANCE
+               for hc, hh, hl, hw in hazard_rects):
+            return False
+        for i, (u, v) in enumerate(legs):
+            if i == leg_index:
+                continue
+            if min(point_segment_distance(x, u, v) for x in (p, q)) < ROAD_WIDTH + TRAFFIC_ROAD_WIDTH or \
+                    segments_cross(p, q, u, v):
+                return False
+    return True
+
+
+def segments_cross(p, q, u, v):
+    def side(a, b, c):
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+    return side(p, q, u) * side(p, q, v) < 0 and side(u, v, p) * side(u, v, q) < 0
+
+
+def level_traffic(level, path, points, headings, hazard_rects, report):
+    """The traffic of career level `level`: a loop across its route and, on CONVOY_LEVEL, the convoy.
+    Returns the groups, their road segments (for the scenery to keep off) and the junctions."""
+    legs = list(zip(points[:-1], points[1:]))
+    order = sorted(range(len(legs)), key=lambda i: -math.hypot(legs[i][1][0] - legs[i][0][0],
+                                                               legs[i][1][1] - legs[i][0][1]))
+    for i in order:
+        a, b = legs[i]
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        for fraction in JUNCTION_FRACTIONS:
+            f = Frame(a[0], a[1], headings[i])
+            centre = f.ground(length * fraction)
+            g = Frame(centre[0], centre[1], headings[i])
+            corners = [g.ground(-TRAFFIC_HALF_ALONG, -TRAFFIC_HALF_ACROSS), g.ground(-TRAFFIC_HALF_ALONG, TRAFFIC_HALF_ACROSS),
+                       g.ground(TRAFFIC_HALF_ALONG, TRAFFIC_HALF_ACROSS), g.ground(TRAFFIC_HALF_ALONG, -TRAFFIC_HALF_ACROSS)]
+            sides = list(zip(corners, corners[1:] + corners[:1]))
+            if not junction_safe(centre, headings[i], legs, i, hazard_rects, sides):
+                continue
+            vehicles = [(TRAFFIC_CARS[level % 3][0], TRAFFIC_CARS[level % 3][1], False),
+                        (TRAFFIC_TRUCKS[level % 2][0], TRAFFIC_TRUCKS[level % 2][1], True),
+                        (TRAFFIC_CARS[(level + 1) % 3][0], TRAFFIC_CARS[(level + 1) % 3][1], False),
+                        (TRAFFIC_TRUCKS[(level + 1) % 2][0], TRAFFIC_TRUCKS[(level + 1) % 2][1], True)]
+            # Spread so that none starts within 50 m of a junction.
+            loop, loop_sides = traffic_loop("Traffic", path, corners, vehicles, start_at=20.0)
+            groups = [loop]
+            side_roads = list(loop_sides)
+            crossings = [g.ground(-TRAFFIC_HALF_ALONG), g.ground(TRAFFIC_HALF_ALONG)]
+            note = ""
+            if level == CONVOY_LEVEL:
+                convoy, convoy_sides = level_convoy(path, g, legs, i, hazard_rects)
+                groups.append(convoy)
+                side_roads += convoy_sides
+                note = ", a convoy of 3 trucks at a barrier"
+            report.append("traffic %2d: junction %4.0f m down leg %d of %4.0f m, %d vehicles%s"
+                          % (level, length * fraction, i + 1, length, len(vehicles), note))
+            return groups, side_roads, crossings
+    raise SystemExit("make_gameplay.py: career level %d has no leg where traffic can cross clear of its hazards"
+                     % level)
+
+
+CONVOY_SIDE = 70.0  # the convoy's loop starts this far beside the route
+
+
+def level_convoy(path, g, legs, leg_index, hazard_rects):
+    """Three trucks that drive up to a barrier on a loop beside the route, past the traffic loop, and queue."""
+    out = TRAFFIC_HALF_ALONG + 60.0
+    near, far = CONVOY_SIDE, CONVOY_SIDE + 110.0
+    corners = [g.ground(out, near), g.ground(out + 80.0, near), g.ground(out + 80.0, far), g.ground(out, far)]
+    sides = list(zip(corners, corners[1:] + corners[:1]))
+    for p, q in sides:
+        if any(rect_segment_clearance(hc, hh, hl, hw, p, q) < ROAD_CLEARANCE for hc, hh, hl, hw in hazard_rects) or \
+                any(point_segment_distance(x, u, v) < ROAD_WIDTH + TRAFFIC_ROAD_WIDTH for u, v in legs for x in (p, q)):
+            raise SystemExit("make_gameplay.py: the convoy's loop meets a hazard or a road")
+    # The barrier stands across the far side; the trucks start on it, behind the barrier, 15 m apart.
+    a, b = corners[2], corners[3]
+    h = heading_of(b[0] - a[0], b[1] - a[1])
+    f = Frame(a[0], a[1], h)
+    gate_at = 60.0
+    hold = barrier("Barrier", f.ground(gate_at), h)
+    trucks = [(TRAFFIC_TRUCKS[n % 2][0], TRAFFIC_TRUCKS[n % 2][1], True) for n in range(3)]
+    group, convoy_sides = traffic_loop("Convoy", path, corners, [], 0.0, extra=[hold])
+    waypoint_paths = ["%s/Convoy/Waypoints/WP%d" % (path, k + 1) for k in range(4)]
+    route = waypoint_paths[3:] + waypoint_paths[:3]  # heading for the far side's end, corner 4
+    for n, (kind, paint, truck) in enumerate(trucks):
+        group["children"].append(traffic_vehicle("Truck%d" % (n + 1), kind, paint, True, f.ground(gate_at - 20.0 - 15.0 * n),
+                                                 h, route))
+    return group, convoy_sides
 
 
 # --- jump courses ----------------------------------------------------------
@@ -854,6 +1062,7 @@ def terrain(all_segments):
                              scale=(GROUND_TILE, 6, 4) if along_x else (4, 6, GROUND_TILE),
                              components=[mesh("box", (0.45, 0.42, 0.38, 1)), box_collider()]))
     children.append(obj("Walls", children=walls))
+    children.append(crash_wall(all_segments))
     loop = []
     for i, a in enumerate(FREE_LOOP):
         b = FREE_LOOP[(i + 1) % len(FREE_LOOP)]
@@ -879,6 +1088,25 @@ def terrain(all_segments):
         ]))
     children.append(obj("Trees", children=trees))
     return obj("Terrain", children=children)
+
+
+CRASH_WALL = (12.5, -1040.0, 40.0)  # x, z of its middle and its width: across the timer-less drive's start
+CRASH_WALL_CLEARANCE = 40.0        # metres from it to any road
+
+
+def crash_wall(all_segments):
+    """A concrete wall a little way ahead of where the timer-less drive starts, for a player to try the
+    car's dents on. It is not concrete to a crash (only what a car drives over is)."""
+    x, z, width = CRASH_WALL
+    ends = ((x - width / 2, z), (x + width / 2, z))
+    if any(min(point_segment_distance(p, a, b) for p in ends + ((x, z),)) < CRASH_WALL_CLEARANCE
+           for a, b in all_segments):
+        raise SystemExit("make_gameplay.py: the crash wall stands too near a road")
+    stripes = [part("Stripe%d" % (i + 1), "box", (-width / 2 + 2.0 + 4.0 * i, 0.2, -0.76), (2.0, 0.6, 0.02),
+                    BARRIER_RED if i % 2 else WHITE, emissive=0.15) for i in range(int(width / 4.0))]
+    return obj("CrashWall", position=(x, 1.0, z), components=[box_collider((width, 2.0, 1.5))],
+               children=[part("Block", "box", (0, 0, 0), (width, 2.0, 1.5), (0.62, 0.6, 0.56, 1), shadow=True)]
+               + stripes)
 
 
 # --- the HUD ---------------------------------------------------------------
