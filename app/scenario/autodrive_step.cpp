@@ -3,7 +3,8 @@
 // same virtual axes the HUD's hold buttons do ("throttle", "steer", "brake"),
 // only while those controls are on screen, as a player's thumbs would. It
 // slows for the bend that follows the checkpoint it is heading for, backs out
-// when it is stuck, and stops when the run ends ("Game Over") or fails when
+// when it is stuck, waits for traffic that will cross its way, and stops when
+// the run ends ("Game Over") or fails when
 // the time is up (default 600 s of game time). `pace` scales the speeds it
 // aims for (1 by default): a slow, careless driver is pace 0.6 or so.
 //
@@ -21,6 +22,7 @@
 
 #include "app/scenario/game_steps.h"
 #include "app/scenario/runner.h"
+#include "app/scenario/traffic_watch.h"
 #include "game/play/hud_camera_script.h"
 #include "game/shared/scenes.h"
 #include "platform/engine/engine.h"
@@ -39,6 +41,7 @@ constexpr float kSteerFullDegrees = 18.0f;
 constexpr float kStuckSpeed = 1.0f;     // m/s
 constexpr double kStuckSeconds = 1.5;
 constexpr double kBackOutSeconds = 1.2;
+constexpr int kTrafficRefreshFrames = 60;  // a scene's traffic is looked for again once a second
 
 glm::vec2 ground(glm::vec3 p) { return {p.x, p.z}; }
 
@@ -130,6 +133,12 @@ class Autopilot {
     }
     float off = std::abs(error);
     if (off > 20.0f) wanted = std::min(wanted, std::max(7.0f, cruise_ - (off - 20.0f) * 0.45f));
+    // Traffic never yields: wait for a car that will cross or stand in the way.
+    if (framesToRefresh_-- <= 0) {
+      traffic_.refresh(Engine::current());
+      framesToRefresh_ = kTrafficRefreshFrames;
+    }
+    wanted = std::min(wanted, traffic_.speedLimit(position, facing, speed, kBrakeComfort));
 
     if (backingOutUntil_ > now) {
       c.throttle = -1;
@@ -169,6 +178,8 @@ class Autopilot {
   double backingOutUntil_ = -1;
   float lastThrottle_ = 0;
   std::string targetName_;
+  TrafficWatch traffic_;
+  int framesToRefresh_ = 0;
 };
 
 void setAxes(Input& input, const Autopilot::Controls& c) {

@@ -4,6 +4,7 @@
 // object reads as empty instead of dangling.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace rw {
@@ -39,5 +40,3 @@ struct ClipRef {
 };
 
 }  // namespace rw
-
-#include <string>
