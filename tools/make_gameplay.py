@@ -299,6 +299,7 @@ PANEL_CELL = 0.1           # metres between the vertices of a dentable panel
 # How far a dent turns from straight away from the contact towards the car's middle: straight away
 # only spreads a flat panel's face sideways, turned in it pushes the panel in.
 DENT_TOWARDS_MIDDLE = 1.0
+DENT_RADIUS = 0.8          # metres round the contact that give: a wall takes in most of a car's nose
 
 
 def flame(name, x, y, z):
@@ -370,7 +371,7 @@ def vehicle(n, v):
                     "vlc": "/HUD/Hits/VlcHit", "hitTemplate": "/JumpLevels/HitTemplate"},
                    {"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.4, "playOnAwake": True},
                    {"type": "EngineSound"},
-                   {"type": "MeshDamage", "impactDirManipulator": DENT_TOWARDS_MIDDLE,
+                   {"type": "MeshDamage", "impactDirManipulator": DENT_TOWARDS_MIDDLE, "demolutionRange": DENT_RADIUS,
                     "optionalMeshList": [path + "/" + name for name in panel_names(body)]},
                ], children=children)
 
@@ -644,7 +645,7 @@ def traffic_loop(name, group_path, corners, vehicles, start_at, extra=()):
     sides = list(zip(corners, corners[1:] + corners[:1]))
     lengths = [math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in sides]
     perimeter = sum(lengths)
-    children = [road("Side%d" % (i + 1), a, b, extra=TRAFFIC_ROAD_WIDTH / 2, width=TRAFFIC_ROAD_WIDTH, height=0.015)
+    children = [road("Side%d" % (i + 1), a, b, extra=TRAFFIC_ROAD_WIDTH / 2, width=TRAFFIC_ROAD_WIDTH, height=0.01)
                 for i, (a, b) in enumerate(sides)]
     points = obj("Waypoints", children=[obj("WP%d" % (i + 1), position=(c[0], 0, c[1])) for i, c in enumerate(corners)])
     children.append(points)
