@@ -88,7 +88,8 @@ ColliderStamp stampOf(const GameObject& owner, const Collider& collider) {
 }
 
 // The enabled colliders that make up `owner`'s body, in scene order: its own,
-// and with a Rigidbody those of its subtree down to the next Rigidbody.
+// and with a Rigidbody those of its subtree down to the next Rigidbody;
+// none that is to be destroyed at the end of the frame.
 std::vector<ColliderStamp> collidersOf(const GameObject& owner, bool moving) {
   std::vector<ColliderStamp> stamps;
   std::vector<const GameObject*> stack{&owner};
@@ -97,7 +98,10 @@ std::vector<ColliderStamp> collidersOf(const GameObject& owner, bool moving) {
     stack.pop_back();
     for (const auto& component : object->components()) {
       const auto* collider = dynamic_cast<const Collider*>(component.get());
-      if (collider && collider->isActiveAndEnabled()) stamps.push_back(stampOf(owner, *collider));
+      // One on its way out at the end of the frame (a dented car's old mesh
+      // collider) no longer shapes the body: its replacement already does.
+      if (collider && collider->isActiveAndEnabled() && !collider->destroyQueued())
+        stamps.push_back(stampOf(owner, *collider));
     }
     if (!moving) continue;
     for (size_t i = object->childCount(); i-- > 0;) {
