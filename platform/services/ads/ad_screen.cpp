@@ -223,7 +223,7 @@ glm::vec4 AdScreen::cardRect(glm::vec4 v) {
 
 glm::vec4 AdScreen::actionButtonRect(glm::vec4 v) {
   const glm::vec4 card = cardRect(v);
-  return {card.x + (card.z - 340.0f) * 0.5f, card.y + card.w - 104.0f, 340.0f, 72.0f};
+  return {card.x + card.z * 0.5f + 10.0f, card.y + card.w - 124.0f, 360.0f, 72.0f};
 }
 
 }  // namespace rw::ads
