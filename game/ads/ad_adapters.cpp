@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "game/ads/ad_manager.h"
-#include "game/ads/ad_platform.h"
+#include "platform/services/ads/ad_networks.h"
 #include "game/progress/keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -30,7 +30,7 @@ bool AdManager::ShowPylonInterstitial() {
 // ---------------------------------------------------------------- mobile advert SDK: rewarded video
 
 void AdManager::setUpRewardedVideo() {
-  ads::PylonSdk* sdk = adNetworks().pylon;
+  ads::PylonSdk* sdk = ads::pylonSdk();
   if (!sdk || state_->rewardBasedVideo) return;
   ads::PylonRewardedVideo& video = sdk->rewardedVideo();
   state_->rewardBasedVideo = &video;
@@ -70,20 +70,20 @@ void AdManager::HandleRewardBasedVideoClosed() { RequestRewardBasedVideo(); }
 // ---------------------------------------------------------------- second network
 
 void AdManager::initializeVexaAds() {
-  ads::VexaAds* vexa = adNetworks().vexa;
+  ads::VexaAds* vexa = ads::vexaAds();
   if (vexa && vexa->isSupported() && !vexa->isInitialized()) vexa->initialize(state_->vexaAdsID);
 }
 
 bool AdManager::ShowVexaAds() {
   initializeVexaAds();
-  ads::VexaAds* vexa = adNetworks().vexa;
+  ads::VexaAds* vexa = ads::vexaAds();
   if (!vexa || !vexa->isSupported() || !vexa->isReady()) return false;
   vexa->show();
   return true;
 }
 
 bool AdManager::ShowVexaRewardedVideo(const std::string& zone) {
-  ads::VexaAds* vexa = adNetworks().vexa;
+  ads::VexaAds* vexa = ads::vexaAds();
   ads::ShowOptions options;
   std::weak_ptr<bool> alive = state_->alive;
   auto paid = std::make_shared<bool>(false);
@@ -117,7 +117,7 @@ void AdManager::AdCallbackhandler(ads::ShowResult result) {
 // ---------------------------------------------------------------- third network
 
 void AdManager::LoadKesInterstitial() {
-  ads::KestrelAds* kestrel = adNetworks().kestrel;
+  ads::KestrelAds* kestrel = ads::kestrelAds();
   if (!kestrel) return;
   // An older object still loading goes; one on screen stays until it closes.
   if (state_->interstitialAd && state_->interstitialAd != state_->kestrelOnScreen) state_->interstitialAd->release();

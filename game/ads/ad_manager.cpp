@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "game/ads/ad_platform.h"
+#include "platform/services/ads/ad_networks.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -89,7 +89,7 @@ void AdManager::start() {
   Engine::current().dontDestroyOnLoad(gameObject());
   invoke("LoadKesInterstitial", kKestrelStartSeconds);
   invoke("LoadKesRewardedVideo", kKestrelStartSeconds);
-  if (ads::PylonSdk* sdk = adNetworks().pylon) sdk->initialize([] {});
+  if (ads::PylonSdk* sdk = ads::pylonSdk()) sdk->initialize([] {});
   setUpRewardedVideo();
   // An impossible date (a Day of 0, say) leaves the earliest moment: the date has always come.
   state_->releaseDate = LocalDateTime::midnight(Year, Month, Day).value_or(LocalDateTime::earliest());

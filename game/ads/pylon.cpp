@@ -1,13 +1,9 @@
 #include "game/ads/pylon.h"
 
-#include "game/ads/ad_platform.h"
+#include "platform/services/ads/ad_networks.h"
 #include "platform/engine/log.h"
 
 namespace rw {
-
-namespace {
-ads::PylonSdk* sdk() { return adNetworks().pylon; }
-}  // namespace
 
 Pylon::~Pylon() {
   // Nothing may call back into a wrapper that has gone.
@@ -30,7 +26,7 @@ std::shared_ptr<ads::PylonBannerView> Pylon::newBannerView(std::shared_ptr<ads::
                                                            ads::AdPosition adPosition) {
   if (slot) slot->destroy();
   slot.reset();
-  if (ads::PylonSdk* pylon = sdk()) slot = pylon->createBannerView(adID, adSize, adPosition);
+  if (ads::PylonSdk* pylon = ads::pylonSdk()) slot = pylon->createBannerView(adID, adSize, adPosition);
   return slot;
 }
 
@@ -73,7 +69,7 @@ void Pylon::destroyInterstitial() {
 void Pylon::RequestInterstitial(const std::string& adID) {
   interstitialID = adID;
   destroyInterstitial();
-  if (ads::PylonSdk* pylon = sdk()) interstitial = pylon->createInterstitial(adID);
+  if (ads::PylonSdk* pylon = ads::pylonSdk()) interstitial = pylon->createInterstitial(adID);
   if (interstitial) {
     interstitial->onAdLoaded.subscribe([this] { HandleInterstitialLoaded(); });
     interstitial->onAdFailedToLoad.subscribe(

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/services/ads/ad_screen.h"
-#include "platform/ui/ui_draw.h"
-#include "platform/ui/ui_sprites.h"
+#include "platform/render/ui_draw.h"
+#include "platform/render/ui_sprites.h"
 
 namespace rw::ui {
 namespace {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/engine/engine.h"
+
 namespace rw {
 
 std::optional<LocalDateTime> LocalDateTime::midnight(int year, int month, int day) {
@@ -48,6 +50,13 @@ LocalDateTime DeviceClock::now() const {
   std::tm local{};
   localtime_r(&t, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+LocalDateTime deviceNow() {
+  if (Engine::exists()) {
+    if (const DeviceClock* clock = engine().findService<DeviceClock>()) return clock->now();
+  }
+  return DeviceClock().now();
 }
 
 }  // namespace rw

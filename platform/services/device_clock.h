@@ -34,4 +34,8 @@ class DeviceClock {
   std::optional<LocalDateTime> fixed_;
 };
 
+// The device's local date and time now: the provided clock's, or the system's
+// when none is provided.
+LocalDateTime deviceNow();
+
 }  // namespace rw

@@ -59,7 +59,8 @@ class AdsTest : public ::testing::Test {
   void SetUp() override {
     if (!registry().find("AdManager")) registerAdComponents(registry());
     registerTestComponents();
-    Log::instance().reset();
+    log_ = Log();
+    store_ = ProgressStore::inMemory();
     content_.scene("Ads", "[]");
     content_.scene("Later", "[]");
   }
@@ -71,6 +72,8 @@ class AdsTest : public ::testing::Test {
   // Starts the engine over the scene files written so far, with the local networks.
   Engine& boot(const FillPlan& plan = {FillKind::Fill, "", 0.0}) {
     engine_ = std::make_unique<Engine>(Engine::Config{content_.dir(), true});
+    engine_->provide<Log>(&log_);
+    engine_->provide<ProgressStore>(store_.get());
     auto problems = engine_->scenes().scan();
     EXPECT_TRUE(problems.empty()) << problems.front();
     std::string error;
@@ -123,23 +126,25 @@ class AdsTest : public ::testing::Test {
     std::string why;
     while (screen().top()) screen().abandon(&why);
   }
-  int coins() { return engine_->store().getInt("TotalEarning"); }
+  int coins() { return store_->getInt("TotalEarning"); }
 
   // Log lines since the mark, and the mark moved to the end.
   std::vector<std::string> logSinceMark() {
-    const auto& all = Log::instance().lines();
-    std::vector<std::string> out(all.begin() + static_cast<long>(Log::instance().markIndex()), all.end());
+    const auto& all = log_.lines();
+    std::vector<std::string> out(all.begin() + static_cast<long>(log_.markIndex()), all.end());
     return out;
   }
-  void mark() { Log::instance().clearMark(); }
+  void mark() { log_.clearMark(); }
   int countLogged(const std::string& line) const {
     int n = 0;
-    for (const auto& l : Log::instance().lines()) n += l == line;
+    for (const auto& l : log_.lines()) n += l == line;
     return n;
   }
   bool logged(const std::string& line) const { return countLogged(line) > 0; }
 
   TempContent content_;
+  Log log_;  // the services outlive the engine, whose teardown may still log
+  std::unique_ptr<ProgressStore> store_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<ads::LocalAdNetworks> networks_;
   ads::AdNetworks bundle_;

@@ -88,10 +88,10 @@ TEST_F(RewardedTest, ARewardThatComesTwiceForOneVideoPaysOnce) {
 
 TEST_F(RewardedTest, ThePlayersCoinsGrowFromWhatTheyHad) {
   AdManager& m = manager();
-  engine_->store().setInt("TotalEarning", 2147483600);
+  store_->setInt("TotalEarning", 2147483600);
   m.RewardedAdReward();
   EXPECT_EQ(coins(), 2147483647) << "kept at the limit rather than wrapping round";
-  engine_->store().setInt("TotalEarning", 250);
+  store_->setInt("TotalEarning", 250);
   m.RewardedAdReward();
   EXPECT_EQ(coins(), 350);
 }

@@ -12,8 +12,8 @@
 #include "platform/render/image.h"
 #include "platform/render/window.h"
 #include "platform/services/ads/ad_screen.h"
-#include "platform/ui/ui_draw.h"
-#include "tests/platform/render/test_content.h"
+#include "platform/render/ui_draw.h"
+#include "tests/support/test_content.h"
 
 namespace rw::ui {
 namespace {
