@@ -81,9 +81,9 @@ StepResult expectBanner(Runner& r, const std::vector<Token>& a) {
 }  // namespace
 
 void addAdvertSteps(Runner& runner) {
-  runner.addCommand("adnetwork", adnetwork);
+  runner.addCommand("adnetwork", adnetwork, BeforeStart::Allowed);
   runner.addCommand("advert", advert);
-  runner.addCommand("today", today);
+  runner.addCommand("today", today, BeforeStart::Allowed);
   runner.addCheck("advert", expectAdvert);
   runner.addCheck("banner", expectBanner);
 }

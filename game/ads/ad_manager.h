@@ -27,6 +27,13 @@ namespace rw {
 
 class AdManager : public Component {
  public:
+  // The sequences the menus request by name (the result screen and the level run use the numbers).
+  static constexpr int kMenuPlaySequence = 0;
+  static constexpr int kJumpLevelSequence = 0;
+  static constexpr int kCareerLevelSequence = 1;
+  static constexpr int kFreeDriveSequence = 2;
+  static constexpr int kRewardedSequence = 5;
+
   static constexpr int kRewardCoins = 100;
   static constexpr double kKestrelStartSeconds = 2.0;   // the first third-network load after start
   static constexpr double kKestrelReloadSeconds = 5.0;  // the reload after a shown third-network interstitial
@@ -137,5 +144,14 @@ class AdManager : public Component {
 
   Fresh<State> state_;
 };
+
+// A screen's advert call, made through Instance() as each of the screens'
+// calls is; without a manager the screen skips it and carries on.
+inline void onAdManager(void (AdManager::*call)()) {
+  if (AdManager* manager = AdManager::Instance()) (manager->*call)();
+}
+inline void showAdSequence(int sequenceId) {
+  if (AdManager* manager = AdManager::Instance()) manager->ShowSequence(sequenceId);
+}
 
 }  // namespace rw
