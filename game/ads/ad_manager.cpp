@@ -180,47 +180,34 @@ void AdManager::initializePylonBannerRectangle() {
                                        ads::adPositionFromInt(pylonBannerRectanglePosition));
 }
 
+// A show of a slot requests a fresh view and shows it (the SDK shows it once loaded); a hide only
+// hides the current one, and does nothing before the slot's first request.
+void AdManager::showSlot(bool& showing, void (AdManager::*request)(), ViewSlot slot) {
+  if (showing) return;
+  (this->*request)();
+  if (auto& view = state_->pylon.*slot) view->show();
+  showing = true;
+}
+
+void AdManager::hideSlot(bool& showing, ViewSlot slot) {
+  auto& view = state_->pylon.*slot;
+  if (!view) return;
+  view->hide();
+  showing = false;
+}
+
 void AdManager::ShowBanner() {
-  if (state_->isShowingBanner) return;
-  initializePylonBanner();
-  if (auto& view = state_->pylon.bannerView) view->show();
-  state_->isShowingBanner = true;
+  showSlot(state_->isShowingBanner, &AdManager::initializePylonBanner, &Pylon::bannerView);
 }
-
-void AdManager::HideBanner() {
-  auto& view = state_->pylon.bannerView;
-  if (!view) return;
-  view->hide();
-  state_->isShowingBanner = false;
-}
-
+void AdManager::HideBanner() { hideSlot(state_->isShowingBanner, &Pylon::bannerView); }
 void AdManager::ShowBanner02() {
-  if (state_->isShowingBanner02) return;
-  initializePylonBanner02();
-  if (auto& view = state_->pylon.bannerView02) view->show();
-  state_->isShowingBanner02 = true;
+  showSlot(state_->isShowingBanner02, &AdManager::initializePylonBanner02, &Pylon::bannerView02);
 }
-
-void AdManager::HideBanner02() {
-  auto& view = state_->pylon.bannerView02;
-  if (!view) return;
-  view->hide();
-  state_->isShowingBanner02 = false;
-}
-
+void AdManager::HideBanner02() { hideSlot(state_->isShowingBanner02, &Pylon::bannerView02); }
 void AdManager::ShowPylonBannerRectangle() {
-  if (state_->isShowingRectangle) return;
-  initializePylonBannerRectangle();
-  if (auto& view = state_->pylon.bannerViewRectangle) view->show();
-  state_->isShowingRectangle = true;
+  showSlot(state_->isShowingRectangle, &AdManager::initializePylonBannerRectangle, &Pylon::bannerViewRectangle);
 }
-
-void AdManager::HidePylonBannerRectangle() {
-  auto& view = state_->pylon.bannerViewRectangle;
-  if (!view) return;
-  view->hide();
-  state_->isShowingRectangle = false;
-}
+void AdManager::HidePylonBannerRectangle() { hideSlot(state_->isShowingRectangle, &Pylon::bannerViewRectangle); }
 
 // ---------------------------------------------------------------- release date
 

@@ -135,6 +135,9 @@ class AdManager : public Component {
 
   static AdManager* _instance;
 
+  using ViewSlot = std::shared_ptr<ads::PylonBannerView> Pylon::*;
+  void showSlot(bool& showing, void (AdManager::*request)(), ViewSlot slot);
+  void hideSlot(bool& showing, ViewSlot slot);
   void ShowSequenceOp(std::string_view sequenceId);
   void ShowFailover(AdNetwork net, AdNetwork failOver);
   void setUpRewardedVideo();

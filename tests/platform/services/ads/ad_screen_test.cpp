@@ -54,20 +54,18 @@ class AdScreenTest : public ::testing::Test {
     screen_.tick(now);
     queue_.run(now);
   }
-  uint64_t interstitial() {
+  uint64_t present(FullScreenKind kind) {
     FullScreenAdvert a;
-    a.kind = FullScreenKind::Interstitial;
+    a.kind = kind;
     a.onClick = [this] { events_ += "click "; };
-    a.onEnd = [this](AdEnd how) { events_ += how == AdEnd::Closed ? "closed " : how == AdEnd::Skipped ? "skipped " : "abandoned "; };
-    return screen_.present(std::move(a));
-  }
-  uint64_t video() {
-    FullScreenAdvert a;
-    a.kind = FullScreenKind::RewardedVideo;
     a.onWatched = [this] { events_ += "watched "; };
-    a.onEnd = [this](AdEnd how) { events_ += how == AdEnd::Closed ? "closed " : how == AdEnd::Skipped ? "skipped " : "abandoned "; };
+    a.onEnd = [this](AdEnd how) {
+      events_ += how == AdEnd::Closed ? "closed " : how == AdEnd::Skipped ? "skipped " : "abandoned ";
+    };
     return screen_.present(std::move(a));
   }
+  uint64_t interstitial() { return present(FullScreenKind::Interstitial); }
+  uint64_t video() { return present(FullScreenKind::RewardedVideo); }
 
   DueQueue queue_;
   AdScreen screen_{queue_};
