@@ -92,8 +92,9 @@ void addActingSteps(Runner& runner) {
   });
   runner.addCommand("hold", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 2, 2, "hold NAME SECONDS"); !u.ok) return u;
-    auto s = number(a[1]);
-    if (!s || *s < 0) return StepResult::fail("\"" + a[1].text + "\" is not a number of seconds");
+    std::string error;
+    auto s = number(a[1], kSeconds, &error);
+    if (!s) return StepResult::fail(error);
     Input& input = r.host().engine().input();
     input.pressKey(a[0].text);
     r.runFrames(std::max(1, Runner::framesFor(*s)));
