@@ -122,6 +122,26 @@ TEST(ScenarioRunner, EachNumberAStepCannotUseIsAFailedLineWithItsReason) {
   }
 }
 
+// `type` once wrote straight into the field and skipped its length limit.
+TEST(ScenarioRunner, TypeTakesTheKeyboardsWayAndKeepsTheFieldsLengthLimit) {
+  RunResult r = runText(
+      "start\n"
+      "expect value /ProfileCanvas/NameEntry/NameField:InputField.maxLength 16\n"
+      "clear /ProfileCanvas/NameEntry/NameField\n"
+      "expect text /ProfileCanvas/NameEntry/NameField/Text \"\"\n"
+      "type /ProfileCanvas/NameEntry/NameField \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"\n"
+      "expect text /ProfileCanvas/NameEntry/NameField/Text \"ABCDEFGHIJKLMNOP\"\n"
+      "expect store string ProfileName \"ABCDEFGHIJKLMNOP\"\n"
+      "type /ProfileCanvas/NameEntry/NameField \"Q\"\n"
+      "expect text /ProfileCanvas/NameEntry/NameField/Text \"ABCDEFGHIJKLMNOP\"\n"
+      "set /ProfileCanvas/NameEntry.active false\n"
+      "type /ProfileCanvas/NameEntry/NameField \"Q\"\n");
+  EXPECT_EQ(r.failed, 1) << r.output;
+  EXPECT_NE(r.output.find("FAIL line 11"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the tap at the centre of /ProfileCanvas/NameEntry/NameField is taken by"), std::string::npos)
+      << r.output;
+}
+
 TEST(ScenarioRunner, TheSameScenarioGivesTheSameLogLineForLine) {
   std::ifstream in(std::filesystem::path(RIDGEWAY_SOURCE_DIR) / "tests/scenarios/boot/first_start.scn");
   std::stringstream text;
