@@ -52,7 +52,7 @@ AudioSystem& AudioSystem::instance() {
 
 void AudioSystem::record(const AudioSource& source, const std::string& clip) {
   uint64_t frame = Engine::exists() ? Engine::current().clock().frameCount() : 0;
-  plays_.push_back({source.gameObject().ref(), clip, frame});
+  plays_.push({source.gameObject().ref(), clip, frame});
 }
 
 void AudioSystem::setPaused(bool paused) {
@@ -75,7 +75,6 @@ void AudioSystem::setBackend(AudioBackend* backend) {
 
 void AudioSystem::reset() {
   plays_.clear();
-  mark_ = 0;
   paused_ = false;
   masterVolume_ = 1.0f;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
@@ -79,7 +80,10 @@ void Engine::attach(GameObject& object, GameObject* parent, Scene* scene) {
 
 void Engine::detach(GameObject& object) {
   auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
-  list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+  // Searched from the back: an unloading scene releases its roots last first,
+  // so each is found at once however many roots the scene has.
+  auto it = std::find(list.rbegin(), list.rend(), &object);
+  if (it != list.rend()) list.erase(std::next(it).base());
   object.parent_ = nullptr;
 }
 
@@ -339,9 +343,13 @@ void Engine::unloadScene(Scene& scene) {
   // Objects that OnDisable or OnDestroy create in the scene go with it too.
   constexpr int kMaxRounds = 16;
   for (int round = 0; round < kMaxRounds && !scene.roots_.empty(); ++round) {
-    std::vector<GameObject*> roots = scene.roots_;
+    std::vector<ObjectRef> roots;
+    roots.reserve(scene.roots_.size());
+    for (GameObject* root : scene.roots_) roots.push_back(root->ref());
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-      if (std::find(scene.roots_.begin(), scene.roots_.end(), *it) != scene.roots_.end()) releaseObject(**it);
+      // Teardowns may have released, moved or reparented it meanwhile.
+      GameObject* root = resolve(*it);
+      if (root && !root->parent_ && root->scene_ == &scene) releaseObject(*root);
     }
   }
   if (!scene.roots_.empty()) {
