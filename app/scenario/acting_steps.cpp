@@ -74,6 +74,10 @@ void addActingSteps(Runner& runner) {
     if (!splitOperation(a[0].text, type, op)) return StepResult::fail("expected Class.operation, got \"" + a[0].text + "\"");
     Component* c = r.host().engine().findComponent(type);
     if (!c) return StepResult::fail("no " + type + " in the loaded scenes");
+    // As with a hidden button, no player reaches a component whose object is inactive.
+    if (!c->gameObject().activeInHierarchy())
+      return StepResult::fail("no active " + type + " in the loaded scenes (the one on " + c->gameObject().path() +
+                              " is inactive)");
     const OperationDesc* desc = c->type().operation(op);
     if (!desc) return StepResult::fail(type + " has no operation \"" + op + "\"");
     if (desc->takesString != (a.size() > 1))

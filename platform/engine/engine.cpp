@@ -467,9 +467,12 @@ void Engine::endOfFrame() {
 void Engine::startRoutine(Component& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return;
-  // A routine started on an inactive object does not run at all.
+  // A routine started on an inactive object does not run at all, and says so:
+  // whatever waits for it (a loading panel) would otherwise wait for ever.
   if (!owner.gameObject().deliveredActive_) {
     h.destroy();
+    logLine("routine: " + owner.gameObject().path() + ": " + owner.type().name +
+            " cannot start a routine while its object is inactive");
     return;
   }
   routines_.push_back({h, &owner, WaitClock::Scaled, 0.0, clock_.frameCount(), false});

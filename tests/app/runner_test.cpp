@@ -142,6 +142,25 @@ TEST(ScenarioRunner, TypeTakesTheKeyboardsWayAndKeepsTheFieldsLengthLimit) {
       << r.output;
 }
 
+// A `call` on the hidden level selection once showed its loading panel and
+// left it up for good: no player can reach a component whose object is inactive.
+TEST(ScenarioRunner, ACallOnAComponentWhoseObjectIsInactiveIsRefused) {
+  RunResult r = runText(
+      "start \"Main Menu\"\n"
+      "frames 1\n"
+      "expect active /LevelSelection false\n"
+      "call Levelselection.LoadLevel \"1\"\n"
+      "expect active Levelselection.loading false\n"
+      "set /LevelSelection.active true\n"
+      "call Levelselection.levelSelect\n"
+      "expect active Levelselection.levelSelectionPanel true\n");
+  EXPECT_EQ(r.failed, 1) << r.output;
+  EXPECT_NE(r.output.find("FAIL line 4: call Levelselection.LoadLevel \"1\"\n"
+                          "     no active Levelselection in the loaded scenes (the one on /LevelSelection is inactive)"),
+            std::string::npos)
+      << r.output;
+}
+
 TEST(ScenarioRunner, TheSameScenarioGivesTheSameLogLineForLine) {
   std::ifstream in(std::filesystem::path(RIDGEWAY_SOURCE_DIR) / "tests/scenarios/boot/first_start.scn");
   std::stringstream text;
