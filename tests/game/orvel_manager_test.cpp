@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "game/register_components.h"
+#include "game/services/games_sign_in.h"
 #include "game/services/register_services.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -338,6 +339,29 @@ TEST_F(OrvelManagerTest, TheContentCheckerRefusesAManagerWithoutTheTwoAchievemen
   std::string error;
   EXPECT_FALSE(engine_->loadSceneNow("Short", &error));
   EXPECT_NE(error.find("[Short.json] /Services: OrvelManager: AchievementIDs has 1 entries"), std::string::npos) << error;
+}
+
+TEST_F(OrvelManagerTest, TheSignInControlSignsInAndSaysWhoIsSignedIn) {
+  load("First");
+  GameObject& control = engine_->createObject("SignIn");
+  auto* label = control.addComponent<Label>();
+  auto* signInControl = control.addComponent<GamesSignIn>();
+  signInControl->statusLabel.object = control.ref();
+  frames();
+  EXPECT_EQ(label->text, "Sign in");
+  signInControl->SignIn();
+  frames(3);
+  EXPECT_TRUE(service_->authenticated());
+  EXPECT_EQ(label->text, "Signed in as Ada");
+}
+
+TEST_F(OrvelManagerTest, TheSignInControlWithoutAManagerSaysSo) {
+  write("Empty", R"({ "scene": "Empty", "objects": [] })");
+  engine_->scenes().scan();
+  load("Empty");
+  GameObject& control = engine_->createObject("SignIn");
+  control.addComponent<GamesSignIn>()->SignIn();
+  EXPECT_EQ(count("GamesSignIn: /SignIn: there is no OrvelManager to sign in with"), 1u);
 }
 
 TEST_F(OrvelManagerTest, WithoutAManagerInstanceIsEmpty) {

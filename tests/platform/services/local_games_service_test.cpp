@@ -165,6 +165,23 @@ TEST_F(LocalGamesServiceTest, AnUnlockShowsItsNoticeWhereThePopUpsAreSetForFourS
   EXPECT_FALSE(shows("/GamesServiceNotice/Notice"));
 }
 
+TEST_F(LocalGamesServiceTest, BeforeThePopUpsAreMovedTheNoticeShowsAtTheTop) {
+  signIn();
+  service_->reportProgress(kFirst, 100.0, nullptr);
+  frames(2);
+  ASSERT_TRUE(shows("/GamesServiceNotice/Notice"));
+  EXPECT_LT(ui_.rectOf(*find("/GamesServiceNotice/Notice")).y, 60.0f);
+}
+
+TEST_F(LocalGamesServiceTest, AServiceThatGoesWithRequestsOutstandingAnswersNone) {
+  signIn();
+  Answer a;
+  service_->reportScore(150, kBoard, a.completion());
+  service_.reset();
+  frames(3);
+  EXPECT_FALSE(a.value);
+}
+
 TEST_F(LocalGamesServiceTest, TwoUnlocksAreAnnouncedOneAfterTheOther) {
   signIn();
   service_->reportProgress(kFirst, 100.0, nullptr);
