@@ -1,6 +1,6 @@
 #include "app/game_host.h"
 
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_files.h"
 
 #include <SDL.h>
 #include <unistd.h>

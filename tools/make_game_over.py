@@ -12,10 +12,9 @@ Run from the repository root:  python3 tools/make_game_over.py
 The output is the same byte for byte on every run.
 """
 
-import json
-import pathlib
+import argparse
 
-OUT = pathlib.Path(__file__).resolve().parent.parent / "content" / "scenes" / "game_over.json"
+from scene_kit import WHITE, binding, image, label, obj, rect, scene_path, stretch, text_button, write_scene
 
 # The game's own store page; the main menu's rate link opens the same page.
 STORE_PAGE_LINK = "https://play.google.com/store/apps/details?id=com.ridgeway.driving"
@@ -33,7 +32,6 @@ ORANGE_BUTTON = [0.96, 0.60, 0.10, 1.0]
 SLATE_BUTTON = [0.30, 0.34, 0.45, 1.0]
 GOLD = [1.00, 0.80, 0.22, 1.0]
 ICE = [0.55, 0.82, 1.00, 1.0]
-WHITE = [1.0, 1.0, 1.0, 1.0]
 MUTED = [0.66, 0.70, 0.80, 1.0]
 DIM = [0.0, 0.0, 0.0, 0.62]
 LOADING = [0.03, 0.04, 0.07, 1.0]
@@ -46,35 +44,14 @@ NEXT_W, NEXT_H = 260, 96
 SIDE_BUTTON_X = 255
 
 
-def rect(x, y, w, h, anchor=(0.5, 0.5)):
-    return {"type": "UiRect", "rect": [x, y, w, h], "anchor": list(anchor)}
-
-
-def stretch():
-    return {"type": "UiRect", "stretch": True}
-
-
-def obj(name, components, children=None, active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def label(name, text, size, color, ui, align="center"):
-    return obj(name, [ui, {"type": "Label", "text": text, "fontSize": size, "color": color, "align": align}])
+def result(operation):
+    return binding("/GameOver", "FinalGameOver", operation)
 
 
 def button(name, text, operation, x, color, size=(BUTTON_W, BUTTON_H)):
+    """A button on the card's bottom row; a taller one keeps its middle on the row's."""
     bottom = -36 + (size[1] - BUTTON_H) // 2
-    return obj(name, [
-        rect(x, bottom, size[0], size[1], (0.5, 1.0)),
-        {"type": "Button", "color": color, "rounding": 18,
-         "onClick": {"target": "/GameOver", "component": "FinalGameOver", "operation": operation}},
-    ], [label("Text", text, 34, WHITE, stretch())])
+    return text_button(name, text, rect(x, bottom, size[0], size[1], (0.5, 1.0)), color, result(operation), size=34)
 
 
 def banner(title, subtitle, color):
@@ -93,9 +70,9 @@ def stars():
         obj("StarPlate", [rect(0, -48, 290, 72, (0.5, 0.0)),
                           {"type": "Panel", "color": plate, "rounding": 36, "style": "hud",
                            "raycastTarget": False}]),
-        obj("StarLeft", [rect(-84, -34, 52, 52, (0.5, 0.0)), {"type": "Image", "sprite": "star", "color": GOLD}]),
-        obj("StarMiddle", [rect(0, -46, 66, 66, (0.5, 0.0)), {"type": "Image", "sprite": "star", "color": GOLD}]),
-        obj("StarRight", [rect(84, -34, 52, 52, (0.5, 0.0)), {"type": "Image", "sprite": "star", "color": GOLD}]),
+        image("StarLeft", "star", rect(-84, -34, 52, 52, (0.5, 0.0)), GOLD),
+        image("StarMiddle", "star", rect(0, -46, 66, 66, (0.5, 0.0)), GOLD),
+        image("StarRight", "star", rect(84, -34, 52, 52, (0.5, 0.0)), GOLD),
     ]
 
 
@@ -103,8 +80,7 @@ def stat_row(name, y, caption, value_name, value, value_color, icon=None):
     children = [label("Caption", caption, 30, MUTED, rect(28, 0, 300, 50, (0.0, 0.5)), "left")]
     value_right = -28
     if icon:
-        children.append(obj("Icon", [rect(-24, 0, 52, 52, (1.0, 0.5)),
-                                     {"type": "Image", "sprite": icon, "color": GOLD}]))
+        children.append(image("Icon", icon, rect(-24, 0, 52, 52, (1.0, 0.5)), GOLD))
         value_right = -92
     children.append(label(value_name, value, 46, value_color, rect(value_right, 0, 300, 60, (1.0, 0.5)), "right"))
     return obj(name, [rect(0, y, 640, 84, (0.0, 0.0)),
@@ -134,24 +110,17 @@ def card():
 
 
 def rate_prompt():
-    five_stars = [obj(f"Star{i + 1}", [rect(-120 + 60 * i, 30, 48, 48, (0.5, 0.0)),
-                                       {"type": "Image", "sprite": "star", "color": GOLD}]) for i in range(5)]
+    five_stars = [image(f"Star{i + 1}", "star", rect(-120 + 60 * i, 30, 48, 48, (0.5, 0.0)), GOLD) for i in range(5)]
     return obj("RatePrompt", [stretch(), {"type": "Panel", "color": DIM, "rounding": 0, "modal": True}], [
         obj("Box", [rect(0, 0, 620, 360), {"type": "Panel", "color": CARD, "rounding": 24, "style": "dialog"}],
             five_stars + [
                 label("Title", "ENJOYING RIDGEWAY?", 40, WHITE, rect(0, 100, 580, 50, (0.5, 0.0))),
                 label("Message", "Rate us on the store. It helps us build more levels!", 24, MUTED,
                       rect(0, 160, 580, 60, (0.5, 0.0))),
-                obj("LaterButton", [rect(-135, -30, 230, 76, (0.5, 1.0)),
-                                    {"type": "Button", "color": SLATE_BUTTON, "rounding": 18,
-                                     "onClick": {"target": "/GameOver", "component": "FinalGameOver",
-                                                 "operation": "rateuslater"}}],
-                    [label("Text", "LATER", 32, WHITE, stretch())]),
-                obj("RateNowButton", [rect(135, -30, 230, 76, (0.5, 1.0)),
-                                      {"type": "Button", "color": GREEN_BUTTON, "rounding": 18,
-                                       "onClick": {"target": "/GameOver", "component": "FinalGameOver",
-                                                   "operation": "rateusnow"}}],
-                    [label("Text", "RATE NOW", 32, WHITE, stretch())]),
+                text_button("LaterButton", "LATER", rect(-135, -30, 230, 76, (0.5, 1.0)), SLATE_BUTTON,
+                            result("rateuslater")),
+                text_button("RateNowButton", "RATE NOW", rect(135, -30, 230, 76, (0.5, 1.0)), GREEN_BUTTON,
+                            result("rateusnow")),
             ]),
     ], active=False)
 
@@ -161,7 +130,7 @@ def loading_panel():
     # Next cannot start a second load and skip a level.
     return obj("Loading", [stretch(), {"type": "Panel", "color": LOADING, "rounding": 0, "modal": True,
                                        "style": "loading"}], [
-        obj("Car", [rect(0, -120, 160, 90), {"type": "Image", "sprite": "car", "color": ORANGE}]),
+        image("Car", "car", rect(0, -120, 160, 90), ORANGE),
         label("Title", "LOADING...", 56, WHITE, rect(0, -20, 600, 70)),
         label("Tip", "Tip: every checkpoint adds 30 seconds to the clock.", 26, MUTED, rect(0, 60, 900, 40)),
     ], active=False)
@@ -204,9 +173,9 @@ def scene():
 
 
 def main():
-    OUT.parent.mkdir(parents=True, exist_ok=True)
-    text = json.dumps(scene(), indent=2, ensure_ascii=False) + "\n"
-    OUT.write_text(text, encoding="utf-8")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=scene_path("game_over.json"))
+    write_scene(scene(), parser.parse_args().out)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """Builds the play scene "GamePlay" into content/scenes/gameplay.json.
 
 The scene holds everything a career level, a jump level and the timer-less
-drive need: the six garage vehicles under /Cars, the spawn container with one
+drive need: the garage's vehicles under /Cars, the spawn container with one
 entry per level number, the ten career routes under /OldLevels, the five jump
 courses under /JumpLevels, the level run with its HUD, the end-point pointer
 and the chase camera. Roads, ramps and scenery are MeshRenderer primitives.
@@ -36,11 +36,14 @@ Usage: make_gameplay.py [--out FILE]   (default: content/scenes/gameplay.json)
 """
 
 import argparse
-import json
 import math
 import os
 import random
 import sys
+
+import vehicle_roster
+from scene_kit import WHITE, binding, button, label, mesh, obj, part, r, rect, scene_path, stretch, vec, write_scene
+from vehicle_body import TYRE, body_parts, exhaust_outlet
 
 # --- numbers the game relies on --------------------------------------------
 
@@ -101,15 +104,6 @@ FREE_LOOP_SEGMENTS = [(FREE_LOOP[i], FREE_LOOP[(i + 1) % len(FREE_LOOP)]) for i 
 
 # --- small helpers ---------------------------------------------------------
 
-def r(x):
-    v = round(float(x), 3)
-    return 0.0 if v == 0 else v
-
-
-def vec(*xs):
-    return [r(x) for x in xs]
-
-
 def forward(heading):
     a = math.radians(heading)
     return (math.sin(a), math.cos(a))
@@ -141,37 +135,6 @@ class Frame:
         return (p[0], p[2])
 
 
-def obj(name, position=None, rotation=None, scale=None, tag=None, active=True, components=None, children=None,
-        layer=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = vec(*position)
-    if rotation is not None:
-        o["rotation"] = vec(*rotation)
-    if scale is not None:
-        o["scale"] = vec(*scale) if isinstance(scale, (list, tuple)) else r(scale)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def mesh(kind, color, emissive=None, shadow=False):
-    c = {"type": "MeshRenderer", "mesh": kind, "color": vec(*color)}
-    if emissive:
-        c["emissive"] = r(emissive)
-    if shadow:
-        c["castShadow"] = True
-    return c
-
-
 def box_collider(size=None, center=None, trigger=False):
     c = {"type": "BoxCollider"}
     if trigger:
@@ -201,11 +164,6 @@ def rigidbody(mass, kinematic=False):
     return c
 
 
-def visual(name, kind, position, scale, color, rotation=None, emissive=None, shadow=False, active=True, layer=None):
-    return obj(name, position, rotation, scale, active=active, components=[mesh(kind, color, emissive, shadow)],
-               layer=layer)
-
-
 GRASS = (0.36, 0.55, 0.28, 1)
 ASPHALT = (0.22, 0.22, 0.24, 1)
 LINE = (0.95, 0.95, 0.9, 1)
@@ -213,7 +171,6 @@ WATER = (0.15, 0.4, 0.8, 1)
 SPIKES = (0.85, 0.35, 0.1, 1)
 GATE = (0.2, 0.85, 1.0, 1)
 FINISH = (1.0, 0.85, 0.1, 1)
-WHITE = (1, 1, 1, 1)
 POINTER = (1, 0.8, 0.1, 1)
 POINTER_RIM = (0.35, 0.2, 0.02, 1)
 
@@ -271,7 +228,7 @@ def clock_holds(legs, clock, slowdown=1.0, finish=True):
 LEG_STRETCH = 2.0  # a leg grows to at most this many times its drawn length
 
 
-def stretch(legs, clock, slowdown=1.0):
+def stretch_legs(legs, clock, slowdown=1.0):
     """Each leg in turn made as long as the clock allows (up to LEG_STRETCH times its drawn length), so a
     run TIME_MARGIN times slower than the model just makes every checkpoint and the finish."""
     done = []
@@ -329,217 +286,73 @@ def point_segment_distance(p, a, b):
 
 
 # --- the vehicles ----------------------------------------------------------
+#
+# The garage's vehicles (vehicle_roster.py), each drawn with its garage body
+# over the physics wheels every car shares (radius 0.38, half track 0.85),
+# with the car's origin CAR_REST_HEIGHT over the ground.
 
-VEHICLES = [
-    # model (the garage's), body colour, engine force (N), air drag, tyre grip
-    ("hatchback", (0.86, 0.16, 0.14, 1), 6000, 2.6, 2.0),
-    ("pickup", (0.15, 0.42, 0.86, 1), 6300, 2.6, 2.0),
-    ("roadster", (1.0, 0.76, 0.1, 1), 6500, 2.7, 2.1),
-    ("suv", (0.18, 0.58, 0.3, 1), 6800, 2.6, 2.1),
-    ("rally", (0.95, 0.95, 0.97, 1), 7100, 2.5, 2.2),
-    ("monster", (0.52, 0.22, 0.78, 1), 7500, 2.5, 2.3),
-]
-
-# Car models: the garage's low-poly vehicles (tools/make_main_menu.py), here
-# with the car's origin CAR_REST_HEIGHT over the ground and the tyres on the
-# physics wheels, which every car shares (radius 0.38, half track 0.85).
-TYRE = (0.08, 0.08, 0.09, 1)
-GLASS = (0.2, 0.29, 0.4, 1)
-HEADLIGHT = (1.0, 0.96, 0.82, 1)
-TAILLIGHT = (0.95, 0.1, 0.08, 1)
-CHROME = (0.82, 0.84, 0.88, 1)
-DARK_TRIM = (0.12, 0.12, 0.14, 1)
-ORANGE = (0.96, 0.6, 0.1, 1)
+VEHICLES = vehicle_roster.ROSTER
 WHEEL_RADIUS = 0.38
-
-
-def part(name, kind, position, scale, color, rotation=None, emissive=None, shadow=False):
-    """A body part placed as in the garage, where the ground is at y 0."""
-    x, y, z = position
-    return visual(name, kind, (x, y - CAR_REST_HEIGHT, z), scale, color, rotation=rotation, emissive=emissive,
-                  shadow=shadow)
-
-
-def car_lights(width, height, front, rear):
-    return [
-        part("HeadlightL", "box", (width * 0.32, height, front), (0.36, 0.15, 0.06), HEADLIGHT, emissive=1.0),
-        part("HeadlightR", "box", (-width * 0.32, height, front), (0.36, 0.15, 0.06), HEADLIGHT, emissive=1.0),
-        part("TaillightL", "box", (width * 0.36, height, rear), (0.32, 0.14, 0.06), TAILLIGHT, emissive=0.8),
-        part("TaillightR", "box", (-width * 0.36, height, rear), (0.32, 0.14, 0.06), TAILLIGHT, emissive=0.8),
-    ]
-
-
-def bumpers(width, height, front, rear):
-    return [
-        part("BumperFront", "box", (0, height, front), (width + 0.04, 0.18, 0.14), DARK_TRIM),
-        part("BumperRear", "box", (0, height, rear), (width + 0.04, 0.18, 0.14), DARK_TRIM),
-    ]
-
-
-def windows(width, y, front, rear):
-    """Darker panes just proud of the glass cabin, so the windscreen and the rear window read as panes in a
-    frame."""
-    pane = (0.08, 0.12, 0.18, 1)
-    return [
-        part("Windscreen", "box", (0, y, front), (width - 0.2, 0.4, 0.03), pane),
-        part("RearWindow", "box", (0, y, rear), (width - 0.2, 0.36, 0.03), pane),
-    ]
-
-
-def exhausts(y, rear):
-    return [part("Exhaust%s" % s, "cylinder", (x, y, rear - 0.06), (0.14, 0.22, 0.14), CHROME, rotation=(90, 0, 0))
-            for s, x in (("L", 0.55), ("R", -0.55))]
-
-
-def hatchback_model(c):
-    return [
-        part("Body", "box", (0, 0.62, 0), (1.76, 0.56, 3.7), c, shadow=True),
-        part("Cabin", "box", (0, 1.16, -0.35), (1.52, 0.56, 2.1), GLASS),
-        part("Roof", "box", (0, 1.46, -0.4), (1.56, 0.07, 1.9), c),
-    ] + windows(1.52, 1.17, 0.71, -1.41) + bumpers(1.76, 0.42, 1.86, -1.86) + \
-        car_lights(1.76, 0.7, 1.86, -1.86) + exhausts(0.36, -1.86)
-
-
-def pickup_model(c):
-    return [
-        part("Body", "box", (0, 0.72, 0), (1.9, 0.62, 4.7), c, shadow=True),
-        part("Cab", "box", (0, 1.34, 0.55), (1.78, 0.66, 1.7), GLASS),
-        part("CabRoof", "box", (0, 1.7, 0.55), (1.82, 0.08, 1.6), c),
-        part("BedSideL", "box", (0.9, 1.2, -1.35), (0.1, 0.36, 1.9), c),
-        part("BedSideR", "box", (-0.9, 1.2, -1.35), (0.1, 0.36, 1.9), c),
-        part("Tailgate", "box", (0, 1.2, -2.3), (1.9, 0.36, 0.1), c),
-        part("Grille", "box", (0, 0.78, 2.36), (1.3, 0.3, 0.05), CHROME),
-    ] + windows(1.78, 1.38, 1.41, -0.31) + bumpers(1.9, 0.48, 2.38, -2.38) + \
-        car_lights(1.9, 0.86, 2.36, -2.36) + exhausts(0.4, -2.38)
-
-
-def roadster_model(c):
-    return [
-        part("Body", "box", (0, 0.5, 0), (1.9, 0.4, 4.1), c, shadow=True),
-        part("Nose", "ramp", (0, 0.78, 1.3), (1.8, 0.18, 1.3), c),
-        part("Cabin", "box", (0, 0.9, -0.45), (1.4, 0.4, 1.4), GLASS),
-        part("SpoilerWing", "box", (0, 1.08, -1.95), (1.8, 0.06, 0.36), DARK_TRIM),
-        part("SpoilerPostL", "box", (0.6, 0.86, -1.95), (0.08, 0.36, 0.12), DARK_TRIM),
-        part("SpoilerPostR", "box", (-0.6, 0.86, -1.95), (0.08, 0.36, 0.12), DARK_TRIM),
-        part("Stripe", "box", (0, 0.71, 0), (0.32, 0.02, 4.12), DARK_TRIM),
-    ] + windows(1.4, 0.92, 0.26, -1.16) + bumpers(1.9, 0.36, 2.08, -2.08) + \
-        car_lights(1.9, 0.56, 2.06, -2.06) + exhausts(0.34, -2.08)
-
-
-def suv_model(c):
-    return [
-        part("Body", "box", (0, 0.92, 0), (2.0, 0.8, 4.3), c, shadow=True),
-        part("Cabin", "box", (0, 1.62, -0.25), (1.86, 0.62, 2.8), GLASS),
-        part("Roof", "box", (0, 1.96, -0.25), (1.9, 0.08, 2.7), c),
-        part("RackL", "box", (0.7, 2.06, -0.25), (0.06, 0.08, 2.4), CHROME),
-        part("RackR", "box", (-0.7, 2.06, -0.25), (0.06, 0.08, 2.4), CHROME),
-        part("SpareWheel", "cylinder", (0, 1.1, -2.25), (0.8, 0.22, 0.8), TYRE, rotation=(90, 0, 0)),
-        part("SkidPlate", "box", (0, 0.5, 2.1), (1.6, 0.16, 0.2), CHROME),
-    ] + windows(1.86, 1.64, 1.16, -1.66) + bumpers(2.0, 0.6, 2.18, -2.18) + \
-        car_lights(2.0, 1.06, 2.16, -2.16) + exhausts(0.46, -2.18)
-
-
-def rally_model(c):
-    return [
-        part("Body", "box", (0, 0.66, 0), (1.84, 0.58, 3.9), c, shadow=True),
-        part("Cabin", "box", (0, 1.22, -0.3), (1.56, 0.56, 2.1), GLASS),
-        part("Roof", "box", (0, 1.52, -0.35), (1.6, 0.07, 1.9), c),
-        part("StripeL", "box", (0.3, 0.96, 0), (0.22, 0.02, 3.92), ORANGE),
-        part("StripeR", "box", (-0.3, 0.96, 0), (0.22, 0.02, 3.92), ORANGE),
-        part("RoofScoop", "box", (0, 1.62, 0.2), (0.5, 0.14, 0.6), DARK_TRIM),
-        part("LightBar", "box", (0, 1.6, 0.55), (1.3, 0.12, 0.12), HEADLIGHT, emissive=1.0),
-        part("MudFlapL", "box", (0.86, 0.3, -1.75), (0.3, 0.34, 0.04), ORANGE),
-        part("MudFlapR", "box", (-0.86, 0.3, -1.75), (0.3, 0.34, 0.04), ORANGE),
-    ] + windows(1.56, 1.23, 0.76, -1.36) + bumpers(1.84, 0.44, 1.96, -1.96) + \
-        car_lights(1.84, 0.74, 1.96, -1.96) + exhausts(0.38, -1.96)
-
-
-def monster_model(c):
-    # The garage's monster truck stands on 0.8 m tyres; on the level's shared
-    # wheels its body sits lower, the chassis just over the axles.
-    lift = -0.5
-    parts = [
-        ("Chassis", "box", (0, 1.0, 0), (1.4, 0.3, 3.4), DARK_TRIM),
-        ("Body", "box", (0, 1.62, 0), (2.1, 0.7, 3.8), c),
-        ("Cabin", "box", (0, 2.24, -0.3), (1.8, 0.56, 1.8), GLASS),
-        ("Roof", "box", (0, 2.56, -0.3), (1.84, 0.08, 1.7), c),
-        ("ShockL", "cylinder", (0.74, 1.2, 1.3), (0.14, 0.7, 0.14), ORANGE),
-        ("ShockR", "cylinder", (-0.74, 1.2, 1.3), (0.14, 0.7, 0.14), ORANGE),
-    ]
-    out = [part(n, k, (x, y + lift, z), s, col, shadow=(n == "Body")) for n, k, (x, y, z), s, col in parts]
-    # A hoop behind the cab whose lower half sinks into the body.
-    out.append(part("RollBar", "torus", (0, 1.97 + lift, -1.35), (1.7, 0.2, 1.0), CHROME, rotation=(90, 0, 0)))
-    out += windows(1.8, 2.26 + lift, 0.61, -1.21)
-    out += bumpers(2.1, 1.3 + lift, 1.94, -1.94) + car_lights(2.1, 1.76 + lift, 1.91, -1.91)
-    out += exhausts(1.0 + lift, -1.75)
-    return out
-
-
-MODELS = {"hatchback": hatchback_model, "pickup": pickup_model, "roadster": roadster_model, "suv": suv_model,
-          "rally": rally_model, "monster": monster_model}
-REAR = {"hatchback": -1.86, "pickup": -2.38, "roadster": -2.08, "suv": -2.18, "rally": -1.96, "monster": -1.75}
-EXHAUST_Y = {"hatchback": 0.36, "pickup": 0.4, "roadster": 0.34, "suv": 0.46, "rally": 0.38, "monster": 0.5}
-TYRE_WIDTH = {"monster": 0.5}
 
 
 def flame(name, x, y, z):
     """An exhaust flame: a hot yellow core inside an orange plume that thins out behind the pipe."""
-    return obj(name, (x, y, z), children=[
-        visual("Plume", "capsule", (0, 0, -0.45), (0.4, 0.9, 0.4), (1, 0.45, 0.08, 1), rotation=(90, 0, 0),
+    return obj(name, position=(x, y, z), children=[
+        part("Plume", "capsule", (0, 0, -0.45), (0.4, 0.9, 0.4), (1, 0.45, 0.08, 1), rotation=(90, 0, 0),
                emissive=1.0),
-        visual("Core", "capsule", (0, 0, -0.3), (0.22, 0.55, 0.22), (1, 0.92, 0.45, 1), rotation=(90, 0, 0),
+        part("Core", "capsule", (0, 0, -0.3), (0.22, 0.55, 0.22), (1, 0.92, 0.45, 1), rotation=(90, 0, 0),
                emissive=1.0),
-        visual("Tip", "capsule", (0, 0, -1.05), (0.2, 0.6, 0.2), (1, 0.3, 0.05, 1), rotation=(90, 0, 0),
+        part("Tip", "capsule", (0, 0, -1.05), (0.2, 0.6, 0.2), (1, 0.3, 0.05, 1), rotation=(90, 0, 0),
                emissive=1.0),
     ])
 
 
-def vehicle(n, model, color, engine, drag, grip):
+def vehicle(n, v):
     path = "/Cars/Car%d" % n
-    tyre_width = TYRE_WIDTH.get(model, 0.32)
+    body = v.body
+    tyre_width = body.wheels[3]
     # The tyres hang from the physics wheels (which turn and spin them), set a
     # little outwards so they stand out of the body's sides.
     out = 0.1 + (tyre_width - 0.32) / 2
-    wheels = [obj(name, (x, -0.3, z), children=[
-        visual("Tyre", "cylinder", (side * out, 0, 0), (2 * WHEEL_RADIUS, tyre_width, 2 * WHEEL_RADIUS), TYRE,
+    wheels = [obj(name, position=(x, -0.3, z), children=[
+        part("Tyre", "cylinder", (side * out, 0, 0), (2 * WHEEL_RADIUS, tyre_width, 2 * WHEEL_RADIUS), TYRE,
                rotation=(0, 0, 90)),
     ]) for name, x, z, side in (("WheelFL", 0.85, 1.35, 1), ("WheelFR", -0.85, 1.35, -1),
                                 ("WheelRL", 0.85, -1.3, 1), ("WheelRR", -0.85, -1.3, -1))]
     burst_colors = [(1, 0.3, 0.2, 1), (0.3, 0.8, 1, 1), (1, 0.9, 0.2, 1)]
-    bursts = [obj("Burst%d" % (b + 1), (0, 0.8, 2.6), active=False,
+    bursts = [obj("Burst%d" % (b + 1), position=(0, 0.8, 2.6), active=False,
                   components=[{"type": "ParticleBurst", "count": 30, "color": vec(*c), "speed": 7, "lifetime": 0.8,
                                "size": 0.3}])
               for b, c in enumerate(burst_colors)]
     # Child 0 shows when the car stops at the finish: a camera that looks back at it, and confetti.
     finish_view = obj("FinishView", active=False, children=[
-        obj("FinishCamera", (5.0, 2.8, 7.5), (12, 213, 0),
+        obj("FinishCamera", position=(5.0, 2.8, 7.5), rotation=(12, 213, 0),
             components=[{"type": "Camera", "fieldOfView": 55, "depth": 2}]),
-        obj("Confetti", (0, 2.5, 0), components=[
+        obj("Confetti", position=(0, 2.5, 0), components=[
             {"type": "ParticleBurst", "count": 80, "color": vec(1, 0.85, 0.2, 1), "speed": 9, "lifetime": 2.5,
              "size": 0.25}]),
     ])
     # Child 1 marks high speed: flames out of the exhausts.
-    rear, ey = REAR[model], EXHAUST_Y[model] - CAR_REST_HEIGHT
-    speed_trail = obj("SpeedTrail", (0, ey, rear - 0.12), active=False, children=[
+    ey, rear = exhaust_outlet(body, ground=-CAR_REST_HEIGHT, lift=body.play_lift)
+    speed_trail = obj("SpeedTrail", position=(0, ey, rear), active=False, children=[
         flame("FlameL", 0.55, 0, 0), flame("FlameR", -0.55, 0, 0),
     ])
     children = [
         finish_view,
         speed_trail,
-    ] + MODELS[model](color) + wheels + bursts + [
+    ] + body_parts(body, v.colour, ground=-CAR_REST_HEIGHT, lift=body.play_lift, own_wheels=False) + wheels + bursts + [
         obj("BallHitSound", components=[{"type": "AudioSource", "clip": "ball_hit"}]),
         obj("CheckpointSound", components=[{"type": "AudioSource", "clip": "checkpoint"}]),
     ]
     x, z, h = FREE_DRIVE_START
     lx, lz = left_of(h)
     offset = 5.0 * (n - 1)  # side by side, so each stands clear in the timer-less drive
-    return obj("Car%d" % n, (x + lx * offset, CAR_REST_HEIGHT, z + lz * offset), (0, h, 0), tag="Player",
-               active=False,
-               components=[
+    return obj("Car%d" % n, position=(x + lx * offset, CAR_REST_HEIGHT, z + lz * offset),
+               rotation=(0, h, 0), tag="Player", active=False, components=[
                    rigidbody(1200),
                    box_collider((2.0, 1.0, 4.2), (0, 0.3, 0)),
-                   {"type": "VehicleController", "isPlayer": True, "maxEngineForce": engine,
-                    "dragCoefficient": drag, "frictionSlip": grip,
+                   {"type": "VehicleController", "isPlayer": True, "maxEngineForce": v.tuning.engine,
+                    "dragCoefficient": v.tuning.drag, "frictionSlip": v.tuning.grip,
                     "wheels": [path + "/WheelFL", path + "/WheelFR", path + "/WheelRL", path + "/WheelRR"]},
                    {"type": "LookAtCheckPoint"},
                    {"type": "checkp", "particls": [path + "/Burst%d" % (b + 1) for b in range(len(bursts))],
@@ -549,8 +362,7 @@ def vehicle(n, model, color, engine, drag, grip):
                     "vlc": "/HUD/Hits/VlcHit", "hitTemplate": "/JumpLevels/HitTemplate"},
                    {"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.4, "playOnAwake": True},
                    {"type": "EngineSound"},
-               ],
-               children=children)
+               ], children=children)
 
 
 # --- pieces of the courses -------------------------------------------------
@@ -560,52 +372,52 @@ def road(name, a, b, extra=0.0):
     length = math.hypot(b[0] - a[0], b[1] - a[1]) + 2 * extra
     h = heading_of(b[0] - a[0], b[1] - a[1])
     mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
-    return obj(name, (mid[0], 0.02, mid[1]), (0, h, 0), children=[
-        visual("Surface", "box", (0, 0, 0), (ROAD_WIDTH, 0.04, length), ASPHALT),
-        visual("EdgeL", "box", (ROAD_WIDTH / 2 - 0.5, 0.025, 0), (0.3, 0.01, length), LINE),
-        visual("EdgeR", "box", (-ROAD_WIDTH / 2 + 0.5, 0.025, 0), (0.3, 0.01, length), LINE),
+    return obj(name, position=(mid[0], 0.02, mid[1]), rotation=(0, h, 0), children=[
+        part("Surface", "box", (0, 0, 0), (ROAD_WIDTH, 0.04, length), ASPHALT),
+        part("EdgeL", "box", (ROAD_WIDTH / 2 - 0.5, 0.025, 0), (0.3, 0.01, length), LINE),
+        part("EdgeR", "box", (-ROAD_WIDTH / 2 + 0.5, 0.025, 0), (0.3, 0.01, length), LINE),
     ])
 
 
 def gate(name, point, heading, tag, color, active=True, width=GATE_WIDTH, depth=4.0):
     """A trigger gate across the road with two posts and a banner."""
-    return obj(name, (point[0], 4.0, point[1]), (0, heading, 0), tag=tag, active=active,
+    return obj(name, position=(point[0], 4.0, point[1]), rotation=(0, heading, 0), tag=tag, active=active,
                components=[box_collider((width, 8, depth), trigger=True)],
-               children=[visual("PostL", "cylinder", (width / 2, 0, 0), (0.8, 8, 0.8), color, emissive=0.3),
-                         visual("PostR", "cylinder", (-width / 2, 0, 0), (0.8, 8, 0.8), color, emissive=0.3),
-                         visual("Banner", "box", (0, 3.4, 0), (width + 1, 1.2, 0.4), color, emissive=0.5),
-                         visual("Line", "box", (0, -3.97, 0), (ROAD_WIDTH, 0.02, 1.5), LINE)])
+               children=[part("PostL", "cylinder", (width / 2, 0, 0), (0.8, 8, 0.8), color, emissive=0.3),
+                         part("PostR", "cylinder", (-width / 2, 0, 0), (0.8, 8, 0.8), color, emissive=0.3),
+                         part("Banner", "box", (0, 3.4, 0), (width + 1, 1.2, 0.4), color, emissive=0.5),
+                         part("Line", "box", (0, -3.97, 0), (ROAD_WIDTH, 0.02, 1.5), LINE)])
 
 
 def hazard(name, tag, centre, heading, length, width, color):
     """A volume that ends the run, drawn as a pond or a bed of spikes on the ground."""
-    return obj(name, (centre[0], 1.5, centre[1]), (0, heading, 0), tag=tag,
+    return obj(name, position=(centre[0], 1.5, centre[1]), rotation=(0, heading, 0), tag=tag,
                components=[box_collider((width, 3, length), trigger=True)],
-               children=[visual("Surface", "box", (0, -1.47, 0), (width, 0.04, length), color)])
+               children=[part("Surface", "box", (0, -1.47, 0), (width, 0.04, length), color)])
 
 
 def beacon(name, point, tag="EndPoint"):
     """The tall light the end-point pointer faces."""
-    return obj(name, (point[0], 0, point[1]), tag=tag, children=[
-        visual("Pole", "cylinder", (0, 15, 0), (1.2, 30, 1.2), FINISH, emissive=0.6),
-        visual("Lamp", "sphere", (0, 31, 0), 4.0, (1, 0.95, 0.5, 1), emissive=1.0),
+    return obj(name, position=(point[0], 0, point[1]), tag=tag, children=[
+        part("Pole", "cylinder", (0, 15, 0), (1.2, 30, 1.2), FINISH, emissive=0.6),
+        part("Lamp", "sphere", (0, 31, 0), 4.0, (1, 0.95, 0.5, 1), emissive=1.0),
     ])
 
 
 def arrow_marker(name, point, heading):
     """A pass-through marker on the road: chevrons that go when driven over."""
-    return obj(name, (point[0], 1.5, point[1]), (0, heading, 0),
+    return obj(name, position=(point[0], 1.5, point[1]), rotation=(0, heading, 0),
                components=[box_collider((ROAD_WIDTH, 3, 2), trigger=True), {"type": "NextPosition"}],
-               children=[visual("ChevronL", "box", (1.6, -1.46, 0), (3.6, 0.02, 0.8), LINE, rotation=(0, -35, 0)),
-                         visual("ChevronR", "box", (-1.6, -1.46, 0), (3.6, 0.02, 0.8), LINE, rotation=(0, 35, 0))])
+               children=[part("ChevronL", "box", (1.6, -1.46, 0), (3.6, 0.02, 0.8), LINE, rotation=(0, -35, 0)),
+                         part("ChevronR", "box", (-1.6, -1.46, 0), (3.6, 0.02, 0.8), LINE, rotation=(0, 35, 0))])
 
 
 def prop(name, tag, pos, heading, kind, scale, color, mass, collider, kinematic=False, reach=None, rotation=None):
     """A loose object on a jump course: a body, its shape and, for the ones held until hit, a reach trigger."""
     children = [obj("Reach", components=[reach])] if reach is not None else None
     rot = rotation if rotation is not None else (0, heading, 0)
-    return obj(name, pos, rot, scale, tag=tag, components=[mesh(kind, color, shadow=True), rigidbody(mass, kinematic),
-                                                          collider], children=children)
+    return obj(name, position=pos, rotation=rot, scale=scale, tag=tag,
+               components=[mesh(kind, color, shadow=True), rigidbody(mass, kinematic), collider], children=children)
 
 
 # --- career routes ---------------------------------------------------------
@@ -656,7 +468,7 @@ def career_legs(level):
     clock, legs = CAREER_ROUTES[level]
     if clock is None:
         clock = JUMP_TIMES[level]
-    return clock, stretch(legs, clock)
+    return clock, stretch_legs(legs, clock)
 
 
 def polyline(start, legs):
@@ -689,8 +501,8 @@ def career_route(level, start, report):
     for i in range(checkpoints):
         children.append(gate("CP%d" % (i + 1), points[i + 1], headings[i], "CheckPoint", GATE, active=(i == 0)))
     end = points[-1]
-    children.append(obj("EndPoint", (end[0], 0, end[1]), (0, headings[-1], 0), active=False,
-                        children=[gate("Finish", (0, 0), 0, "Finish", FINISH)]))
+    children.append(obj("EndPoint", position=(end[0], 0, end[1]), rotation=(0, headings[-1], 0),
+                        active=False, children=[gate("Finish", (0, 0), 0, "Finish", FINISH)]))
     children.append(beacon("EndBeacon", (end[0] + left_of(headings[-1])[0] * 20,
                                           end[1] + left_of(headings[-1])[1] * 20)))
     hazards = []
@@ -744,7 +556,7 @@ def career_route(level, start, report):
 # --- jump courses ----------------------------------------------------------
 
 def jump_length(level):
-    return stretch([(1000.0, 0)], JUMP_TIMES[level], JUMP_SLOWDOWN)[0][0]
+    return stretch_legs([(1000.0, 0)], JUMP_TIMES[level], JUMP_SLOWDOWN)[0][0]
 
 
 def spoke_start(level):
@@ -762,22 +574,24 @@ def table_top(name, f, ahead, height):
     width = ROAD_WIDTH + 10  # wider than the road: a car knocked sideways still lands on it
     h = f.heading
     return [
-        obj(name + "Up", f.at(ahead + ramp / 2, 0, height / 2), (0, h, 0), (width, height, ramp),
+        obj(name + "Up", position=f.at(ahead + ramp / 2, 0, height / 2), rotation=(0, h, 0),
+            scale=(width, height, ramp),
             components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"}]),
-        obj(name + "Top", f.at(ahead + ramp + top / 2, 0, height / 2), (0, h, 0), (width, height, top),
-            components=[mesh("box", (0.7, 0.55, 0.3, 1)), box_collider()]),
-        obj(name + "Down", f.at(ahead + ramp * 1.5 + top, 0, height / 2), (0, h + 180, 0), (width, height, ramp),
+        obj(name + "Top", position=f.at(ahead + ramp + top / 2, 0, height / 2), rotation=(0, h, 0),
+            scale=(width, height, top), components=[mesh("box", (0.7, 0.55, 0.3, 1)), box_collider()]),
+        obj(name + "Down", position=f.at(ahead + ramp * 1.5 + top, 0, height / 2), rotation=(0, h + 180, 0),
+            scale=(width, height, ramp),
             components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"}]),
     ]
 
 
 def target_board(name, pos, heading):
-    return obj(name, pos, (0, heading, 0), tag="target",
+    return obj(name, position=pos, rotation=(0, heading, 0), tag="target",
                components=[rigidbody(8), box_collider((1.8, 1.8, 0.3))],
-               children=[visual("Face", "cylinder", (0, 0, 0), (1.8, 0.3, 1.8), WHITE, rotation=(90, 0, 0)),
-                         visual("Ring", "cylinder", (0, 0, 0.03), (1.1, 0.3, 1.1), (0.9, 0.1, 0.1, 1),
+               children=[part("Face", "cylinder", (0, 0, 0), (1.8, 0.3, 1.8), WHITE, rotation=(90, 0, 0)),
+                         part("Ring", "cylinder", (0, 0, 0.03), (1.1, 0.3, 1.1), (0.9, 0.1, 0.1, 1),
                                 rotation=(90, 0, 0)),
-                         visual("Bull", "cylinder", (0, 0, 0.06), (0.4, 0.3, 0.4), WHITE, rotation=(90, 0, 0))])
+                         part("Bull", "cylinder", (0, 0, 0.06), (0.4, 0.3, 0.4), WHITE, rotation=(90, 0, 0))])
 
 
 def jump_course(level, report):
@@ -804,17 +618,17 @@ def jump_course(level, report):
         objs.append(prop("Football%d" % (i + 1), "football", f.at(at(0.28) + (i % 2) * 3, lat, 0.4), h, "sphere",
                          0.8, WHITE, 0.5, sphere_collider(0.5), kinematic=True,
                          reach=sphere_collider(1.6, trigger=True)))
-    objs.append(obj("Goal", f.at(at(0.28) + 24, 0, 1.5), (0, h, 0),
+    objs.append(obj("Goal", position=f.at(at(0.28) + 24, 0, 1.5), rotation=(0, h, 0),
                     components=[box_collider((12, 3, 2), trigger=True), {"type": "items"}],
-                    children=[visual("PostL", "cylinder", (6.5, 0, 0), (0.3, 3.0, 0.3), WHITE),
-                              visual("PostR", "cylinder", (-6.5, 0, 0), (0.3, 3.0, 0.3), WHITE),
-                              visual("Bar", "box", (0, 1.5, 0), (13.3, 0.3, 0.3), WHITE)]))
+                    children=[part("PostL", "cylinder", (6.5, 0, 0), (0.3, 3.0, 0.3), WHITE),
+                              part("PostR", "cylinder", (-6.5, 0, 0), (0.3, 3.0, 0.3), WHITE),
+                              part("Bar", "box", (0, 1.5, 0), (13.3, 0.3, 0.3), WHITE)]))
     # A card across the road brings the house of cards behind it down.
     card = at(0.4)
-    objs.append(obj("Card", f.at(card, 0, 2.0), (0, h, 0), tag="card",
+    objs.append(obj("Card", position=f.at(card, 0, 2.0), rotation=(0, h, 0), tag="card",
                     components=[box_collider((ROAD_WIDTH, 4, 1.5), trigger=True)],
-                    children=[visual("Sign", "box", (8.5, 1.0, 0), (1.2, 1.8, 0.1), (0.9, 0.1, 0.2, 1)),
-                              visual("Pole", "cylinder", (8.5, -1.0, 0), (0.15, 2.2, 0.15), (0.6, 0.6, 0.6, 1))]))
+                    children=[part("Sign", "box", (8.5, 1.0, 0), (1.2, 1.8, 0.1), (0.9, 0.1, 0.2, 1)),
+                              part("Pole", "cylinder", (8.5, -1.0, 0), (0.15, 2.2, 0.15), (0.6, 0.6, 0.6, 1))]))
     for i in range(5):
         objs.append(prop("Cards%d" % (i + 1), "cards", f.at(card + 14 + (i % 2) * 1.5, -4.0 + 2.0 * i, 0.95), h,
                          "box", (1.2, 1.8, 0.1), WHITE if i % 2 else (0.9, 0.1, 0.2, 1), 1.0, box_collider(),
@@ -850,10 +664,10 @@ def jump_course(level, report):
                          capsule_collider(0.5, 1.0)))
     # This course's balloon marker shows balloon k over the hub.
     marker = "c%db%d" % (k, k)
-    objs.append(obj(marker, f.at(at(0.97), 0, 2.5), (0, h, 0), tag="ballon",
+    objs.append(obj(marker, position=f.at(at(0.97), 0, 2.5), rotation=(0, h, 0), tag="ballon",
                     components=[box_collider((ROAD_WIDTH, 5, 2), trigger=True)],
-                    children=[visual("Arch", "torus", (0, 1.0, 0), (15, 15, 1.5), (0.9, 0.3, 0.8, 1),
-                                     rotation=(90, 0, 0), emissive=0.3)]))
+                    children=[part("Arch", "torus", (0, 1.0, 0), (15, 15, 1.5), (0.9, 0.3, 0.8, 1),
+                                 rotation=(90, 0, 0), emissive=0.3)]))
     # Beside the course: a pond (a crash) and a bed of spikes (a fail).
     objs.append(hazard("Pond", "GameOver", f.ground(at(0.35), 30), h, 40, 18, WATER))
     objs.append(hazard("Spikes", "Fail", f.ground(at(0.65), -30), h, 40, 18, SPIKES))
@@ -882,16 +696,16 @@ def jump_field(report):
         # Balloon i+1 shows for the course on spoke i: beside that spoke, not in line with it, where the pause
         # button would hide it.
         sx, sz = forward(90.0 + 72.0 * i + 40.0)
-        balloons.append(obj("Balloon%d" % (i + 1), (HUB[0] + 40 * sx, height, HUB[1] + 40 * sz), active=False,
-                            children=[
-            visual("Envelope", "sphere", (0, 0, 0), (4, 4.8, 4), balloon_colors[i], emissive=0.2, shadow=True),
-            visual("Knot", "cylinder", (0, -2.5, 0), (0.5, 0.3, 0.5), balloon_colors[i]),
-            visual("String", "cylinder", (0, -(height + 2.6) / 2, 0), (0.06, height - 2.6, 0.06), (0.95, 0.95, 0.95, 1)),
+        balloons.append(obj("Balloon%d" % (i + 1), position=(HUB[0] + 40 * sx, height, HUB[1] + 40 * sz),
+                            active=False, children=[
+            part("Envelope", "sphere", (0, 0, 0), (4, 4.8, 4), balloon_colors[i], emissive=0.2, shadow=True),
+            part("Knot", "cylinder", (0, -2.5, 0), (0.5, 0.3, 0.5), balloon_colors[i]),
+            part("String", "cylinder", (0, -(height + 2.6) / 2, 0), (0.06, height - 2.6, 0.06), (0.95, 0.95, 0.95, 1)),
         ]))
     children = courses + [
-        obj("Hub", (HUB[0], 0.02, HUB[1]), children=[
+        obj("Hub", position=(HUB[0], 0.02, HUB[1]), children=[
             # Just under the roads' surface (top 0.04), so the spokes run across it without flicker.
-            visual("Plaza", "cylinder", (0, -0.01, 0), (2 * FINISH_RADIUS - 20, 0.02, 2 * FINISH_RADIUS - 20),
+            part("Plaza", "cylinder", (0, -0.01, 0), (2 * FINISH_RADIUS - 20, 0.02, 2 * FINISH_RADIUS - 20),
                    (0.5, 0.5, 0.55, 1)),
         ]),
         beacon("HubBeacon", HUB),
@@ -899,8 +713,8 @@ def jump_field(report):
                                      "ballons": ["/JumpLevels/Balloons/Balloon%d" % (i + 1) for i in range(5)]}],
             children=balloons),
         # Copied where a target is hit; it waits out of sight below the hub.
-        obj("HitTemplate", (HUB[0], -40, HUB[1]), children=[
-            visual("Pieces", "cylinder", (0, -0.95, 0), (1.8, 0.1, 1.8), (0.9, 0.2, 0.2, 1)),
+        obj("HitTemplate", position=(HUB[0], -40, HUB[1]), children=[
+            part("Pieces", "cylinder", (0, -0.95, 0), (1.8, 0.1, 1.8), (0.9, 0.2, 0.2, 1)),
             obj("Burst", components=[{"type": "ParticleBurst", "count": 40, "color": vec(1, 0.4, 0.3, 1),
                                       "speed": 6, "lifetime": 1.0, "size": 0.3}]),
         ]),
@@ -932,14 +746,14 @@ MARKER_RED = (0.9, 0.15, 0.1, 1)
 
 def pine(name, x, z, size):
     """A low-poly pine: a trunk under three tiers that narrow towards the top."""
-    tiers = [visual("Tier%d" % (i + 1), "cylinder", (0, 2.4 + 2.0 * i, 0), (3.8 - 1.5 * i, 2.4, 3.8 - 1.5 * i),
+    tiers = [part("Tier%d" % (i + 1), "cylinder", (0, 2.4 + 2.0 * i, 0), (3.8 - 1.5 * i, 2.4, 3.8 - 1.5 * i),
                     PINE if i % 2 == 0 else PINE_DARK, layer=SCENERY_LAYER) for i in range(2)]
-    return obj(name, (x, 0, z), scale=size, children=[
-        visual("Trunk", "cylinder", (0, 0.7, 0), (0.5, 1.4, 0.5), TRUNK, layer=SCENERY_LAYER)] + tiers)
+    return obj(name, position=(x, 0, z), scale=size, children=[
+        part("Trunk", "cylinder", (0, 0.7, 0), (0.5, 1.4, 0.5), TRUNK, layer=SCENERY_LAYER)] + tiers)
 
 
 def marker_post(name, x, z, heading):
-    return visual(name, "box", (x, 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0), emissive=0.3,
+    return part(name, "box", (x, 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0), emissive=0.3,
                   layer=SCENERY_LAYER)
 
 
@@ -976,7 +790,7 @@ def roadside(legs, roads, keep_out, rng, marker_side=ROAD_WIDTH / 2 + 2.0, tree_
                 q = f.ground(d + 20, -side * rng.uniform(tree_side[0], tree_side[1] + 4))
                 if free(q, tree_side[0] - 1.0):
                     s = rng.uniform(1.0, 2.2)
-                    out.append(visual("Rock%d" % (len(out) + 1), "sphere", (q[0], 0.25 * s, q[1]),
+                    out.append(part("Rock%d" % (len(out) + 1), "sphere", (q[0], 0.25 * s, q[1]),
                                       (1.6 * s, 1.0 * s, 1.3 * s), ROCK, rotation=(0, rng.uniform(0, 180), 0),
                                       layer=SCENERY_LAYER))
             d += TREE_SPACING * rng.uniform(0.8, 1.2)
@@ -991,7 +805,7 @@ def roadside(legs, roads, keep_out, rng, marker_side=ROAD_WIDTH / 2 + 2.0, tree_
             p = f.ground(length * 0.5, side * rng.uniform(320, 450))
             if clear_of(p, roads, 260.0):
                 w = rng.uniform(180, 260)
-                out.append(visual("Hill%d" % (len(out) + 1), "sphere", (p[0], -8, p[1]), (w, rng.uniform(45, 70), w * 0.7),
+                out.append(part("Hill%d" % (len(out) + 1), "sphere", (p[0], -8, p[1]), (w, rng.uniform(45, 70), w * 0.7),
                                   HILL, rotation=(0, h + rng.uniform(-30, 30), 0)))
     return obj("Scenery", children=out)
 
@@ -1012,9 +826,9 @@ def terrain(all_segments):
     half = size / 2
     x0, z0 = cx - half + GROUND_TILE / 2, cz - half + GROUND_TILE / 2
     children = [
-        obj("Ground", (cx, -0.5, cz), scale=(size, 1, size), components=[mesh("box", GRASS)]),
+        obj("Ground", position=(cx, -0.5, cz), scale=(size, 1, size), components=[mesh("box", GRASS)]),
         obj("GroundTiles", children=[
-            obj("Tile%d_%d" % (i, j), (x0 + i * GROUND_TILE, 0.0, z0 + j * GROUND_TILE),
+            obj("Tile%d_%d" % (i, j), position=(x0 + i * GROUND_TILE, 0.0, z0 + j * GROUND_TILE),
                 scale=(GROUND_TILE, 1, GROUND_TILE), components=[{"type": "MeshCollider", "mesh": "plane"}])
             for i in range(tiles) for j in range(tiles)]),
     ]
@@ -1025,7 +839,7 @@ def terrain(all_segments):
             offset = -half + GROUND_TILE * (i + 0.5)
             x = cx + (offset if along_x else dx)
             z = cz + (dz if along_x else offset)
-            walls.append(obj("Wall%d_%d" % (side + 1, i + 1), (x, 3, z),
+            walls.append(obj("Wall%d_%d" % (side + 1, i + 1), position=(x, 3, z),
                              scale=(GROUND_TILE, 6, 4) if along_x else (4, 6, GROUND_TILE),
                              components=[mesh("box", (0.45, 0.42, 0.38, 1)), box_collider()]))
     children.append(obj("Walls", children=walls))
@@ -1048,9 +862,9 @@ def terrain(all_segments):
         if math.hypot(p[0] - HUB[0], p[1] - HUB[1]) < FINISH_RADIUS + 40:
             continue
         s = rng.uniform(0.8, 1.6)
-        trees.append(obj("Tree%d" % (len(trees) + 1), (p[0], 0, p[1]), scale=s, children=[
-            visual("Trunk", "cylinder", (0, 1.5, 0), (0.6, 3.0, 0.6), (0.45, 0.3, 0.18, 1)),
-            visual("Crown", "sphere", (0, 4.5, 0), (3.6, 4.2, 3.6), (0.18, 0.45, 0.2, 1), shadow=True),
+        trees.append(obj("Tree%d" % (len(trees) + 1), position=(p[0], 0, p[1]), scale=s, children=[
+            part("Trunk", "cylinder", (0, 1.5, 0), (0.6, 3.0, 0.6), (0.45, 0.3, 0.18, 1)),
+            part("Crown", "sphere", (0, 4.5, 0), (3.6, 4.2, 3.6), (0.18, 0.45, 0.2, 1), shadow=True),
         ]))
     children.append(obj("Trees", children=trees))
     return obj("Terrain", children=children)
@@ -1058,29 +872,15 @@ def terrain(all_segments):
 
 # --- the HUD ---------------------------------------------------------------
 
-def ui(name, rect=None, anchor=None, stretch=False, components=None, children=None, active=True):
-    comps = []
-    if stretch:
-        comps.append({"type": "UiRect", "stretch": True})
-    elif rect is not None:
-        c = {"type": "UiRect", "rect": vec(*rect)}
-        if anchor is not None:
-            c["anchor"] = vec(*anchor)
-        comps.append(c)
-    comps.extend(components or [])
-    return obj(name, active=active, components=comps, children=children)
+def hud_rect(xywh, anchor=(0.5, 0.5)):
+    return rect(*vec(*xywh), anchor=vec(*anchor))
 
 
-def label(name, text, rect, anchor=(0.5, 0.5), size=32, color=(1, 1, 1, 1), align="center", active=True):
-    return ui(name, rect, anchor, components=[{"type": "Label", "text": text, "fontSize": size, "color": vec(*color),
-                                              "align": align}], active=active)
-
-
-def button(name, text, operation, rect, anchor, color=(0.95, 0.6, 0.1, 1), target=("/HudCamera", "HudCameraScript")):
-    return ui(name, rect, anchor, components=[
-        {"type": "Button", "onClick": {"target": target[0], "component": target[1], "operation": operation},
-         "color": vec(*color)}],
-        children=[label("Text", text, (0, 0, rect[2], rect[3]), size=30)])
+def hud_button(name, text, operation, xywh, anchor, color=(0.95, 0.6, 0.1, 1),
+               target=("/HudCamera", "HudCameraScript")):
+    """A HUD button with the button's own corner rounding and its caption over the whole of it."""
+    return button(name, hud_rect(xywh, anchor), vec(*color), binding(target[0], target[1], operation), [
+        label("Text", text, 30, WHITE, hud_rect((0, 0, xywh[2], xywh[3])))], rounding=None)
 
 
 def with_components(o, *components):
@@ -1091,36 +891,37 @@ def with_components(o, *components):
 CONTROL_FILL = (0.06, 0.08, 0.12, 0.55)
 
 
-def icon(name, sprite, rect, anchor=(0.5, 0.5), color=(1, 1, 1, 1)):
-    return ui(name, rect, anchor, components=[{"type": "Image", "sprite": sprite, "color": vec(*color),
+def icon(name, sprite, xywh, anchor=(0.5, 0.5), color=(1, 1, 1, 1)):
+    return obj(name, [hud_rect(xywh, anchor), {"type": "Image", "sprite": sprite, "color": vec(*color),
                                                "raycastTarget": False}])
 
 
-def pedal(name, rect, color):
+def pedal(name, xywh, color):
     """A foot pedal drawn from rounded plates: the pad and its ribs."""
-    w, h = rect[2], rect[3]
-    ribs = [ui("Rib%d" % (i + 1), (0, -h * 0.3 + i * h * 0.2, w * 0.7, h * 0.08), (0.5, 0.5), components=[
-        {"type": "Panel", "color": vec(0.06, 0.08, 0.12, 0.7), "rounding": r(h * 0.04), "raycastTarget": False}])
-        for i in range(4)]
-    return ui(name, rect, (0.5, 0.5), components=[{"type": "Panel", "color": vec(*color), "rounding": r(w * 0.2),
-                                       "raycastTarget": False}], children=ribs)
+    w, h = xywh[2], xywh[3]
+    ribs = [obj("Rib%d" % (i + 1), [hud_rect((0, -h * 0.3 + i * h * 0.2, w * 0.7, h * 0.08)),
+                                    {"type": "Panel", "color": vec(0.06, 0.08, 0.12, 0.7), "rounding": r(h * 0.04),
+                                     "raycastTarget": False}])
+            for i in range(4)]
+    return obj(name, [hud_rect(xywh), {"type": "Panel", "color": vec(*color), "rounding": r(w * 0.2),
+                                       "raycastTarget": False}], ribs)
 
 
-def hold(name, text, axis, value, rect, anchor, sprite=None, pedal_color=None):
+def hold(name, text, axis, value, xywh, anchor, sprite=None, pedal_color=None):
     """A control held down with a thumb: a dark translucent disc with its sign and a small caption."""
-    w, h = rect[2], rect[3]
+    w, h = xywh[2], xywh[3]
     if pedal_color is not None:
         sign = pedal("Pedal", (0, -12, w * 0.42, h * 0.56), pedal_color)
     else:
         sign = icon("Icon", sprite, (0, -12, h * 0.5, h * 0.5))
-    return ui(name, rect, anchor, components=[{"type": "HoldButton", "axis": axis, "value": r(value),
+    return obj(name, [hud_rect(xywh, anchor), {"type": "HoldButton", "axis": axis, "value": r(value),
                                                "color": vec(*CONTROL_FILL)}],
-              children=[sign, label("Text", text, (0, -12, w, 30), anchor=(0.5, 1), size=20,
-                                    color=(1, 1, 1, 0.85))])
+               [sign, label("Text", text, 20, vec(1, 1, 1, 0.85), hud_rect((0, -12, w, 30), (0.5, 1)))])
 
 
-def panel(name, rect, anchor=(0.5, 0.5), modal=False, color=(0.1, 0.12, 0.16, 0.85), style=None, stretch=False,
+def panel(name, xywh, anchor=(0.5, 0.5), modal=False, color=(0.1, 0.12, 0.16, 0.85), style=None, fill=False,
           raycast=True, children=None, active=True):
+    """A HUD plate: at `xywh` from `anchor`, or over the whole screen with `fill`."""
     p = {"type": "Panel", "color": vec(*color)}
     if modal:
         p["modal"] = True
@@ -1128,19 +929,19 @@ def panel(name, rect, anchor=(0.5, 0.5), modal=False, color=(0.1, 0.12, 0.16, 0.
         p["style"] = style
     if not raycast:
         p["raycastTarget"] = False
-    return ui(name, rect, anchor, stretch=stretch, components=[p], children=children, active=active)
+    return obj(name, [stretch() if fill else hud_rect(xywh, anchor), p], children, active=active)
 
 
 def hud():
     big = 170  # thumb-sized pedals and steering
-    controls = ui("Controls", stretch=True, active=False, children=[
+    controls = obj("Controls", [stretch()], active=False, children=[
         hold("Left", "LEFT", "steer", -1, (30, -30, big, big), (0, 1), sprite="arrowLeft"),
         hold("Right", "RIGHT", "steer", 1, (30 + big + 20, -30, big, big), (0, 1), sprite="arrow"),
         hold("Accelerate", "GAS", "throttle", 1, (-30, -30, big, big + 40), (1, 1), pedal_color=(0.3, 0.85, 0.4, 1)),
         hold("Brake", "BRAKE", "brake", 1, (-(30 + big + 20), -30, big, big), (1, 1), pedal_color=(0.95, 0.3, 0.25, 1)),
         hold("Reverse", "REV", "throttle", -1, (-(30 + big + 20), -(30 + big + 20), big, 110), (1, 1),
              sprite="arrowDown"),
-        button("Reset", "RESET", "ResetCar1", (-250, 20, 140, 70), (1, 0), color=(0.3, 0.6, 0.9, 1)),
+        hud_button("Reset", "RESET", "ResetCar1", (-250, 20, 140, 70), (1, 0), color=(0.3, 0.6, 0.9, 1)),
     ])
     info_lines = [
         "Drive through the glowing gates one after another:",
@@ -1149,46 +950,46 @@ def hud():
         "Stay on the road: water and spikes end the run.",
     ]
     info = panel("Info", (0, 0, 860, 460), modal=True, active=False, children=[
-        label("Title", "How to play", (0, 30, 800, 60), anchor=(0.5, 0), size=44),
-    ] + [label("Line%d" % (i + 1), t, (0, 110 + 52 * i, 820, 48), anchor=(0.5, 0), size=28)
+        label("Title", "How to play", 44, WHITE, hud_rect((0, 30, 800, 60), (0.5, 0))),
+    ] + [label("Line%d" % (i + 1), t, 28, WHITE, hud_rect((0, 110 + 52 * i, 820, 48), (0.5, 0)))
          for i, t in enumerate(info_lines)] + [
-        button("Ok", "OK", "OnclickInfo", (0, -30, 220, 80), (0.5, 1)),
+        hud_button("Ok", "OK", "OnclickInfo", (0, -30, 220, 80), (0.5, 1)),
     ])
     pause = panel("PauseMenu", (0, 0, 520, 540), modal=True, active=False, children=[
-        label("Title", "Paused", (0, 30, 480, 60), anchor=(0.5, 0), size=48),
-        button("Resume", "Resume", "resumeFunction", (0, 120, 360, 80), (0.5, 0)),
-        button("Restart", "Restart", "restart", (0, 220, 360, 80), (0.5, 0)),
-        button("MainMenu", "Main Menu", "Menu", (0, 320, 360, 80), (0.5, 0)),
-        button("Settings", "Settings", "Open", (0, 420, 360, 80), (0.5, 0), color=(0.35, 0.42, 0.52, 1),
-               target=("/Settings", "SettingsPanel")),
+        label("Title", "Paused", 48, WHITE, hud_rect((0, 30, 480, 60), (0.5, 0))),
+        hud_button("Resume", "Resume", "resumeFunction", (0, 120, 360, 80), (0.5, 0)),
+        hud_button("Restart", "Restart", "restart", (0, 220, 360, 80), (0.5, 0)),
+        hud_button("MainMenu", "Main Menu", "Menu", (0, 320, 360, 80), (0.5, 0)),
+        hud_button("Settings", "Settings", "Open", (0, 420, 360, 80), (0.5, 0), color=(0.35, 0.42, 0.52, 1),
+                   target=("/Settings", "SettingsPanel")),
     ])
-    hits = ui("Hits", (0, 110, 600, 70), (0.5, 0), children=[
-        label("FootHit", "GOAL!", (0, 0, 600, 70), size=52, color=(0.3, 1, 0.4, 1), active=False),
-        label("TriHit", "SMASH!", (0, 0, 600, 70), size=52, color=(1, 0.6, 0.2, 1), active=False),
-        label("VlcHit", "CONES!", (0, 0, 600, 70), size=52, color=(1, 0.4, 0.1, 1), active=False),
+    hits = obj("Hits", [hud_rect((0, 110, 600, 70), (0.5, 0))], [
+        label("FootHit", "GOAL!", 52, vec(0.3, 1, 0.4, 1), hud_rect((0, 0, 600, 70)), active=False),
+        label("TriHit", "SMASH!", 52, vec(1, 0.6, 0.2, 1), hud_rect((0, 0, 600, 70)), active=False),
+        label("VlcHit", "CONES!", 52, vec(1, 0.4, 0.1, 1), hud_rect((0, 0, 600, 70)), active=False),
     ])
     return obj("HUD", components=[{"type": "Canvas", "sortOrder": 10}], children=[
         panel("TimeBg", (20, 20, 230, 76), anchor=(0, 0), raycast=False, children=[
-            label("Clock", "", (0, 0, 230, 76), size=44),
+            label("Clock", "", 44, WHITE, hud_rect((0, 0, 230, 76))),
         ]),
         panel("CoinBg", (-20, 20, 230, 76), anchor=(1, 0), raycast=False, children=[
-            ui("CoinIcon", (14, 0, 52, 52), (0, 0.5), components=[{"type": "Image", "sprite": "coin"}]),
-            label("Score", "0", (-20, 0, 150, 76), anchor=(1, 0.5), size=44, align="right"),
+            obj("CoinIcon", [hud_rect((14, 0, 52, 52), (0, 0.5)), {"type": "Image", "sprite": "coin"}]),
+            label("Score", "0", 44, WHITE, hud_rect((-20, 0, 150, 76), (1, 0.5)), "right"),
         ]),
         hits,
         controls,
         # Outside the controls, so the run can be paused during the countdown too.
-        button("PauseButton", "II", "pauseFunction", (0, 20, 120, 80), (0.5, 0)),
+        hud_button("PauseButton", "II", "pauseFunction", (0, 20, 120, 80), (0.5, 0)),
         panel("Counter", (0, 0, 320, 220), raycast=False, color=(0, 0, 0, 0), children=[
-            with_components(label("GoText", "3", (0, 0, 320, 220), size=150, color=(1, 0.9, 0.2, 1), active=False),
+            with_components(label("GoText", "3", 150, vec(1, 0.9, 0.2, 1), hud_rect((0, 0, 320, 220)), active=False),
                             {"type": "AudioSource"}, {"type": "CountdownCue"}),
         ]),
         info,
         pause,
         # Restart and the main menu both wait 6 s behind it.
         with_components(
-            panel("Loading", None, modal=True, style="loading", stretch=True, color=(0.05, 0.06, 0.08, 1), children=[
-                label("Text", "Loading...", (0, 0, 600, 80), size=48),
+            panel("Loading", None, modal=True, style="loading", fill=True, color=(0.05, 0.06, 0.08, 1), children=[
+                label("Text", "Loading...", 48, WHITE, hud_rect((0, 0, 600, 80))),
             ]),
             {"type": "LoadingBar", "seconds": 6}),
     ])
@@ -1214,14 +1015,14 @@ def build(report):
     spawns = []
     for level in range(1, LEVEL_COUNT + 1):
         x, z, h = starts[level]
-        spawns.append(obj("Spawn%d" % level, (x, 0, z), (0, h, 0), children=[
-            obj("StartPose", (0, CAR_REST_HEIGHT, 0)),
+        spawns.append(obj("Spawn%d" % level, position=(x, 0, z), rotation=(0, h, 0), children=[
+            obj("StartPose", position=(0, CAR_REST_HEIGHT, 0)),
         ]))
 
-    cars = [vehicle(i + 1, *v) for i, v in enumerate(VEHICLES)]
+    cars = [vehicle(i + 1, v) for i, v in enumerate(VEHICLES)]
     car_paths = ["/Cars/Car%d" % (i + 1) for i in range(len(VEHICLES))]
     x, z, h = FREE_DRIVE_START
-    camera = obj("MainCamera", (x, 4, z - 8), (10, h, 0), components=[
+    camera = obj("MainCamera", position=(x, 4, z - 8), rotation=(10, h, 0), components=[
         {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1,
          "layerCullDistances": [0] * SCENERY_LAYER + [SCENERY_DRAW_DISTANCE]},
         {"type": "SmoothFollowTandem", "vehicles": car_paths, "distance": 8.0, "height": 3.0},
@@ -1239,11 +1040,11 @@ def build(report):
         # The end-point pointer hangs just over the car's roof, well under the
         # chase camera's line of sight, and turns to face the end point: a flat
         # arrow that reaches out ahead of its pivot, with a dark rim under it.
-        obj("Pointer", (0, 1.8, 0), components=[{"type": "FollowTarget"}], children=[
-            visual("Shaft", "box", (0, 0, 0.6), (0.42, 0.1, 1.3), POINTER, emissive=0.7),
-            visual("Head", "box", (0, 0, 1.55), (0.95, 0.1, 0.95), POINTER, rotation=(0, 45, 0), emissive=0.7),
-            visual("ShaftRim", "box", (0, -0.06, 0.6), (0.56, 0.04, 1.42), POINTER_RIM),
-            visual("HeadRim", "box", (0, -0.06, 1.55), (1.1, 0.04, 1.1), POINTER_RIM, rotation=(0, 45, 0)),
+        obj("Pointer", position=(0, 1.8, 0), components=[{"type": "FollowTarget"}], children=[
+            part("Shaft", "box", (0, 0, 0.6), (0.42, 0.1, 1.3), POINTER, emissive=0.7),
+            part("Head", "box", (0, 0, 1.55), (0.95, 0.1, 0.95), POINTER, rotation=(0, 45, 0), emissive=0.7),
+            part("ShaftRim", "box", (0, -0.06, 0.6), (0.56, 0.04, 1.42), POINTER_RIM),
+            part("HeadRim", "box", (0, -0.06, 1.55), (1.1, 0.04, 1.1), POINTER_RIM, rotation=(0, 45, 0)),
         ]),
     ])
     # The level run sets everything up as the scene wakes, so it comes first.
@@ -1264,19 +1065,15 @@ def build(report):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "content", "scenes", "gameplay.json"))
+    parser.add_argument("--out", default=scene_path("gameplay.json"))
     args = parser.parse_args()
+    vehicle_roster.check()
     report = []
-    scene = build(report)
-    text = json.dumps(scene, indent=1, ensure_ascii=True) + "\n"
-    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
-    with open(args.out, "w", newline="\n") as out:
-        out.write(text)
+    size = write_scene(build(report), args.out)
     for line in report:
         print(line)
-    print("wrote %s (%d bytes)" % (os.path.relpath(args.out), len(text)))
+    print("wrote %s (%d bytes)" % (os.path.relpath(args.out), size))
     return 0
 
 

@@ -6,7 +6,7 @@ objects on and off:
 
   * the main menu: title, Play, rate, more games and two cross-promotion
     buttons over the showroom, which the menu camera circles;
-  * the garage: six vehicles on the turntable, browsed left and right, with
+  * the garage: the vehicles on the turntable, browsed left and right, with
     the coin counter, free coins, lock, price and unlock or select, and the
     garage camera orbiting the vehicle as the player drags;
   * the mode panel: career, jump levels and the free drive as cards in a
@@ -26,11 +26,13 @@ Run from the repository root:  python3 tools/make_main_menu.py
 The output is the same byte for byte on every run.
 """
 
-import json
+import argparse
 import math
-import pathlib
 
-OUT = pathlib.Path(__file__).resolve().parent.parent / "content" / "scenes" / "main_menu.json"
+import vehicle_roster
+from scene_kit import (WHITE, binding, button, icon_button, image, label, obj, part, rect, scene_path, stretch,
+                       text_button, write_scene)
+from vehicle_body import body_parts, DARK_TRIM, HEADLIGHT, TYRE
 
 # ---------------------------------------------------------------- configuration
 
@@ -45,17 +47,8 @@ CROSS_PROMO_NAME_1 = "CANYON TRUCKS"
 CROSS_PROMO_NAME_2 = "OFFROAD RALLY"
 CROSS_PROMO_NAME_3 = "CITY CABS"
 
-# A completed level pays 150 coins and an unlock needs strictly more coins
-# than the price, so these take 4, 5, 6, 7 and 9 more completions in turn.
-VEHICLES = [
-    # name, tagline, price, colour, (speed, grip, toughness) 0..1, builder
-    ("HATCHBACK", "Light, nimble and always ready", 0, [0.86, 0.16, 0.14, 1], (0.45, 0.60, 0.40), "hatchback"),
-    ("PICKUP", "Carries the load up any hill", 500, [0.15, 0.42, 0.86, 1], (0.50, 0.55, 0.70), "pickup"),
-    ("ROADSTER", "Low, loud and very quick", 700, [1.00, 0.76, 0.10, 1], (0.85, 0.65, 0.35), "roadster"),
-    ("RANGER", "Rides high over rough roads", 900, [0.18, 0.58, 0.30, 1], (0.60, 0.75, 0.80), "suv"),
-    ("RALLY", "Built for gravel and jumps", 1100, [0.95, 0.95, 0.97, 1], (0.80, 0.85, 0.65), "rally"),
-    ("MONSTER", "Crushes everything in its way", 1300, [0.52, 0.22, 0.78, 1], (0.70, 0.70, 1.00), "monster"),
-]
+# The vehicles, their prices and their bodies: vehicle_roster.py.
+VEHICLES = vehicle_roster.ROSTER
 
 # Every wait behind a loading panel of the menu (Play, confirm, level start).
 LOADING_SECONDS = 6
@@ -79,7 +72,6 @@ RED = [0.84, 0.24, 0.20, 1.0]
 SLATE = [0.30, 0.34, 0.45, 1.0]
 SLATE_SEE_THROUGH = [0.30, 0.34, 0.45, 0.85]
 GOLD = [1.00, 0.80, 0.22, 1.0]
-WHITE = [1.0, 1.0, 1.0, 1.0]
 MUTED = [0.66, 0.70, 0.80, 1.0]
 DIM = [0.0, 0.0, 0.0, 0.62]
 LOADING = [0.03, 0.04, 0.07, 1.0]
@@ -103,57 +95,6 @@ DIALOGS = "/DialogCanvas"
 LOADINGS = "/LoadingCanvas"
 
 # ---------------------------------------------------------------- building blocks
-
-
-def rect(x, y, w, h, anchor=(0.5, 0.5)):
-    return {"type": "UiRect", "rect": [x, y, w, h], "anchor": list(anchor)}
-
-
-def stretch():
-    return {"type": "UiRect", "stretch": True}
-
-
-def obj(name, components, children=None, active=True, **pose):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    for key in ("position", "rotation", "scale"):
-        if key in pose:
-            o[key] = pose[key]
-    o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def label(name, text, size, color, ui, align="center"):
-    return obj(name, [ui, {"type": "Label", "text": text, "fontSize": size, "color": color, "align": align}])
-
-
-def image(name, sprite, ui, color=WHITE):
-    return obj(name, [ui, {"type": "Image", "sprite": sprite, "color": color}])
-
-
-def binding(target, component, operation, argument=None):
-    b = {"target": target, "component": component, "operation": operation}
-    if argument is not None:
-        b["argument"] = argument
-    return b
-
-
-def button(name, ui, color, on_click, children, rounding=18, extra=None):
-    components = [ui, {"type": "Button", "color": color, "rounding": rounding, "onClick": on_click}]
-    if extra:
-        components.append(extra)
-    return obj(name, components, children)
-
-
-def text_button(name, text, ui, color, on_click, size=32):
-    return button(name, ui, color, on_click, [label("Text", text, size, WHITE, stretch())])
-
-
-def icon_button(name, sprite, ui, color, on_click):
-    return button(name, ui, color, on_click, [image("Icon", sprite, rect(0, 0, 44, 44))])
 
 
 def back_button(target, component, operation):
@@ -198,135 +139,18 @@ def loading_panel(name, title, tip):
 # ---------------------------------------------------------------- 3D: showroom and vehicles
 
 
-def mesh(name, shape, position, scale, color, rotation=None, emissive=0.0, shadow=False, children=None):
-    renderer = {"type": "MeshRenderer", "mesh": shape, "color": color}
-    if emissive:
-        renderer["emissive"] = emissive
-    if shadow:
-        renderer["castShadow"] = True
-    pose = {"position": position, "scale": scale}
-    if rotation:
-        pose["rotation"] = rotation
-    return obj(name, [renderer], children, **pose)
-
-
 def empty(name, position, rotation=None, children=None, active=True):
-    pose = {"position": position}
-    if rotation:
-        pose["rotation"] = rotation
-    return obj(name, [], children, active=active, **pose)
+    return obj(name, children=children, active=active, position=position, rotation=rotation)
 
-
-TYRE = [0.08, 0.08, 0.09, 1]
-RIM = [0.75, 0.77, 0.80, 1]
-GLASS = [0.20, 0.29, 0.40, 1]
-HEADLIGHT = [1.0, 0.96, 0.82, 1]
-TAILLIGHT = [0.95, 0.10, 0.08, 1]
-CHROME = [0.82, 0.84, 0.88, 1]
-DARK_TRIM = [0.12, 0.12, 0.14, 1]
-
-
-def wheels(track, base, radius, width):
-    """Four wheels: a tyre with a rim, axles along x, at half track `track` and half wheelbase `base`."""
-    out = []
-    for side, x in (("L", track), ("R", -track)):
-        for end, z in (("Front", base), ("Rear", -base)):
-            out.append(mesh(f"Wheel{end}{side}", "cylinder", [x, radius, z], [radius * 2, width, radius * 2], TYRE,
-                            rotation=[0, 0, 90], children=[
-                                mesh("Rim", "cylinder", [0, 0, 0], [0.62, 1.04, 0.62], RIM)]))
-    return out
-
-
-def lights(width, height, front, rear):
-    return [
-        mesh("HeadlightL", "box", [width * 0.32, height, front], [0.34, 0.14, 0.06], HEADLIGHT, emissive=1.0),
-        mesh("HeadlightR", "box", [-width * 0.32, height, front], [0.34, 0.14, 0.06], HEADLIGHT, emissive=1.0),
-        mesh("TaillightL", "box", [width * 0.36, height, rear], [0.30, 0.12, 0.06], TAILLIGHT, emissive=0.8),
-        mesh("TaillightR", "box", [-width * 0.36, height, rear], [0.30, 0.12, 0.06], TAILLIGHT, emissive=0.8),
-    ]
-
-
-def hatchback(c):
-    return [
-        mesh("Body", "box", [0, 0.62, 0], [1.76, 0.56, 3.7], c, shadow=True),
-        mesh("Cabin", "box", [0, 1.16, -0.35], [1.52, 0.56, 2.1], GLASS),
-        mesh("Roof", "box", [0, 1.46, -0.4], [1.56, 0.07, 1.9], c),
-        mesh("Bumper", "box", [0, 0.42, 1.86], [1.8, 0.18, 0.1], DARK_TRIM),
-    ] + lights(1.76, 0.7, 1.86, -1.86) + wheels(0.86, 1.2, 0.36, 0.3)
-
-
-def pickup(c):
-    return [
-        mesh("Body", "box", [0, 0.72, 0], [1.9, 0.62, 4.7], c, shadow=True),
-        mesh("Cab", "box", [0, 1.34, 0.55], [1.78, 0.66, 1.7], GLASS),
-        mesh("CabRoof", "box", [0, 1.7, 0.55], [1.82, 0.08, 1.6], c),
-        mesh("BedSideL", "box", [0.9, 1.2, -1.35], [0.1, 0.36, 1.9], c),
-        mesh("BedSideR", "box", [-0.9, 1.2, -1.35], [0.1, 0.36, 1.9], c),
-        mesh("Tailgate", "box", [0, 1.2, -2.3], [1.9, 0.36, 0.1], c),
-        mesh("Grille", "box", [0, 0.78, 2.36], [1.3, 0.3, 0.05], CHROME),
-    ] + lights(1.9, 0.86, 2.36, -2.36) + wheels(0.92, 1.5, 0.42, 0.34)
-
-
-def roadster(c):
-    return [
-        mesh("Body", "box", [0, 0.5, 0], [1.9, 0.4, 4.1], c, shadow=True),
-        mesh("Nose", "ramp", [0, 0.78, 1.3], [1.8, 0.18, 1.3], c),
-        mesh("Cabin", "box", [0, 0.9, -0.45], [1.4, 0.4, 1.4], GLASS),
-        mesh("SpoilerWing", "box", [0, 1.08, -1.95], [1.8, 0.06, 0.36], DARK_TRIM),
-        mesh("SpoilerPostL", "box", [0.6, 0.86, -1.95], [0.08, 0.36, 0.12], DARK_TRIM),
-        mesh("SpoilerPostR", "box", [-0.6, 0.86, -1.95], [0.08, 0.36, 0.12], DARK_TRIM),
-        mesh("Stripe", "box", [0, 0.71, 0], [0.32, 0.02, 4.12], DARK_TRIM),
-    ] + lights(1.9, 0.56, 2.06, -2.06) + wheels(0.9, 1.3, 0.34, 0.32)
-
-
-def suv(c):
-    return [
-        mesh("Body", "box", [0, 0.92, 0], [2.0, 0.8, 4.3], c, shadow=True),
-        mesh("Cabin", "box", [0, 1.62, -0.25], [1.86, 0.62, 2.8], GLASS),
-        mesh("Roof", "box", [0, 1.96, -0.25], [1.9, 0.08, 2.7], c),
-        mesh("RackL", "box", [0.7, 2.06, -0.25], [0.06, 0.08, 2.4], CHROME),
-        mesh("RackR", "box", [-0.7, 2.06, -0.25], [0.06, 0.08, 2.4], CHROME),
-        mesh("SpareWheel", "cylinder", [0, 1.1, -2.25], [0.8, 0.22, 0.8], TYRE, rotation=[90, 0, 0]),
-        mesh("SkidPlate", "box", [0, 0.5, 2.1], [1.6, 0.16, 0.2], CHROME),
-    ] + lights(2.0, 1.06, 2.16, -2.16) + wheels(0.96, 1.4, 0.46, 0.36)
-
-
-def rally(c):
-    return [
-        mesh("Body", "box", [0, 0.66, 0], [1.84, 0.58, 3.9], c, shadow=True),
-        mesh("Cabin", "box", [0, 1.22, -0.3], [1.56, 0.56, 2.1], GLASS),
-        mesh("Roof", "box", [0, 1.52, -0.35], [1.6, 0.07, 1.9], c),
-        mesh("StripeL", "box", [0.3, 0.96, 0], [0.22, 0.02, 3.92], ORANGE),
-        mesh("StripeR", "box", [-0.3, 0.96, 0], [0.22, 0.02, 3.92], ORANGE),
-        mesh("RoofScoop", "box", [0, 1.62, 0.2], [0.5, 0.14, 0.6], DARK_TRIM),
-        mesh("LightBar", "box", [0, 1.6, 0.55], [1.3, 0.12, 0.12], HEADLIGHT, emissive=1.0),
-        mesh("MudFlapL", "box", [0.86, 0.3, -1.62], [0.3, 0.34, 0.04], ORANGE),
-        mesh("MudFlapR", "box", [-0.86, 0.3, -1.62], [0.3, 0.34, 0.04], ORANGE),
-    ] + lights(1.84, 0.74, 1.96, -1.96) + wheels(0.88, 1.25, 0.38, 0.32)
-
-
-def monster(c):
-    return [
-        mesh("Chassis", "box", [0, 1.0, 0], [1.4, 0.3, 3.4], DARK_TRIM, shadow=True),
-        mesh("Body", "box", [0, 1.62, 0], [2.1, 0.7, 3.8], c),
-        mesh("Cabin", "box", [0, 2.24, -0.3], [1.8, 0.56, 1.8], GLASS),
-        mesh("Roof", "box", [0, 2.56, -0.3], [1.84, 0.08, 1.7], c),
-        mesh("RollBar", "torus", [0, 2.6, -1.35], [1.7, 0.2, 1.0], CHROME, rotation=[90, 0, 0]),
-        mesh("ShockL", "cylinder", [0.74, 1.2, 1.3], [0.14, 0.7, 0.14], ORANGE),
-        mesh("ShockR", "cylinder", [-0.74, 1.2, 1.3], [0.14, 0.7, 0.14], ORANGE),
-    ] + lights(2.1, 1.76, 1.91, -1.91) + wheels(1.2, 1.35, 0.8, 0.62)
-
-
-BUILDERS = {"hatchback": hatchback, "pickup": pickup, "roadster": roadster, "suv": suv, "rally": rally,
-            "monster": monster}
 
 TURNTABLE_TOP = 0.3
 
 
 def cars():
     models = []
-    for i, (name, _tagline, _price, color, _stats, builder) in enumerate(VEHICLES):
-        models.append(empty(f"Vehicle{i + 1}", [0, TURNTABLE_TOP, 0], children=BUILDERS[builder](color),
+    for i, v in enumerate(VEHICLES):
+        # On the turntable, on its own wheels.
+        models.append(empty(f"Vehicle{i + 1}", [0, TURNTABLE_TOP, 0], children=body_parts(v.body, v.colour),
                             active=i == 0))
     return obj("Cars", [], models)
 
@@ -347,41 +171,41 @@ def showroom():
     accent = [1.0, 0.55, 0.12, 1]
     children = [
         # Just above the window's own ground, so the two never fight over a pixel.
-        mesh("Floor", "plane", [0, 0.03, 0], [80, 1, 80], floor),
-        mesh("Turntable", "cylinder", [0, TURNTABLE_TOP / 2, 0], [7.2, TURNTABLE_TOP, 7.2], [0.22, 0.23, 0.27, 1]),
-        mesh("TurntableTop", "cylinder", [0, TURNTABLE_TOP + 0.005, 0], [6.8, 0.01, 6.8], [0.30, 0.31, 0.36, 1]),
-        mesh("GlowRing", "torus", [0, 0.05, 0], [7.5, 0.08, 7.5], accent, emissive=1.0),
+        part("Floor", "plane", [0, 0.03, 0], [80, 1, 80], floor),
+        part("Turntable", "cylinder", [0, TURNTABLE_TOP / 2, 0], [7.2, TURNTABLE_TOP, 7.2], [0.22, 0.23, 0.27, 1]),
+        part("TurntableTop", "cylinder", [0, TURNTABLE_TOP + 0.005, 0], [6.8, 0.01, 6.8], [0.30, 0.31, 0.36, 1]),
+        part("GlowRing", "torus", [0, 0.05, 0], [7.5, 0.08, 7.5], accent, emissive=1.0),
         empty("CameraFocus", [0, 1.0, 0]),
-        mesh("BackWall", "box", [0, 4, -14], [40, 8, 0.4], wall),
-        mesh("LeftWall", "box", [-16, 4, 0], [0.4, 8, 30], wall),
-        mesh("RightWall", "box", [16, 4, 0], [0.4, 8, 30], wall),
-        mesh("FrontWall", "box", [0, 4, 14], [40, 8, 0.4], wall),
+        part("BackWall", "box", [0, 4, -14], [40, 8, 0.4], wall),
+        part("LeftWall", "box", [-16, 4, 0], [0.4, 8, 30], wall),
+        part("RightWall", "box", [16, 4, 0], [0.4, 8, 30], wall),
+        part("FrontWall", "box", [0, 4, 14], [40, 8, 0.4], wall),
     ]
     # Framed posters in the game's colours on the walls, glowing strips along the floor.
     for i, x in enumerate((-10, -5, 0, 5, 10)):
-        children.append(mesh(f"WallPanel{i + 1}", "box", [x, 3.2, -13.7], [3.6, 2.2, 0.1], panel, children=[
-            mesh("Poster", "box", [0, 0, 0.6], [0.9, 0.86, 0.5], POSTER_COLORS[i], emissive=0.2, children=[
-                mesh("Stripe", "box", [0, -0.28, 0.55], [1.0, 0.12, 0.2], [0.96, 0.96, 0.98, 1], emissive=0.3),
+        children.append(part(f"WallPanel{i + 1}", "box", [x, 3.2, -13.7], [3.6, 2.2, 0.1], panel, children=[
+            part("Poster", "box", [0, 0, 0.6], [0.9, 0.86, 0.5], POSTER_COLORS[i], emissive=0.2, children=[
+                part("Stripe", "box", [0, -0.28, 0.55], [1.0, 0.12, 0.2], [0.96, 0.96, 0.98, 1], emissive=0.3),
             ])]))
-        children.append(mesh(f"WallLight{i + 1}", "box", [x, 4.6, -13.7], [3.2, 0.12, 0.12], HEADLIGHT, emissive=1.0))
-        children.append(mesh(f"FrontLight{i + 1}", "box", [x, 4.6, 13.7], [3.2, 0.12, 0.12], HEADLIGHT, emissive=1.0))
+        children.append(part(f"WallLight{i + 1}", "box", [x, 4.6, -13.7], [3.2, 0.12, 0.12], HEADLIGHT, emissive=1.0))
+        children.append(part(f"FrontLight{i + 1}", "box", [x, 4.6, 13.7], [3.2, 0.12, 0.12], HEADLIGHT, emissive=1.0))
     for side, x in (("Left", -15.7), ("Right", 15.7)):
-        children.append(mesh(f"{side}Strip", "box", [x, 0.1, 0], [0.1, 0.1, 26], accent, emissive=1.0))
+        children.append(part(f"{side}Strip", "box", [x, 0.1, 0], [0.1, 0.1, 26], accent, emissive=1.0))
         for i, z in enumerate((-8, 0, 8)):
-            children.append(mesh(f"{side}Light{i + 1}", "box", [x * 0.99, 4.6, z], [0.12, 0.12, 3.2], HEADLIGHT,
+            children.append(part(f"{side}Light{i + 1}", "box", [x * 0.99, 4.6, z], [0.12, 0.12, 3.2], HEADLIGHT,
                                  emissive=1.0))
     for i, (x, z) in enumerate(((-6, -6), (6, -6), (-6, 6), (6, 6))):
-        children.append(mesh(f"TyreStack{i + 1}", "cylinder", [x * 1.6, 0.5, z * 1.5], [1.2, 1.0, 1.2], TYRE,
-                             children=[mesh("Band", "cylinder", [0, 0.3, 0], [1.02, 0.15, 1.02], accent)]))
+        children.append(part(f"TyreStack{i + 1}", "cylinder", [x * 1.6, 0.5, z * 1.5], [1.2, 1.0, 1.2], TYRE,
+                             children=[part("Band", "cylinder", [0, 0.3, 0], [1.02, 0.15, 1.02], accent)]))
     # A spotlight over the turntable swings onto the vehicle as the game starts.
     children += [
         empty("SpotlightFrom", [0, 6.5, -4], rotation=[-35, 40, 0]),
         empty("SpotlightTo", [0, 6.5, -4], rotation=[-28, 0, 0]),
         obj("Spotlight", [{"type": "lerpcamera", "from": "/Showroom/SpotlightFrom", "to": "/Showroom/SpotlightTo",
                            "speed": 0.1}], position=[0, 6.5, -4], rotation=[-35, 40, 0], children=[
-            mesh("Lamp", "cylinder", [0, 0, 0], [0.7, 0.6, 0.7], DARK_TRIM, rotation=[90, 0, 0]),
-            mesh("Lens", "cylinder", [0, 0, 0.31], [0.56, 0.02, 0.56], HEADLIGHT, rotation=[90, 0, 0], emissive=1.0),
-            mesh("Beam", "cylinder", [0, 0, 3.6], [1.6, 6.6, 1.6], [1.0, 0.95, 0.8, 0.08], rotation=[90, 0, 0],
+            part("Lamp", "cylinder", [0, 0, 0], [0.7, 0.6, 0.7], DARK_TRIM, rotation=[90, 0, 0]),
+            part("Lens", "cylinder", [0, 0, 0.31], [0.56, 0.02, 0.56], HEADLIGHT, rotation=[90, 0, 0], emissive=1.0),
+            part("Beam", "cylinder", [0, 0, 3.6], [1.6, 6.6, 1.6], [1.0, 0.95, 0.8, 0.08], rotation=[90, 0, 0],
                  emissive=0.6),
         ]),
     ]
@@ -457,7 +281,8 @@ def main_menu_panel():
 
 
 def vehicle_card(index):
-    name, tagline, _price, color, stats, _builder = VEHICLES[index]
+    v = VEHICLES[index]
+    name, tagline, color, stats = v.name, v.tagline, list(v.colour), v.stats
     rows = []
     for row, (caption, value) in enumerate(zip(("SPEED", "GRIP", "TOUGHNESS"), stats)):
         y = 98 + row * 24
@@ -696,7 +521,7 @@ def main_menu_component():
 
 
 def garage_component():
-    prices = [v[2] for v in VEHICLES]
+    prices = [v.price for v in VEHICLES]
     component = {
         "type": "VehicleSelection",
         "click": "click",
@@ -711,8 +536,8 @@ def garage_component():
         "vehicles": [f"{GARAGE_PANEL}/VehicleCards/Card{i + 1}" for i in range(len(VEHICLES))],
         "vehicleprice": prices,
     }
-    # The charges are the prices the label shows.
-    for number in range(2, 7):
+    # The charges are the prices the label shows; only the flagged vehicles after the first are charged.
+    for number in range(2, min(len(VEHICLES), vehicle_roster.FLAGGED_VEHICLES) + 1):
         component[f"Vehicle{number}Price"] = prices[number - 1]
     component.update({
         "unlockDialog": DIALOGS + "/UnlockDialog",
@@ -784,23 +609,12 @@ def scene():
     }
 
 
-def dump(value, indent=0):
-    """JSON with every value that fits in one short line kept on one line, so the file reads like hand-written content."""
-    flat = json.dumps(value, ensure_ascii=False)
-    if not isinstance(value, (dict, list)) or len(flat) + indent <= 100:
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, list):
-        items = [pad + dump(v, indent + 2) for v in value]
-        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-    items = [pad + json.dumps(k) + ": " + dump(v, indent + 2) for k, v in value.items()]
-    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-
-
 def main():
-    OUT.parent.mkdir(parents=True, exist_ok=True)
-    text = dump(scene()) + "\n"
-    OUT.write_text(text, encoding="utf-8")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=scene_path("main_menu.json"))
+    args = parser.parse_args()
+    vehicle_roster.check()
+    write_scene(scene(), args.out)
 
 
 if __name__ == "__main__":

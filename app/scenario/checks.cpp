@@ -102,12 +102,12 @@ void addChecks(Runner& runner) {
                                       : StepResult::fail("\"" + key + "\" is " + formatScalar(double(v)));
     }
     return StepResult::fail("the type is int, float or string, not \"" + kind + "\"");
-  });
+  }, BeforeStart::Allowed);
   runner.addCheck("nostore", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 1, 1, "expect nostore KEY"); !u.ok) return u;
     if (!r.host().engine().store().hasKey(a[0].text)) return StepResult::pass();
     return StepResult::fail("the store holds \"" + a[0].text + "\"");
-  });
+  }, BeforeStart::Allowed);
   runner.addCheck("exists", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 2, 2, "expect exists REF true|false"); !u.ok) return u;
     auto want = boolean(a[1]);

@@ -110,21 +110,7 @@ void MainMenu::openLink(const std::string& link, const char* setting) {
 }
 
 void MainMenu::checkContent(std::vector<std::string>& problems) const {
-  menu::requireObject(problems, mcam, "mcam");
-  menu::requireObject(problems, vcam, "vcam");
-  menu::requireModalPanel(problems, Loading, "Loading");
-  menu::requireObject(problems, VehicleSelction, "VehicleSelction");
-  menu::requireObject(problems, MainMenupanel, "MainMenupanel");
-  menu::requireObject(problems, vehicleselectionscript, "vehicleselectionscript");
-  menu::requireObject(problems, mainmenuscript, "mainmenuscript");
-  menu::requireObject(problems, cars, "cars");
-  menu::requireObject(problems, exitdialoge, "exitdialoge");
-  menu::requireObject(problems, RateUsDialog, "RateUsDialog");
-  menu::requireLink(problems, storePageLink, "storePageLink");
-  menu::requireLink(problems, catalogPageLink, "catalogPageLink");
-  menu::requireLink(problems, crossPromoLink1, "crossPromoLink1");
-  menu::requireLink(problems, crossPromoLink2, "crossPromoLink2");
-  if (click.empty()) problems.push_back("click is not set");
+  menu::checkModalPanel(problems, Loading, "Loading");
 }
 
 }  // namespace rw

@@ -83,11 +83,4 @@ void SettingsPanel::ToggleAutoAccelerate() {
   refresh();
 }
 
-void SettingsPanel::checkContent(std::vector<std::string>& problems) const {
-  if (!dialog) problems.push_back("dialog is not set");
-  if (!volumeLabel.object) problems.push_back("volumeLabel is not set");
-  if (!fullscreenLabel.object) problems.push_back("fullscreenLabel is not set");
-  if (!autoAccelerateLabel.object) problems.push_back("autoAccelerateLabel is not set");
-}
-
 }  // namespace rw

@@ -70,11 +70,4 @@ void ScrollRectSnap::fixedUpdate() {
   }
 }
 
-void ScrollRectSnap::checkContent(std::vector<std::string>& problems) const {
-  for (size_t i = 0; i < btn.size(); ++i) {
-    if (!btn[i]) problems.push_back("btn[" + std::to_string(i) + "] is not set");
-  }
-  if (!center) problems.push_back("center is not set");
-}
-
 }  // namespace rw

@@ -232,9 +232,6 @@ void VehicleSelection::SettingsClickSound() { playOnOwnSource(*this, SettingsCli
 
 void VehicleSelection::checkContent(std::vector<std::string>& problems) const {
   if (vehicleList.empty()) problems.push_back("vehicleList is empty: the garage has no vehicle to show");
-  for (size_t i = 0; i < vehicleList.size(); ++i) {
-    if (!vehicleList[i]) problems.push_back("vehicleList[" + std::to_string(i) + "] is not set");
-  }
   if (vehicles.size() < vehicleList.size())
     problems.push_back("vehicles holds " + std::to_string(vehicles.size()) + " entries, fewer than the " +
                        std::to_string(vehicleList.size()) + " of vehicleList");
@@ -250,28 +247,7 @@ void VehicleSelection::checkContent(std::vector<std::string>& problems) const {
                          std::to_string(vehicleprice[static_cast<size_t>(i)]) + " but Vehicle" + std::to_string(i + 1) +
                          "Price charges " + std::to_string(charge(i)));
   }
-  menu::requireComponent(problems, totalEarningTxt, "totalEarningTxt");
-  menu::requireComponent(problems, vehiclepricetxt, "vehiclepricetxt");
-  menu::requireObject(problems, lockedImage, "lockedImage");
-  menu::requireObject(problems, leftButton, "leftButton");
-  menu::requireObject(problems, rightButton, "rightButton");
-  menu::requireObject(problems, unlockDialog, "unlockDialog");
-  menu::requireObject(problems, insuficientCash, "insuficientCash");
-  menu::requireObject(problems, rewardsucceded, "rewardsucceded");
-  menu::requireObject(problems, buyBtn, "buyBtn");
-  menu::requireObject(problems, selectButton, "selectButton");
-  menu::requireObject(problems, vehcicleselectionPanel, "vehcicleselectionPanel");
-  menu::requireObject(problems, vehicleSelectionScript, "vehicleSelectionScript");
-  menu::requireObject(problems, cars, "cars");
-  menu::requireObject(problems, mainMenuPanel, "mainMenuPanel");
-  menu::requireObject(problems, mainMenuScript, "mainMenuScript");
-  menu::requireObject(problems, modeSelect, "modeSelect");
-  menu::requireObject(problems, LevelSelectionScript, "LevelSelectionScript");
-  menu::requireModalPanel(problems, loading, "loading");
-  menu::requireObject(problems, vcam, "vcam");
-  menu::requireObject(problems, mcam, "mcam");
-  if (click.empty()) problems.push_back("click is not set");
-  if (SettingsClick.empty()) problems.push_back("SettingsClick is not set");
+  menu::checkModalPanel(problems, loading, "loading");
 }
 
 }  // namespace rw

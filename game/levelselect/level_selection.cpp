@@ -287,10 +287,7 @@ void checkGrid(std::vector<std::string>& problems, const std::vector<CompRef<But
   for (size_t i = 0; i < grid.size(); ++i) {
     std::string where = std::string(name) + "[" + std::to_string(i) + "]";
     const Button* button = grid[i].get();
-    if (!button) {
-      problems.push_back(where + " is not set");
-      continue;
-    }
+    if (!button) continue;
     where += " " + button->gameObject().path();
     if (button->gameObject().childCount() == 0) problems.push_back(where + " has no lock overlay as its first child");
     const UiBinding& binding = button->onClick;
@@ -306,29 +303,10 @@ void checkGrid(std::vector<std::string>& problems, const std::vector<CompRef<But
 void Levelselection::checkContent(std::vector<std::string>& problems) const {
   checkGrid(problems, levelButton, "levelButton", "LoadLevel");
   checkGrid(problems, jumplevelButton, "jumplevelButton", "jLoadLevel");
-  menu::requireModalPanel(problems, loading, "loading");
-  menu::requireObject(problems, lockDialog, "lockDialog");
-  menu::requireObject(problems, levelSelectionPanel, "levelSelectionPanel");
-  menu::requireObject(problems, modeSelect, "modeSelect");
-  menu::requireObject(problems, jumplevelSelectionPanel, "jumplevelSelectionPanel");
-  menu::requireObject(problems, VSSScript, "VSSScript");
-  menu::requireObject(problems, VSPanel, "VSPanel");
-  menu::requireObject(problems, vcam, "vcam");
-  menu::requireObject(problems, vcars, "vcars");
-  menu::requireObject(problems, levelSelectionScript, "levelSelectionScript");
-  menu::requireObject(problems, PreviousLevels, "PreviousLevels");
-  menu::requireObject(problems, NextLevels, "NextLevels");
-  if (buttons.size() != 2) {
+  menu::checkModalPanel(problems, loading, "loading");
+  if (buttons.size() != 2)
     problems.push_back("buttons holds " + std::to_string(buttons.size()) +
                        " entries; it needs the two paging buttons (to the second page, back to the first)");
-  } else {
-    menu::requireObject(problems, buttons[0], "buttons[0]");
-    menu::requireObject(problems, buttons[1], "buttons[1]");
-  }
-  menu::requireLink(problems, crossPromoLink2, "crossPromoLink2");
-  menu::requireLink(problems, crossPromoLink3, "crossPromoLink3");
-  if (click.empty()) problems.push_back("click is not set");
-  if (lvlclick.empty()) problems.push_back("lvlclick is not set");
 }
 
 }  // namespace rw

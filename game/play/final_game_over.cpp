@@ -202,12 +202,6 @@ void FinalGameOver::playclickSound() { playOnOwnSource(*this, click); }
 // ---------------------------------------------------------------- content check
 
 void FinalGameOver::checkContent(std::vector<std::string>& problems) const {
-  const std::pair<const char*, const ObjectRef*> objects[] = {
-      {"crash", &crash},   {"timeUp", &timeUp},   {"levelComplete", &levelComplete}, {"loading", &loading},
-      {"earningTxt", &earningTxt}, {"timeTxt", &timeTxt}, {"dialog", &dialog}, {"next", &next}};
-  for (const auto& [name, ref] : objects) {
-    if (!ref->get()) problems.push_back(std::string(name) + " is not set");
-  }
   for (const auto& [name, ref] : {std::pair{"earningTxt", &earningTxt}, std::pair{"timeTxt", &timeTxt}}) {
     if (GameObject* o = ref->get(); o && !o->getComponentInChildren<Label>())
       problems.push_back(std::string(name) + ": " + o->path() + " carries no Label");
@@ -217,13 +211,7 @@ void FinalGameOver::checkContent(std::vector<std::string>& problems) const {
     // A loading panel that lets taps through would let a second Next skip a level.
     if (!panel || !panel->modal) problems.push_back("loading: " + o->path() + " must be a Panel with modal true");
   }
-  const std::pair<const char*, const ClipRef*> clips[] = {
-      {"levelCompleteClip", &levelCompleteClip}, {"CrashClip", &CrashClip}, {"click", &click}};
-  for (const auto& [name, clip] : clips) {
-    if (clip->empty()) problems.push_back(std::string(name) + " is not set");
-  }
   if (!gameObject().getComponent<AudioSource>()) problems.push_back("its object needs an AudioSource for the clips");
-  if (storePageLink.empty()) problems.push_back("storePageLink is not set");
 }
 
 }  // namespace rw

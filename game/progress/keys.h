@@ -33,7 +33,6 @@ inline constexpr IntKey kAlreadyRated{"AlreadyRated", 0};
 // Garage
 inline constexpr IntKey kTotalEarning{"TotalEarning", 0};
 inline constexpr IntKey kVehicle{"Vehicle", 0};
-inline constexpr int kVehicleFlagCount = 6;  // "Vehicle1" ... "Vehicle6"
 // Mode and level selection
 inline constexpr IntKey kModeSelect{"modeSelect", 0};
 inline constexpr IntKey kLevel{"Level", 0};

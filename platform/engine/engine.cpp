@@ -5,7 +5,8 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_builder.h"
+#include "platform/engine/scene_files.h"
 #include "platform/engine/store.h"
 
 namespace rw {

@@ -1,8 +1,9 @@
 #pragma once
 // The 3D scene renderer. A frame is: beginFrame(), any number of draw calls in
 // any order, endScene(). Draw calls only record; endScene() renders them in
-// the order that looks right (opaque near to far, ground, shadows, sky, then
-// see-through things far to near) and leaves GL ready for the UI on top.
+// the order that looks right, one pass each: opaque meshes near to far, the
+// ground, solid particles, blob shadows, the sky, see-through meshes far to
+// near, soft particles; and leaves GL ready for the UI on top.
 //
 // Needs the window's GL context current for init(), every frame and the
 // destructor.

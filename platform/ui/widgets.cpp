@@ -75,7 +75,6 @@ void InputField::setText(std::string value) {
 }
 
 void InputField::checkContent(std::vector<std::string>& problems) const {
-  if (!textLabel.object) problems.push_back("textLabel is not set");
   onValueChanged.check(problems, "onValueChanged");
 }
 
@@ -101,10 +100,7 @@ void DragRelay::endDrag(const PointerEvent& e) {
 
 void ScrollList::checkContent(std::vector<std::string>& problems) const {
   GameObject* row = content.get();
-  if (!row) {
-    problems.push_back("content is not set");
-    return;
-  }
+  if (!row) return;
   if (!row->getComponent<UiRect>()) problems.push_back("content " + row->path() + " has no UiRect to move");
   if (row->childCount() == 0) problems.push_back("content " + row->path() + " has no entries");
 }

@@ -55,6 +55,26 @@ TEST(ScenarioRunner, StepsBeforeStartFailWithAHint) {
   EXPECT_NE(r.output.find("use `start` first"), std::string::npos) << r.output;
 }
 
+TEST(ScenarioRunner, OnlySetUpStepsMayComeBeforeStart) {
+  const struct {
+    const char* step;
+    bool allowed;
+  } cases[] = {
+      {"store int Once 1", true},         {"seed 7", true},
+      {"expect store int Once 1", true}, {"expect nostore Nothing", true},
+      {"wait 1", false},                  {"frames 2", false},
+      {"set /Logo.active false", false},  {"press \"Play\"", false},
+      {"expect text \"Player1\"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    RunResult r = runText(std::string(c.step) + "\n");
+    EXPECT_EQ(r.output.find("use `start` first") == std::string::npos, c.allowed) << r.output;
+  }
+  RunResult started = runText("store int Once 1\nseed 7\nstart\nexpect scene \"Profile\"\n");
+  EXPECT_EQ(started.failed, 0) << started.output;
+}
+
 TEST(ScenarioRunner, ReferencesResolveThroughFieldsChildrenParentsAndComponents) {
   const char* cases[] = {
       "expect text ProfileInput.inputField \"Player1\"",

@@ -10,7 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_files.h"
 #include "platform/engine/store.h"
 #include "platform/physics/physics_system.h"
 #include "platform/ui/ui_system.h"

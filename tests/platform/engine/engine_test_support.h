@@ -24,7 +24,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_files.h"
 
 namespace rw::testing {
 

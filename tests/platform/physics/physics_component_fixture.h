@@ -11,7 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_files.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/register_physics.h"

@@ -1,5 +1,7 @@
 #pragma once
-// Scenes are JSON files under content/scenes/, found by the name they declare.
+// Reading scene files: scenes are JSON files under content/scenes/, found by
+// the name they declare, with their prefabs expanded. Building the objects
+// they describe is the scene builder's (scene_builder.h).
 //
 //   { "scene": "Splash",
 //     "objects": [ { "name": "Logo", "tag": "Untagged", "active": true,
@@ -20,10 +22,6 @@
 #include <nlohmann/json.hpp>
 
 namespace rw {
-
-class Engine;
-class GameObject;
-class Scene;
 
 struct PreparedScene {
   std::string name;
@@ -58,33 +56,9 @@ class SceneLibrary {
   bool scanned_ = false;
 };
 
-// Builds a prepared scene's objects into `scene`: creates them, writes their
-// settings and resolves their references. Errors name the file, the object
-// path and the setting.
-class SceneBuilder {
- public:
-  SceneBuilder(Engine& engine, const PreparedScene& prepared, Scene& scene);
-  bool build(std::vector<std::string>& errors);
-
- private:
-  struct PendingRef;
-  GameObject* buildObject(const nlohmann::json& description, GameObject* parent, const std::string& parentPath,
-                          std::vector<PendingRef>& refs, std::vector<std::string>& errors);
-  GameObject* resolvePath(const std::string& path, GameObject* from) const;
-
-  Engine& engine_;
-  const PreparedScene& prepared_;
-  Scene& scene_;
-};
-
-// Writes a JSON value into a reflected field; object references are handed
-// to `deferRef` because they resolve only once the whole scene exists.
-struct TypeDesc;
-struct FieldWriteContext {
-  std::string where;  // "[file] /Object: Type.field"
-  std::function<void(void* address, const TypeDesc& type, const std::string& path, const std::string& where)> deferRef;
-};
-bool writeField(void* address, const TypeDesc& type, const nlohmann::json& value, const FieldWriteContext& ctx,
-                std::vector<std::string>& errors);
+// How messages about content name a JSON value ("a string", "an array") and an
+// object (its "name", whatever the content holds there).
+std::string describeJson(const nlohmann::json& value);
+std::string objectNameFor(const nlohmann::json& object);
 
 }  // namespace rw
