@@ -31,7 +31,6 @@ void GamesSignIn::SignIn() {
 }
 
 void GamesSignIn::checkContent(std::vector<std::string>& problems) const {
-  if (!statusLabel.get()) problems.push_back("statusLabel is not set");
   if (!click.empty() && !gameObject().getComponent<AudioSource>())
     problems.push_back("its object needs an AudioSource for the click");
 }

@@ -22,7 +22,7 @@ class GamesSignIn : public Component {
   ClipRef click;
 
   static void reflect(TypeBuilder<GamesSignIn>& t) {
-    t.field("statusLabel", &GamesSignIn::statusLabel).field("click", &GamesSignIn::click).op("SignIn", &GamesSignIn::SignIn);
+    t.field("statusLabel", &GamesSignIn::statusLabel, kRequired).field("click", &GamesSignIn::click).op("SignIn", &GamesSignIn::SignIn);
   }
 
   void onEnable() override;

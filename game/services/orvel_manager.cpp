@@ -57,8 +57,8 @@ void logDialogAnswer(dialogs::DialogState state) {
 }  // namespace
 
 void OrvelManager::reflect(TypeBuilder<OrvelManager>& t) {
-  t.field("LeaderboardID", &OrvelManager::LeaderboardID)
-      .field("AchievementIDs", &OrvelManager::AchievementIDs)
+  t.field("LeaderboardID", &OrvelManager::LeaderboardID, kRequired)
+      .field("AchievementIDs", &OrvelManager::AchievementIDs, kRequired)
       .op("OrvelSignIn", &OrvelManager::OrvelSignIn)
       .op("OnDialogPopUp", &OrvelManager::OnDialogPopUp)
       .op("ShowLeaderboard", &OrvelManager::ShowLeaderboard)
@@ -197,13 +197,9 @@ void OrvelManager::ShowAchievement() {
 // ---------------------------------------------------------------- content check
 
 void OrvelManager::checkContent(std::vector<std::string>& problems) const {
-  if (LeaderboardID.empty()) problems.push_back("LeaderboardID is not set");
   if (AchievementIDs.size() < kAchievementsCalled)
     problems.push_back("AchievementIDs has " + std::to_string(AchievementIDs.size()) + " entries; the result screen unlocks " +
                        std::to_string(kAchievementsCalled));
-  for (size_t i = 0; i < AchievementIDs.size(); ++i) {
-    if (AchievementIDs[i].empty()) problems.push_back("AchievementIDs[" + std::to_string(i) + "] is empty");
-  }
   if (gameObject().parent()) problems.push_back("it must sit on a root object, which survives scene changes");
 }
 

@@ -13,7 +13,7 @@
 #include "game/services/register_services.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_files.h"
 #include "platform/services/dialogs/local_native_dialogs.h"
 #include "platform/services/games/games_app.h"
 #include "platform/services/games/local_device.h"
