@@ -74,8 +74,8 @@ int Runner::run(const Script& script) {
       if (host_->engine().exitCode() != 0) {
         out_ << "FAIL line " << step.line << ": the game stopped with exit code " << host_->engine().exitCode()
              << " (see its log)\n";
-        for (size_t i = Log::instance().markIndex(); i < Log::instance().lines().size(); ++i) {
-          const auto& line = Log::instance().lines()[i];
+        for (size_t i = runLog().markIndex(); i < runLog().lines().size(); ++i) {
+          const auto& line = runLog().lines()[i];
           if (line.starts_with("scene:") || line.starts_with("ui:") || line.starts_with("invoke:"))
             out_ << "     " << line << "\n";
         }
@@ -131,9 +131,9 @@ StepResult Runner::runExpect(const Step&, std::vector<Token> args) {
 
 void Runner::registerBuiltins() {
   // ------------------------------------------------------------ set-up and time
-  addCommand("store", [](Runner& r, const std::vector<Token>& a) {
+  addCommand("store", [](Runner&, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 3, 3, "store int|float|string KEY VALUE"); !u.ok) return u;
-    ProgressStore& store = r.host().engine().store();
+    ProgressStore& store = rw::store();
     const std::string& kind = a[0].text;
     if (kind == "string") {
       store.setString(a[1].text, a[2].text);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
+#include "game/shared/scene_access.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
 
@@ -29,7 +29,7 @@ float SettingsPanel::storedVolume() {
 }
 
 void SettingsPanel::awake() {
-  AudioSystem::instance().setMasterVolume(storedVolume());
+  audioSystem().setMasterVolume(storedVolume());
   refresh();
 }
 
@@ -57,7 +57,7 @@ void SettingsPanel::setVolume(float volume) {
   // Snap to the step so repeated presses never drift (0.1 + 0.2 ...).
   volume = std::clamp(std::round(volume / kVolumeStep) * kVolumeStep, 0.0f, 1.0f);
   progress::set(progress::kMasterVolume, volume);
-  AudioSystem::instance().setMasterVolume(volume);
+  audioSystem().setMasterVolume(volume);
   refresh();
 }
 

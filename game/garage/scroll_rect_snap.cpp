@@ -36,7 +36,7 @@ void ScrollRectSnap::start() { distance.assign(btn.size(), 0.0f); }
 // their last distance.
 void ScrollRectSnap::fixedUpdate() {
   if (btn.empty()) return;
-  auto* ui = Engine::current().service<UiSystem>();
+  auto* ui = Engine::current().findService<UiSystem>();
   if (!ui) return;
   if (distance.size() != btn.size()) distance.resize(btn.size(), 0.0f);
   const std::vector<UiElementView> layout = ui->layout();

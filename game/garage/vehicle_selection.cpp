@@ -1,9 +1,9 @@
 #include "game/garage/vehicle_selection.h"
 
-#include "game/flow/menu_adverts.h"
+#include "game/ads/adverts.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
+#include "game/shared/scene_access.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -23,8 +23,8 @@ int storedCoins() { return progress::get(progress::kTotalEarning); }
 // ---------------------------------------------------------------- lifecycle
 
 void VehicleSelection::awake() {
-  AudioSystem::instance().setPaused(false);
-  if (MenuAdverts* ads = menuAdverts()) ads->ShowBanner();
+  audioSystem().setPaused(false);
+  if (Adverts* ads = adverts()) ads->ShowBanner();
   setActive(cars, true);
 }
 
@@ -120,7 +120,7 @@ void VehicleSelection::NextBtnFun() {
   if (const ObjectRef* shown = entry(vehicleList, activeObjectIdx)) setActive(*shown, false);
   setActive(loading, true);
   startRoutine(waitforNext11());
-  if (MenuAdverts* ads = menuAdverts()) {
+  if (Adverts* ads = adverts()) {
     ads->HideBanner();
     ads->ShowPylonBannerRectangle();
   }
@@ -153,6 +153,8 @@ void VehicleSelection::unlockFunction() {
   if (i < 1 || i >= kFlaggedVehicles) return;
   int coins = storedCoins();
   if (coins < charge(i)) return;
+  // Paid and unlocked together, or neither.
+  auto together = progress::store().transaction();
   progress::set(progress::kTotalEarning, coins - charge(i));
   progress::store().setInt(progress::vehicleFlag(i + 1), 1);
 }
@@ -185,7 +187,7 @@ void VehicleSelection::freecoin() {
 void VehicleSelection::Givereward() {
   playClickSound();
   setActive(rewardsucceded, false);
-  if (MenuAdverts* ads = menuAdverts()) ads->ShowSequence(MenuAdverts::kRewardedSequence);
+  if (Adverts* ads = adverts()) ads->ShowSequence(Adverts::kRewardedSequence);
 }
 
 void VehicleSelection::rewardBtnFun() {
@@ -209,7 +211,7 @@ Routine VehicleSelection::waitforNext11() {
   setActive(LevelSelectionScript, true);
   setActive(vehcicleselectionPanel, false);
   setActive(modeSelect, true);
-  if (MenuAdverts* ads = menuAdverts()) ads->HidePylonBannerRectangle();
+  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
   setActive(loading, false);
 }
 

@@ -7,8 +7,8 @@
 
 #include "game/play/run_numbers.h"
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
-#include "game/scenes.h"
+#include "game/shared/scene_access.h"
+#include "game/shared/scenes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -75,7 +75,7 @@ void HudCameraScript::jLStart() {
 }
 
 void HudCameraScript::levelSetUp(int storedLevel, const char* key, int firstNumber) {
-  AudioSystem::instance().setPaused(false);
+  audioSystem().setPaused(false);
   setActive(controls, false);
   GameObject* car = chosenVehicle();
   target = car ? car->ref() : ObjectRef{};
@@ -271,7 +271,7 @@ void HudCameraScript::pauseFunction() {
   setActive(controls, false);
   isPause = true;
   engine().clock().setTimeScale(0);
-  AudioSystem::instance().setPaused(true);
+  audioSystem().setPaused(true);
   setActive(pauseMenu, true);
 }
 
@@ -280,7 +280,7 @@ void HudCameraScript::resumeFunction() {
   if (VehicleController* controller = targetController()) controller->setEnabled(true);
   setActive(controls, true);
   isPause = false;
-  AudioSystem::instance().setPaused(false);
+  audioSystem().setPaused(false);
   setActive(pauseMenu, false);
   engine().clock().setTimeScale(1);
 }
@@ -317,6 +317,7 @@ void HudCameraScript::scoreadd() {
 }
 
 void HudCameraScript::LevelComplete() {
+  auto together = progress::store().transaction();  // the outcome record is saved as one
   progress::set(progress::kEarning, kEarning);
   progress::set(progress::kTime, wholeSeconds(mytime));
   setActive(controls, false);

@@ -1,14 +1,14 @@
 #include "game/services/games_sign_in.h"
 
-#include "game/scene_access.h"
+#include "game/shared/scene_access.h"
 #include "game/services/orvel_manager.h"
-#include "game/services/platform_services.h"
 #include "platform/engine/log.h"
+#include "platform/services/games/games_service.h"
 
 namespace rw {
 
 std::string GamesSignIn::statusText() {
-  games::GamesService* service = gamesService();
+  auto* service = engine().findService<games::GamesService>();
   if (!service || !service->authenticated()) return kSignedOutText;
   return kSignedInPrefix + service->localPlayerName();
 }

@@ -5,7 +5,8 @@
 #include <array>
 #include <exception>
 
-#include "game/services/platform_services.h"
+#include "platform/services/games/app_bridge.h"
+#include "platform/services/games/games_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -34,6 +35,12 @@ constexpr std::array<UnlockOperation, OrvelManager::kAchievementOperations> kUnl
     {"UnlockAchievment21", &OrvelManager::UnlockAchievment21}, {"UnlockAchievment22", &OrvelManager::UnlockAchievment22},
     {"UnlockAchievment23", &OrvelManager::UnlockAchievment23},
 }};
+
+// The platform pieces the manager reaches. A device (or a test) may lack any
+// of them; the manager then does what it can without.
+games::GamesService* findGamesService() { return engine().findService<games::GamesService>(); }
+games::AppBridge* findAppBridge() { return engine().findService<games::AppBridge>(); }
+dialogs::NativeDialogs* findNativeDialogs() { return engine().findService<dialogs::NativeDialogs>(); }
 
 // The result screen unlocks the first two.
 constexpr size_t kAchievementsCalled = 2;
@@ -95,16 +102,16 @@ void OrvelManager::awake() {
 }
 
 void OrvelManager::onEnable() {
-  if (dialogs::NativeDialogs* d = nativeDialogs()) dialogListener_ = d->completion().subscribe(logDialogAnswer);
+  if (dialogs::NativeDialogs* d = findNativeDialogs()) dialogListener_ = d->completion().subscribe(logDialogAnswer);
 }
 
 void OrvelManager::onDisable() {
-  if (dialogs::NativeDialogs* d = nativeDialogs()) d->completion().unsubscribe(dialogListener_);
+  if (dialogs::NativeDialogs* d = findNativeDialogs()) d->completion().unsubscribe(dialogListener_);
   dialogListener_ = 0;
 }
 
 void OrvelManager::start() {
-  if (games::GamesService* service = gamesService()) service->activate();
+  if (games::GamesService* service = findGamesService()) service->activate();
 }
 
 void OrvelManager::onDestroy() {
@@ -118,7 +125,7 @@ void OrvelManager::OrvelSignIn() {
     OnDialogPopUp();
     return;
   }
-  games::GamesService* service = gamesService();
+  games::GamesService* service = findGamesService();
   if (!service) {
     logLine("OrvelManager: there is no games service on this device; nobody can sign in");
     return;
@@ -131,7 +138,7 @@ void OrvelManager::OrvelSignIn() {
 }
 
 bool OrvelManager::IsAppInstalled(std::string_view bundleID) {
-  games::AppBridge* bridge = appBridge();
+  games::AppBridge* bridge = findAppBridge();
   if (!bridge) {
     logLine("exceptionthere is no bridge to the platform's application interface");
     return false;
@@ -148,7 +155,7 @@ bool OrvelManager::IsAppInstalled(std::string_view bundleID) {
 }
 
 void OrvelManager::OnDialogPopUp() {
-  dialogs::NativeDialogs* d = nativeDialogs();
+  dialogs::NativeDialogs* d = findNativeDialogs();
   if (!d) {
     logLine("OrvelManager: there are no native dialogs on this device; the install dialog cannot show");
     return;
@@ -159,13 +166,13 @@ void OrvelManager::OnDialogPopUp() {
 // ---------------------------------------------------------------- score, achievements, screens
 
 bool OrvelManager::signedIn() const {
-  games::GamesService* service = gamesService();
+  games::GamesService* service = findGamesService();
   return service && service->authenticated();
 }
 
 void OrvelManager::postScore(int score) {
   if (!signedIn()) return;
-  gamesService()->reportScore(int64_t{score}, LeaderboardID, [](bool success) {
+  findGamesService()->reportScore(int64_t{score}, LeaderboardID, [](bool success) {
     logLine(success ? "Score post Success" : "Score post Failed");
   });
 }
@@ -177,7 +184,7 @@ void OrvelManager::unlockAchievement(int k) {
             " entries; achievement " + std::to_string(k) + " has none, nothing is reported");
     return;
   }
-  gamesService()->reportProgress(AchievementIDs[size_t(k) - 1], 100.0, [k](bool success) {
+  findGamesService()->reportProgress(AchievementIDs[size_t(k) - 1], 100.0, [k](bool success) {
     logLine(success ? achievementSuccessText(k) : achievementFailureText(k));
   });
 }
@@ -185,13 +192,13 @@ void OrvelManager::unlockAchievement(int k) {
 void OrvelManager::ShowLeaderboard() {
   if (!signedIn()) return;
   logLine("learderboard");
-  gamesService()->showLeaderboardUI(LeaderboardID, games::TimeSpan::AllTime);
+  findGamesService()->showLeaderboardUI(LeaderboardID, games::TimeSpan::AllTime);
 }
 
 void OrvelManager::ShowAchievement() {
   if (!signedIn()) return;
   logLine("Achievements");
-  gamesService()->showAchievementsUI();
+  findGamesService()->showAchievementsUI();
 }
 
 // ---------------------------------------------------------------- content check

@@ -6,7 +6,7 @@
 
 namespace rw {
 
-void registerGamesServiceComponents(Registry& r) {
+void registerServiceComponents(Registry& r) {
   if (r.find("OrvelManager")) return;
   r.add<OrvelManager>("OrvelManager");
   r.add<GamesSignIn>("GamesSignIn");

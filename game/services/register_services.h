@@ -3,5 +3,5 @@
 namespace rw {
 class Registry;
 // OrvelManager and the main menu's sign-in control.
-void registerGamesServiceComponents(Registry& registry);
+void registerServiceComponents(Registry& registry);
 }  // namespace rw

@@ -113,7 +113,7 @@ UiRect* ScrollList::contentRect() const {
 std::vector<float> ScrollList::centringOffsets() const {
   std::vector<float> out;
   UiRect* rect = contentRect();
-  auto* ui = Engine::current().service<UiSystem>();
+  auto* ui = Engine::current().findService<UiSystem>();
   if (!rect || !ui) return out;
   std::vector<UiElementView> elements = ui->layout();
   auto rectOf = [&](const GameObject* o) -> const UiElementView* {

@@ -22,13 +22,14 @@ HostOptions gameOptions() {
 struct RunResult {
   int failed = 0;
   std::string output;
+  std::vector<std::string> log;  // the run's log, as it stood when the script ended
 };
 
 RunResult runText(const std::string& text, HostOptions options = gameOptions()) {
   std::ostringstream out;
   Runner runner(std::move(options), out);
   int failed = runner.run(parseScript(text));
-  return {failed, out.str()};
+  return {failed, out.str(), runLog().lines()};
 }
 
 TEST(ScenarioRunner, CountsPassesAndFailsAndNamesTheLineOfEachFail) {
@@ -105,9 +106,9 @@ TEST(ScenarioRunner, TheSameScenarioGivesTheSameLogLineForLine) {
   text << in.rdbuf();
   ASSERT_FALSE(text.str().empty());
   RunResult first = runText(text.str());
-  std::vector<std::string> firstLog = Log::instance().lines();
+  const std::vector<std::string>& firstLog = first.log;
   RunResult second = runText(text.str());
-  std::vector<std::string> secondLog = Log::instance().lines();
+  const std::vector<std::string>& secondLog = second.log;
   EXPECT_EQ(first.failed, 0) << first.output;
   EXPECT_EQ(first.output, second.output);
   EXPECT_FALSE(firstLog.empty());

@@ -50,10 +50,10 @@ class OrvelManagerTest : public ::testing::Test {
     write("First", managerScene("First", "Services", 23));
     write("Later", managerScene("Later", "Services", 23));
     registerGameComponents();
-    registerGamesServiceComponents(registry());
-    Log::instance().reset();
-    UrlOpener::instance().reset();
+    registerServiceComponents(registry());
     engine_ = std::make_unique<Engine>(Engine::Config{dir_, true});
+    engine_->provide<Log>(&log_);
+    engine_->provide<UrlOpener>(&urlOpener_);
     engine_->addSubsystem(&ui_);
     engine_->provide<UiSystem>(&ui_);
     games::LocalGamesService::Setup setup;
@@ -104,12 +104,12 @@ class OrvelManagerTest : public ::testing::Test {
   }
   // Log lines written since the mark.
   std::vector<std::string> newLines() const {
-    const auto& lines = Log::instance().lines();
-    return {lines.begin() + long(Log::instance().markIndex()), lines.end()};
+    const auto& lines = log_.lines();
+    return {lines.begin() + long(log_.markIndex()), lines.end()};
   }
   size_t count(const std::string& line) const {
     size_t n = 0;
-    for (const auto& l : Log::instance().lines()) n += l == line;
+    for (const auto& l : log_.lines()) n += l == line;
     return n;
   }
   bool shows(const std::string& path) const {
@@ -118,6 +118,8 @@ class OrvelManagerTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  Log log_;
+  UrlOpener urlOpener_;
   UiSystem ui_;
   games::LocalDevice device_;
   std::unique_ptr<games::LocalGamesService> service_;
@@ -127,7 +129,7 @@ class OrvelManagerTest : public ::testing::Test {
 
 TEST_F(OrvelManagerTest, BeforeSignInTheScoreAchievementAndScreenOperationsDoNothingAndLogNothing) {
   load("First");
-  Log::instance().clearMark();
+  log_.clearMark();
   call("ShowLeaderboard");
   call("ShowAchievement");
   manager().postScore(150);
@@ -156,7 +158,7 @@ TEST_F(OrvelManagerTest, StartMakesTheServiceTheActiveSocialPlatformWithoutSigni
 TEST_F(OrvelManagerTest, ASignInSetsThePopUpsToTheBottom) {
   load("First");
   EXPECT_EQ(service_->popUpPosition(), games::PopUpPosition::Top);
-  Log::instance().clearMark();
+  log_.clearMark();
   signIn();
   EXPECT_EQ(service_->popUpPosition(), games::PopUpPosition::Bottom);
   EXPECT_EQ(count("Login Failed"), 0u);
@@ -183,12 +185,12 @@ TEST_F(OrvelManagerTest, SignedInAScoreIsPostedAndShownOnTheBoard) {
   frames(2);
   EXPECT_EQ(count("Score post Success"), 1u);
   EXPECT_EQ(service_->playerBest(kBoard), 150);
-  Log::instance().clearMark();
+  log_.clearMark();
   manager().ShowLeaderboard();
   frames();
   EXPECT_EQ(newLines(), std::vector<std::string>{"learderboard"});
   EXPECT_TRUE(shows("/GamesService/Leaderboard"));
-  Log::instance().clearMark();
+  log_.clearMark();
   manager().ShowAchievement();
   frames();
   EXPECT_EQ(newLines(), std::vector<std::string>{"Achievements"});
@@ -224,13 +226,13 @@ TEST_F(OrvelManagerTest, EachUnlockOperationReportsItsOwnAchievementWithItsTexts
     const std::string failure = k <= 4 ? failures[k - 1] : "5th achievement Failed";
 
     service_->failNext(true);
-    Log::instance().clearMark();
+    log_.clearMark();
     call(name);
     frames(2);
     EXPECT_EQ(newLines(), std::vector<std::string>{failure});
     EXPECT_FALSE(service_->unlocked(achievementId(k)));
 
-    Log::instance().clearMark();
+    log_.clearMark();
     call(name);
     frames(2);
     EXPECT_EQ(newLines(), std::vector<std::string>{success});
@@ -245,7 +247,7 @@ TEST_F(OrvelManagerTest, AnAchievementListShorterThanTheNumberCalledReportsNothi
   // The content checker refuses such a scene; a list cut short while the game runs gets here.
   manager().AchievementIDs.resize(1);
   signIn();
-  Log::instance().clearMark();
+  log_.clearMark();
   manager().UnlockAchievment02();
   manager().UnlockAchievment23();
   frames(2);
@@ -276,7 +278,7 @@ TEST_F(OrvelManagerTest, WithoutTheGamesAppEverySignInOffersItAndYesOpensItsStor
     EXPECT_FALSE(service_->authenticated());
     dialogs_->answer(attempt == 1);
   }
-  EXPECT_EQ(UrlOpener::instance().opened(), std::vector<std::string>{games::kGamesAppStorePage});
+  EXPECT_EQ(urlOpener_.opened(), std::vector<std::string>{games::kGamesAppStorePage});
   EXPECT_EQ(count("Yes button pressed"), 1u);
   EXPECT_EQ(count("No button pressed"), 1u);
   EXPECT_EQ(service_->pendingCount(), 0u) << "no sign-in was asked for";
@@ -284,7 +286,7 @@ TEST_F(OrvelManagerTest, WithoutTheGamesAppEverySignInOffersItAndYesOpensItsStor
 
 TEST_F(OrvelManagerTest, IsAppInstalledAsksThePackageManagerAndLogsOnTheWay) {
   load("First");
-  Log::instance().clearMark();
+  log_.clearMark();
   EXPECT_TRUE(manager().IsAppInstalled(games::kGamesAppPackage));
   EXPECT_FALSE(manager().IsAppInstalled("com.example.none"));
   EXPECT_EQ(newLines(), (std::vector<std::string>{" ********LaunchOtherApp ", " ********LaunchOtherApp "}));
@@ -293,7 +295,7 @@ TEST_F(OrvelManagerTest, IsAppInstalledAsksThePackageManagerAndLogsOnTheWay) {
 TEST_F(OrvelManagerTest, ABridgeErrorIsLoggedAndCountsAsNotInstalled) {
   load("First");
   device_.failBridge("no current activity");
-  Log::instance().clearMark();
+  log_.clearMark();
   EXPECT_FALSE(manager().IsAppInstalled(games::kGamesAppPackage));
   EXPECT_EQ(newLines(), std::vector<std::string>{"exceptionno current activity"});
   manager().OrvelSignIn();

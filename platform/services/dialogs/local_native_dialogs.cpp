@@ -2,15 +2,18 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/services/overlay_ui.h"
-#include "platform/services/register_local_services.h"
+#include "platform/ui/overlay_ui.h"
 #include "platform/services/url_opener.h"
 
 namespace rw::dialogs {
 
 using namespace rw::overlay;
 
-LocalNativeDialogs::LocalNativeDialogs() { registerLocalServiceComponents(registry()); }
+void registerNativeDialogComponents(Registry& registry) {
+  if (!registry.find("NativeDialogBox")) registry.add<NativeDialogBox>("NativeDialogBox");
+}
+
+LocalNativeDialogs::LocalNativeDialogs() { registerNativeDialogComponents(registry()); }
 
 LocalNativeDialogs::~LocalNativeDialogs() {
   if (!Engine::exists()) return;
@@ -30,7 +33,7 @@ bool LocalNativeDialogs::answer(bool yes) {
   YesNoDialog answered = std::move(open_.back());
   open_.pop_back();
   rebuild();
-  if (yes && !answered.url.empty()) UrlOpener::instance().open(answered.url);
+  if (yes && !answered.url.empty()) urlOpener().open(answered.url);
   completion().notify(yes ? DialogState::Yes : DialogState::No);
   return true;
 }

@@ -35,6 +35,9 @@ class LocalNativeDialogs : public NativeDialogs {
   ObjectRef root_;
 };
 
+// NativeDialogBox, which the card's buttons call. Safe to call more than once.
+void registerNativeDialogComponents(Registry& registry);
+
 // The card's buttons call these.
 class NativeDialogBox : public Component {
  public:

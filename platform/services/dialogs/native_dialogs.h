@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/engine.h"
+
 namespace rw::dialogs {
 
 // How a native dialog ended; yes and no are the answers of a yes/no dialog.
@@ -52,5 +54,8 @@ class NativeDialogs {
  private:
   DialogCompletion completion_;
 };
+
+// The running game's native dialogs, provided by the game host; throws when none is.
+inline NativeDialogs& nativeDialogs() { return engine().service<NativeDialogs>(); }
 
 }  // namespace rw::dialogs

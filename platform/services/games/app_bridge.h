@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/engine.h"
+
 namespace rw::games {
 
 class BridgeError : public std::runtime_error {
@@ -40,5 +42,8 @@ class AppBridge {
   virtual ~AppBridge() = default;
   virtual Activity& currentActivity() = 0;
 };
+
+// The running game's bridge, provided by the game host; throws when none is.
+inline AppBridge& appBridge() { return engine().service<AppBridge>(); }
 
 }  // namespace rw::games

@@ -5,6 +5,10 @@
 
 namespace rw::games {
 
+void registerLocalGamesComponents(Registry& registry) {
+  if (!registry.find("LocalGamesOverlay")) registry.add<LocalGamesOverlay>("LocalGamesOverlay");
+}
+
 void LocalGamesOverlay::update() {
   if (!service) return;
   service->deliver();

@@ -11,6 +11,9 @@ namespace rw::games {
 
 class LocalGamesService;
 
+// LocalGamesOverlay, whose operations the Close buttons call. Safe to call more than once.
+void registerLocalGamesComponents(Registry& registry);
+
 class LocalGamesOverlay : public Component {
  public:
   LocalGamesService* service = nullptr;  // set by the service that made it

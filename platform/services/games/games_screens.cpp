@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "platform/engine/game_object.h"
-#include "platform/services/overlay_ui.h"
+#include "platform/ui/overlay_ui.h"
 #include "platform/ui/widgets.h"
 
 namespace rw::games {

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/engine.h"
+
 namespace rw::games {
 
 using Completion = std::function<void(bool success)>;
@@ -46,5 +48,8 @@ class GamesService {
   virtual void showAchievementsUI() = 0;
   virtual void setPopUpPosition(PopUpPosition position) = 0;
 };
+
+// The running game's games service, provided by the game host; throws when none is.
+inline GamesService& gamesService() { return engine().service<GamesService>(); }
 
 }  // namespace rw::games

@@ -9,8 +9,7 @@
 #include "platform/engine/log.h"
 #include "platform/services/games/games_overlay.h"
 #include "platform/services/games/games_screens.h"
-#include "platform/services/overlay_ui.h"
-#include "platform/services/register_local_services.h"
+#include "platform/ui/overlay_ui.h"
 
 namespace rw::games {
 
@@ -48,7 +47,7 @@ LocalGamesService::LocalGamesService(Setup setup)
       record_(setup.record ? std::move(setup.record) : GamesRecord::inMemory()),
       playerNameSource_(std::move(setup.playerName)),
       now_(setup.now ? std::move(setup.now) : systemNow) {
-  registerLocalServiceComponents(registry());
+  registerLocalGamesComponents(registry());
   for (const LeaderboardInfo& board : catalogue_.leaderboards) record_->seed(board.id, board.rivals);
 }
 

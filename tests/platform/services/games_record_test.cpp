@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "services_fixture.h"
+#include "tests/support/test_log.h"
 
 namespace rw::games {
 namespace {
@@ -105,7 +106,7 @@ TEST(GamesRecord, ADamagedFileIsMovedAsideAndAFreshRecordStarts) {
     std::ofstream out(file, std::ios::binary);
     out << std::string(4096, 'x');
   }
-  Log::instance().reset();
+  rw::testing::TestLog log;
   GamesRecord record(file);
   EXPECT_TRUE(record.persistent());
   EXPECT_TRUE(record.postScore("board", "local", "Ada", 10, 1));
@@ -114,7 +115,7 @@ TEST(GamesRecord, ADamagedFileIsMovedAsideAndAFreshRecordStarts) {
     asides += entry.path().filename().string().starts_with("games.db.corrupt-");
   EXPECT_EQ(asides, 1);
   bool told = false;
-  for (const auto& line : Log::instance().lines()) told |= line.find("was damaged") != std::string::npos;
+  for (const auto& line : log.lines()) told |= line.find("was damaged") != std::string::npos;
   EXPECT_TRUE(told);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/log.h"
 #include "platform/services/games/games_app.h"
 #include "services_fixture.h"
+#include "tests/support/test_log.h"
 
 namespace rw::games {
 namespace {
@@ -65,12 +66,12 @@ TEST(LocalDevice, ABadSettingsFileIsLoggedAndChangesNothing) {
     rw::testing::TempFolder folder;
     const auto file = folder.dir() / "device.json";
     std::ofstream(file) << c.text;
-    Log::instance().reset();
+    rw::testing::TestLog log;
     LocalDevice device;
     device.applySettings(file);
     EXPECT_TRUE(device.installed(kGamesAppPackage));
     bool found = false;
-    for (const auto& line : Log::instance().lines())
+    for (const auto& line : log.lines())
       found |= line.find(file.string()) != std::string::npos && line.find(c.logged) != std::string::npos;
     EXPECT_TRUE(found);
   }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/games/games_screens.h"
-#include "platform/services/overlay_ui.h"
+#include "platform/ui/overlay_ui.h"
 #include "platform/ui/widgets.h"
 #include "services_fixture.h"
 

@@ -39,7 +39,7 @@ TEST_F(LocalNativeDialogsTest, YesOpensTheLinkClosesAndReportsYes) {
   frames();
   EXPECT_FALSE(shows("/NativeDialog/Dialog"));
   EXPECT_EQ(heard_, std::vector<DialogState>{DialogState::Yes});
-  EXPECT_EQ(UrlOpener::instance().opened(), std::vector<std::string>{"https://example.org/app"});
+  EXPECT_EQ(urlOpener_.opened(), std::vector<std::string>{"https://example.org/app"});
 }
 
 TEST_F(LocalNativeDialogsTest, NoClosesAndReportsNoWithoutOpeningAnything) {
@@ -49,7 +49,7 @@ TEST_F(LocalNativeDialogsTest, NoClosesAndReportsNoWithoutOpeningAnything) {
   frames();
   EXPECT_FALSE(shows("/NativeDialog/Dialog"));
   EXPECT_EQ(heard_, std::vector<DialogState>{DialogState::No});
-  EXPECT_TRUE(UrlOpener::instance().opened().empty());
+  EXPECT_TRUE(urlOpener_.opened().empty());
 }
 
 TEST_F(LocalNativeDialogsTest, ADialogAskedForWhileOneShowsWaitsItsTurn) {
@@ -60,7 +60,7 @@ TEST_F(LocalNativeDialogsTest, ADialogAskedForWhileOneShowsWaitsItsTurn) {
   EXPECT_EQ(text("/NativeDialog/Dialog/Box/Title"), "Second");
   EXPECT_TRUE(dialogs_->answer(true));
   frames();
-  EXPECT_TRUE(UrlOpener::instance().opened().empty()) << "the second dialog has no link";
+  EXPECT_TRUE(urlOpener_.opened().empty()) << "the second dialog has no link";
   EXPECT_EQ(text("/NativeDialog/Dialog/Box/Title"), "Install");
   EXPECT_TRUE(dialogs_->answer(false));
   EXPECT_FALSE(dialogs_->answer(false)) << "nothing left to answer";

@@ -44,9 +44,9 @@ class ServicesTest : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
 
   ServicesTest() {
-    Log::instance().reset();
-    UrlOpener::instance().reset();
     engine_ = std::make_unique<Engine>(Engine::Config{folder_.dir(), true});
+    engine_->provide<Log>(&log_);
+    engine_->provide<UrlOpener>(&urlOpener_);
     engine_->addSubsystem(&ui_);
     engine_->provide<UiSystem>(&ui_);
   }
@@ -76,13 +76,15 @@ class ServicesTest : public ::testing::Test {
     return ui_.tap({r.x + r.z * 0.5f, r.y + r.w * 0.5f});
   }
   bool logged(const std::string& line) const {
-    for (const auto& l : Log::instance().lines()) {
+    for (const auto& l : log_.lines()) {
       if (l == line) return true;
     }
     return false;
   }
 
   TempFolder folder_;
+  Log log_;
+  UrlOpener urlOpener_;
   UiSystem ui_;
   std::unique_ptr<Engine> engine_;
 };
