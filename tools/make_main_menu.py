@@ -298,11 +298,12 @@ def games_column():
     return obj("GamesColumn", [rect(40, 136, 300, 250, (0.0, 0.0))], [
         button("SignInButton", rect(0, 0, 300, 64, (0.0, 0.0)), SLATE_SEE_THROUGH,
                binding(sign_in, "GamesSignIn", "SignIn"), [
-                   image("Icon", "check", rect(18, 0, 34, 34, (0.0, 0.5))),
+                   image("SignedIn", "check", rect(18, 0, 34, 34, (0.0, 0.5))),
                    label("Status", "Sign in", 22, WHITE, rect(24, 0, 236, 56)),
                ], rounding=32,
                extra=[{"type": "AudioSource"},
-                      {"type": "GamesSignIn", "statusLabel": sign_in + "/Status", "click": "click"}]),
+                      {"type": "GamesSignIn", "statusLabel": sign_in + "/Status", "signedInMark": sign_in + "/SignedIn",
+                       "click": "click"}]),
         service_button("LeaderboardButton", "LEADERBOARD", "trophy", 80, BLUE, "ShowLeaderBoard"),
         service_button("AchievementsButton", "ACHIEVEMENTS", "star", 168, PURPLE, "ShowAchievement"),
     ])

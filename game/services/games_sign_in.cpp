@@ -7,10 +7,14 @@
 
 namespace rw {
 
-std::string GamesSignIn::statusText() {
+bool GamesSignIn::signedIn() {
   auto* service = engine().findService<games::GamesService>();
-  if (!service || !service->authenticated()) return kSignedOutText;
-  return kSignedInPrefix + service->localPlayerName();
+  return service && service->authenticated();
+}
+
+std::string GamesSignIn::statusText() {
+  if (!signedIn()) return kSignedOutText;
+  return kSignedInPrefix + engine().service<games::GamesService>().localPlayerName();
 }
 
 void GamesSignIn::onEnable() { refresh(); }
@@ -18,6 +22,7 @@ void GamesSignIn::update() { refresh(); }
 
 void GamesSignIn::refresh() {
   if (Label* label = statusLabel.get(); label && label->text != statusText()) label->text = statusText();
+  if (GameObject* mark = signedInMark.get(); mark && mark->activeSelf() != signedIn()) mark->setActive(signedIn());
 }
 
 void GamesSignIn::SignIn() {

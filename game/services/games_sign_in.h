@@ -1,7 +1,8 @@
 #pragma once
 // The main menu's sign-in control: a button that signs the player in to the
 // games service through the one OrvelManager, and a label that says who is
-// signed in ("Signed in as Ada") or invites a sign-in ("Sign in").
+// signed in ("Signed in as Ada") or invites a sign-in ("Sign in"), with a
+// mark that shows only while someone is signed in.
 
 #include <string>
 #include <vector>
@@ -19,10 +20,14 @@ class GamesSignIn : public Component {
   static constexpr const char* kSignedInPrefix = "Signed in as ";
 
   CompRef<Label> statusLabel;
+  ObjectRef signedInMark;  // optional
   ClipRef click;
 
   static void reflect(TypeBuilder<GamesSignIn>& t) {
-    t.field("statusLabel", &GamesSignIn::statusLabel, kRequired).field("click", &GamesSignIn::click).op("SignIn", &GamesSignIn::SignIn);
+    t.field("statusLabel", &GamesSignIn::statusLabel, kRequired)
+        .field("signedInMark", &GamesSignIn::signedInMark)
+        .field("click", &GamesSignIn::click)
+        .op("SignIn", &GamesSignIn::SignIn);
   }
 
   void onEnable() override;
@@ -32,6 +37,7 @@ class GamesSignIn : public Component {
 
   void SignIn();
 
+  static bool signedIn();
   static std::string statusText();
 
  private:

@@ -347,14 +347,18 @@ TEST_F(OrvelManagerTest, TheSignInControlSignsInAndSaysWhoIsSignedIn) {
   load("First");
   GameObject& control = engine_->createObject("SignIn");
   auto* label = control.addComponent<Label>();
+  GameObject& mark = engine_->createObject("Mark", &control);
   auto* signInControl = control.addComponent<GamesSignIn>();
   signInControl->statusLabel.object = control.ref();
+  signInControl->signedInMark = mark.ref();
   frames();
   EXPECT_EQ(label->text, "Sign in");
+  EXPECT_FALSE(mark.activeSelf());
   signInControl->SignIn();
   frames(3);
   EXPECT_TRUE(service_->authenticated());
   EXPECT_EQ(label->text, "Signed in as Ada");
+  EXPECT_TRUE(mark.activeSelf());
 }
 
 TEST_F(OrvelManagerTest, TheSignInControlWithoutAManagerSaysSo) {

@@ -50,41 +50,49 @@ std::string dateText(int64_t secondsSince1970) {
   return out;
 }
 
+// Rows start under the title and end above the Close button.
+constexpr float kRowsTop = 120;
+constexpr float kBelowRows = 124;
+constexpr float kBoardRowPitch = 52;
+constexpr float kAchievementRowPitch = 100;
+constexpr float kMostRowsHeight = 416;
+
 GameObject& buildLeaderboard(GameObject& parent, ObjectRef overlay, const LeaderboardView& view) {
-  GameObject& box = screen(parent, "Leaderboard", {780, 660});
+  const std::vector<BoardEntry> rows = visibleRows(view.entries, view.playerId);
+  const float rowsHeight = std::max(kBoardRowPitch, kBoardRowPitch * float(rows.size()));
+  GameObject& box = screen(parent, "Leaderboard", {780, kRowsTop + rowsHeight + kBelowRows});
   GameObject& layer = *box.parent();
   image(box, "Trophy", "trophy", kGold, {{-300, 30, 56, 56}, kTop});
   label(box, "Title", view.title, 40, kWhite, {{0, 26, 520, 48}, kTop});
   label(box, "Span", view.span, 22, kMuted, {{0, 76, 520, 28}, kTop});
 
-  const std::vector<BoardEntry> rows = visibleRows(view.entries, view.playerId);
-  GameObject& list = empty(box, "Rows", {{0, 120, 700, 52.0f * kLeaderboardRows}, kTop});
+  GameObject& list = empty(box, "Rows", {{0, kRowsTop, 700, rowsHeight}, kTop});
   for (size_t i = 0; i < rows.size(); ++i) {
     const BoardEntry& e = rows[i];
     const bool player = e.playerId == view.playerId;
     const glm::vec4 ink = player ? kDark : kWhite;
-    GameObject& row = panel(list, "Row" + std::to_string(i + 1), {{0, 52.0f * float(i), 700, 46}, {0, 0}},
+    GameObject& row = panel(list, "Row" + std::to_string(i + 1), {{0, kBoardRowPitch * float(i), 700, 46}, {0, 0}},
                             player ? kHighlight : kRow, 12);
     label(row, "Rank", std::to_string(e.rank), 26, ink, {{16, 0, 70, 46}, kLeftMiddle}, "left");
     label(row, "Name", e.playerName, 26, ink, {{90, 0, 420, 46}, kLeftMiddle}, "left");
     label(row, "Score", std::to_string(e.score), 26, ink, {{-20, 0, 180, 46}, kRightMiddle}, "right");
   }
-  if (rows.empty()) label(box, "Empty", "No scores yet", 26, kMuted, {{0, 0, 600, 40}, kCentre});
+  if (rows.empty()) label(list, "Empty", "No scores yet", 26, kMuted, Place::fill());
   closeButton(box, overlay, "CloseLeaderboard");
   return layer;
 }
 
 GameObject& buildAchievements(GameObject& parent, ObjectRef overlay, const std::vector<AchievementView>& list) {
-  GameObject& box = screen(parent, "Achievements", {860, 660});
+  const float rowHeight = list.empty() ? 0 : std::min(kAchievementRowPitch, kMostRowsHeight / float(list.size()));
+  const float rowsHeight = std::max(kAchievementRowPitch, rowHeight * float(list.size()));
+  GameObject& box = screen(parent, "Achievements", {860, kRowsTop + rowsHeight + kBelowRows});
   GameObject& layer = *box.parent();
   const auto unlockedCount = std::count_if(list.begin(), list.end(), [](const auto& a) { return a.unlockedAt.has_value(); });
   label(box, "Title", "ACHIEVEMENTS", 40, kWhite, {{0, 26, 600, 48}, kTop});
   label(box, "Count", std::to_string(unlockedCount) + " of " + std::to_string(list.size()) + " unlocked", 22, kMuted,
         {{0, 76, 600, 28}, kTop});
 
-  constexpr float kListHeight = 410;
-  const float rowHeight = list.empty() ? 0 : std::min(100.0f, kListHeight / float(list.size()));
-  GameObject& rows = empty(box, "Rows", {{0, 122, 780, kListHeight}, kTop});
+  GameObject& rows = empty(box, "Rows", {{0, kRowsTop, 780, rowsHeight}, kTop});
   for (size_t i = 0; i < list.size(); ++i) {
     const AchievementView& a = list[i];
     const bool open = a.unlockedAt.has_value();
@@ -97,18 +105,19 @@ GameObject& buildAchievements(GameObject& parent, ObjectRef overlay, const std::
     label(row, "Status", open ? "Unlocked " + dateText(*a.unlockedAt) : "Locked", 22, open ? kGreen : kMuted,
           {{-20, 0, 220, h}, kRightMiddle}, "right");
   }
-  if (list.empty()) label(box, "Empty", "No achievements", 26, kMuted, {{0, 0, 600, 40}, kCentre});
+  if (list.empty()) label(rows, "Empty", "No achievements", 26, kMuted, Place::fill());
   closeButton(box, overlay, "CloseAchievements");
   return layer;
 }
 
 GameObject& buildNotice(GameObject& parent, const std::string& achievementTitle, bool atBottom) {
-  const Place place = atBottom ? Place{{0, -28, 600, 100}, kBottom} : Place{{0, 28, 600, 100}, kTop};
-  GameObject& box = panel(parent, "Notice", place, kCard, 20, "hud");
+  // Low and slim, so that it hides as little of the screen beneath as it can.
+  const Place place = atBottom ? Place{{0, -14, 520, 84}, kBottom} : Place{{0, 14, 520, 84}, kTop};
+  GameObject& box = panel(parent, "Notice", place, kCard, 18, "hud");
   box.getComponent<Panel>()->raycastTarget = false;
-  image(box, "Icon", "trophy", kGold, {{22, 0, 64, 64}, kLeftMiddle});
-  label(box, "Heading", "Achievement unlocked", 22, kMuted, {{104, 16, 470, 28}, {0, 0}}, "left");
-  label(box, "Title", achievementTitle, 30, kWhite, {{104, 46, 470, 38}, {0, 0}}, "left");
+  image(box, "Icon", "trophy", kGold, {{18, 0, 54, 54}, kLeftMiddle});
+  label(box, "Heading", "Achievement unlocked", 20, kMuted, {{88, 12, 410, 26}, {0, 0}}, "left");
+  label(box, "Title", achievementTitle, 28, kWhite, {{88, 38, 410, 36}, {0, 0}}, "left");
   return box;
 }
 
