@@ -118,7 +118,8 @@ bool GamesRecord::openFile() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
-      sqlite3_busy_timeout(db_, 2000);
+      // Another copy of the game may hold the file a moment; the main thread waits no longer than that.
+      sqlite3_busy_timeout(db_, 250);
       rc = sqlite3_exec(db_, kCreateScores, nullptr, nullptr, nullptr);
       if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kCreateUnlocks, nullptr, nullptr, nullptr);
       if (rc == SQLITE_OK) {
