@@ -20,6 +20,9 @@ StepResult oneOf(const Token& token, const char* first, const char* second, bool
   return StepResult::fail(std::string("expected ") + first + " or " + second + ", got \"" + token.text + "\"");
 }
 
+// The board keeps 64-bit scores; a scenario checks them up to ten digits.
+const NumberKind kScore{"a score", 0, 9999999999.0, true};
+
 // The catalogue's leaderboard the player's best is read from: the game has one.
 const games::LeaderboardInfo* theLeaderboard(Runner& r) {
   const auto& boards = r.host().games().catalogue().leaderboards;
@@ -70,9 +73,9 @@ void addGamesSteps(Runner& runner) {
   runner.addCheck("leaderboard", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 1, 1, "expect leaderboard SCORE|none"); !u.ok) return u;
     const bool none = !a[0].quoted && a[0].text == "none";
-    auto want = number(a[0]);
-    if (!none && (!want || *want < 0 || *want != double(int64_t(*want))))
-      return StepResult::fail("\"" + a[0].text + "\" is not a score");
+    std::string error;
+    std::optional<double> want;
+    if (!none && !(want = number(a[0], kScore, &error))) return StepResult::fail(error);
     const games::LeaderboardInfo* board = theLeaderboard(r);
     if (!board) return StepResult::fail("the games service has no leaderboard");
     auto best = r.host().games().playerBest(board->id);
@@ -86,9 +89,10 @@ void addGamesSteps(Runner& runner) {
   runner.addCheck("achievement", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 2, 2, "expect achievement N unlocked|locked"); !u.ok) return u;
     const auto& list = r.host().games().catalogue().achievements;
-    auto n = number(a[0]);
-    if (!n || *n < 1 || *n > double(list.size()) || *n != double(int(*n)))
-      return StepResult::fail("\"" + a[0].text + "\" is not an achievement number (1 to " + std::to_string(list.size()) + ")");
+    const NumberKind kAchievementNumber{"an achievement number", 1, double(list.size()), true};
+    std::string error;
+    auto n = number(a[0], kAchievementNumber, &error);
+    if (!n) return StepResult::fail(error);
     bool wantUnlocked = false;
     if (auto u = oneOf(a[1], "unlocked", "locked", wantUnlocked); !u.ok) return u;
     const games::AchievementInfo& achievement = list[size_t(*n) - 1];
