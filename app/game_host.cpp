@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "game/progress/keys.h"
 #include "game/register_components.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
@@ -72,6 +73,8 @@ void GameHost::provideServices() {
   urlOpener_.setLaunchesBrowser(!options_.headless);
   engine_->provide<UrlOpener>(&urlOpener_);
 
+  provideGamesService();
+
   engine_->addSubsystem(&ui_);
   engine_->provide<UiSystem>(&ui_);
 
@@ -100,6 +103,27 @@ void GameHost::provideServices() {
     for (const auto& v : sceneMeshes->vertices(sceneMeshes->meshOf(*renderer))) triangles.push_back(v.position);
     return !triangles.empty();
   });
+}
+
+// The games service signs the player in under the profile name; its board and
+// unlocks sit beside the progress store, and the device settings there may
+// say the games app is missing.
+void GameHost::provideGamesService() {
+  device_.applySettings(games::LocalDevice::settingsBesideStore(storePath_));
+  engine_->provide<games::AppBridge>(&device_);
+
+  std::vector<std::string> problems;
+  games::LocalGamesService::Setup setup;
+  if (auto catalogue = games::loadCatalogue(games::cataloguePath(options_.contentDir), problems))
+    setup.catalogue = std::move(*catalogue);
+  for (const auto& problem : problems) logLine(problem);
+  setup.record = std::make_unique<games::GamesRecord>(games::GamesRecord::besideStore(storePath_));
+  setup.playerName = [store = store_.get()] { return store->getString(progress::kProfileName.name); };
+  games_ = std::make_unique<games::LocalGamesService>(std::move(setup));
+  engine_->provide<games::GamesService>(games_.get());
+
+  dialogs_ = std::make_unique<dialogs::LocalNativeDialogs>();
+  engine_->provide<dialogs::NativeDialogs>(dialogs_.get());
 }
 
 GameHost::~GameHost() {

@@ -4,9 +4,10 @@
 // scenario runner (and the tests) start the game through here.
 //
 // The host owns every long-lived platform service of a run (log, store,
-// audio, URL opener, UI, physics, scene meshes, advert networks, device
-// clock) and provides them to the
-// engine in one place, provideServices(); each new host starts them fresh.
+// audio, URL opener, advert networks, device clock, the games service with
+// the device it asks about, the native dialogs, UI, physics, scene meshes) and
+// provides them to the engine in one place, provideServices(); each new host
+// starts them fresh.
 // engine.h lists the accessor of each and how to add one.
 
 #include <filesystem>
@@ -23,6 +24,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
+#include "platform/services/dialogs/local_native_dialogs.h"
+#include "platform/services/games/local_device.h"
+#include "platform/services/games/local_games_service.h"
 #include "platform/services/url_opener.h"
 #include "platform/ui/ui_system.h"
 
@@ -68,9 +72,14 @@ class GameHost {
   // The window, when one was asked for and opened.
   WindowHost* window() { return window_.get(); }
   const std::filesystem::path& storePath() const { return storePath_; }
+  // The desktop's stand-ins, for the scenario runner and the tests.
+  games::LocalGamesService& games() { return *games_; }
+  games::LocalDevice& device() { return device_; }
+  dialogs::LocalNativeDialogs& dialogs() { return *dialogs_; }
 
  private:
   void provideServices();
+  void provideGamesService();
 
   HostOptions options_;
   std::filesystem::path storePath_;
@@ -80,6 +89,9 @@ class GameHost {
   AudioSystem audio_;
   UrlOpener urlOpener_;
   std::unique_ptr<ProgressStore> store_;
+  games::LocalDevice device_;
+  std::unique_ptr<games::LocalGamesService> games_;
+  std::unique_ptr<dialogs::LocalNativeDialogs> dialogs_;
   std::unique_ptr<Engine> engine_;
   UiSystem ui_;
   std::unique_ptr<AdvertHost> adverts_;

@@ -25,6 +25,8 @@ LAYERS = {
     "platform/ui": ["platform/engine"],
     "platform/audio": ["platform/engine"],
     "platform/services": ["platform/engine"],
+    "platform/services/games": ["platform/ui"],
+    "platform/services/dialogs": ["platform/services", "platform/ui"],
     "platform/scene": ["platform/mesh"],
     "platform/physics": ["platform/scene"],
     "platform/input": ["platform/ui"],
@@ -32,11 +34,12 @@ LAYERS = {
     "game/progress": ["platform/engine"],
     "game/shared": ["platform/ui", "platform/audio"],
     "game/ads": ["game/progress", "platform/services"],
+    "game/services": ["game/shared", "platform/services/games", "platform/services/dialogs"],
     "game/behaviours": ["game/progress"],
-    "game/flow": ["game/ads", "game/progress", "game/shared", "platform/services"],
+    "game/flow": ["game/ads", "game/services", "game/progress", "game/shared", "platform/services"],
     "game/garage": ["game/flow"],
     "game/levelselect": ["game/flow"],
-    "game/play": ["game/ads", "game/progress", "game/shared", "platform/services", "platform/physics"],
+    "game/play": ["game/ads", "game/services", "game/progress", "game/shared", "platform/services", "platform/physics"],
     "game": ["game/behaviours", "game/garage", "game/levelselect", "game/play"],
     "app": ["game", "platform/input", "platform/render"],
 }
@@ -47,7 +50,7 @@ LIBRARIES = {
     "OpenGL": (("GL/", "GLES", "gl.h"), ("platform/render",)),
     "Dear ImGui": (("imgui",), ("platform/render",)),
     "Bullet": (("BulletCollision/", "BulletDynamics/", "LinearMath/", "btBullet"), ("platform/physics",)),
-    "SQLite": (("sqlite3",), ("platform/engine",)),
+    "SQLite": (("sqlite3",), ("platform/engine", "platform/services/games")),
 }
 
 SOURCE_ROOTS = ("platform", "game", "app")

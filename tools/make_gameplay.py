@@ -42,8 +42,8 @@ import random
 import sys
 
 import vehicle_roster
-from scene_kit import (WHITE, advert_manager, binding, button, label, mesh, obj, part, r, rect, scene_path, stretch, vec,
-                       write_scene)
+from scene_kit import (WHITE, advert_manager, binding, button, label, mesh, obj, orvel_manager, part, r, rect,
+                       scene_path, stretch, vec, write_scene)
 from vehicle_body import TYRE, body_parts, exhaust_outlet
 
 # --- numbers the game relies on --------------------------------------------
@@ -1063,6 +1063,7 @@ def build(report):
             camera,
             hud(),
             {"name": "Settings", "prefab": "settings_panel"},
+            orvel_manager(),
         ],
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The steps that later parts of the game add to the scenario language, each
 // room in a file of its own: driving and contacts, the autopilot, screenshots,
-// adverts.
+// adverts, the games service.
 
 namespace rw::scenario {
 class Runner;
@@ -9,10 +9,13 @@ void addDriveSteps(Runner& runner);       // drive, touch, expect near
 void addAutodriveStep(Runner& runner);    // autodrive
 void addScreenshotStep(Runner& runner);   // screenshot
 void addAdvertSteps(Runner& runner);      // adnetwork, advert, today, expect advert, expect banner
+// gamesapp, gamesservice, dialog, relaunch, expect signedin, expect leaderboard, expect achievement
+void addGamesSteps(Runner& runner);
 inline void addGameSteps(Runner& runner) {
   addDriveSteps(runner);
   addAutodriveStep(runner);
   addScreenshotStep(runner);
   addAdvertSteps(runner);
+  addGamesSteps(runner);
 }
 }  // namespace rw::scenario

@@ -3,6 +3,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
+#include "game/services/orvel_manager.h"
 #include "game/shared/scene_access.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -95,6 +96,14 @@ void MainMenu::ExitDialogYesButton() {
 void MainMenu::ExitDialogNoButton() {
   playClickSound();
   setActive(exitdialoge, false);
+}
+
+void MainMenu::ShowLeaderBoard() {
+  if (OrvelManager* manager = OrvelManager::Instance()) manager->ShowLeaderboard();
+}
+
+void MainMenu::ShowAchievement() {
+  if (OrvelManager* manager = OrvelManager::Instance()) manager->ShowAchievement();
 }
 
 void MainMenu::playClickSound() { playOnOwnSource(*this, click); }

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "game/ads/ad_manager.h"
-#include "game/play/result_services.h"
 #include "game/progress/keys.h"
+#include "game/services/orvel_manager.h"
 #include "game/shared/scene_access.h"
 #include "game/shared/scenes.h"
 #include "platform/audio/audio_source.h"
@@ -78,7 +78,7 @@ void FinalGameOver::start() {
 void FinalGameOver::showLevelComplete() {
   using namespace progress;
   set(kScore, addStored(get(kScore), kScorePerCompletion, "Score"));
-  if (ResultGamesService* service = resultGamesService()) service->postScore(get(kScore));
+  if (OrvelManager* games = OrvelManager::Instance()) games->postScore(get(kScore));
   playCompleteSound();
 
   const int mode = get(kModeSelect);
@@ -92,9 +92,10 @@ void FinalGameOver::showLevelComplete() {
   }
   // The career level decides in every mode, and a missing "Level" (0) counts as a multiple of 3.
   if (level % kRatePromptEvery == 0 && get(kRateUs) == 0) setActive(dialog, true);
-  if (ResultGamesService* service = resultGamesService()) {
-    if (level == 1) service->UnlockAchievment01();
-    else if (level == 5) service->UnlockAchievment02();
+  // The career level decides here too, in every mode.
+  if (OrvelManager* games = OrvelManager::Instance()) {
+    if (level == 1) games->UnlockAchievment01();
+    else if (level == 5) games->UnlockAchievment02();
   }
   setActive(levelComplete, true);
 }
