@@ -29,7 +29,8 @@
 #endif
 #endif
 #ifdef RW_MONKEY_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (not every compiler ships its header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace rw::monkey {
