@@ -58,7 +58,8 @@ StepResult Runner::relaunch() {
 int Runner::framesFor(double seconds) { return static_cast<int>(std::llround(seconds / GameHost::kHeadlessFrameSeconds)); }
 
 bool Runner::frame() {
-  if (host_->engine().quitRequested()) return false;
+  if (host_->engine().quitRequested() || framesLeft_ == 0) return false;
+  if (framesLeft_ > 0) --framesLeft_;
   for (auto& hook : frameHooks_) hook();
   host_->frame();
   return !host_->engine().quitRequested();

@@ -56,6 +56,8 @@ class Runner {
   bool frame();
   bool runFrames(int count);
   static int framesFor(double seconds);
+  // Caps the frames the whole run may take (fuzzing); frame() then reports the game stopped.
+  void limitFrames(long long frames) { framesLeft_ = frames; }
   RefContext& refContext() { return refContext_; }
   std::optional<RefValue> ref(const Token& token, std::string* error);
   // Frame-advancing hook: commands that hold inputs (drive) refresh them each frame.
@@ -87,6 +89,7 @@ class Runner {
   std::unordered_map<std::string, Registered<Check>> checks_;
   std::vector<std::function<void()>> frameHooks_;
   RefContext refContext_;
+  long long framesLeft_ = -1;  // no cap
 };
 
 }  // namespace rw::scenario

@@ -549,7 +549,7 @@ void Engine::runDelayedCalls() {
   if (order.empty()) return;
   std::sort(order.begin(), order.end());
   for (const auto& [dueAt, id] : order) {
-    auto it = std::find_if(delayed_.begin(), delayed_.end(), [id](const DelayedCall& d) { return d.order == id; });
+    auto it = std::find_if(delayed_.begin(), delayed_.end(), [id = id](const DelayedCall& d) { return d.order == id; });
     if (it == delayed_.end() || !it->owner) continue;
     Component* owner = std::exchange(it->owner, nullptr);
     std::string name = it->operation;

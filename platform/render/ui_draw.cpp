@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +21,7 @@
 
 #include <glm/common.hpp>
 
+#include "platform/engine/content_file.h"
 #include "platform/engine/log.h"
 #include "platform/render/gl.h"
 #include "platform/render/shader_program.h"
@@ -74,10 +73,13 @@ ImU32 toColor(glm::vec4 rgba) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
 }
 
+constexpr std::uintmax_t kMaxFontBytes = 32u << 20;
+
 bool readFile(const std::filesystem::path& file, std::vector<unsigned char>* bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  std::string error;
+  if (!readContentFile(file, kMaxFontBytes, text, &error)) return false;
+  bytes->assign(text.begin(), text.end());
   return true;
 }
 

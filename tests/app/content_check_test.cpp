@@ -98,5 +98,41 @@ TEST_F(ContentCheck, SceneWithEveryRequiredSettingSetPasses) {
   EXPECT_NE(out.find("ok   Whole"), std::string::npos) << out;
 }
 
+TEST_F(ContentCheck, NumberNoDoubleHoldsIsReportedAndTheCheckGoesOn) {
+  std::ofstream(dir_ / "scenes" / "Huge.json") << R"({"scene": "Huge", "objects": [{"name": "A", "scale": 1e400}]})";
+  std::filesystem::create_directories(dir_ / "prefabs");
+  std::ofstream(dir_ / "prefabs" / "huge.json") << R"({"name": "Part", "position": [0, -1e400, 0]})";
+  scene("UsesHuge", R"([{"name": "Holder", "prefab": "huge"}])");
+  scene("Fine", R"([{"name": "Pivot"}])");
+  std::string out;
+  EXPECT_EQ(check(&out), 2) << out;
+  EXPECT_NE(out.find("scene: [Huge.json]: cannot be read"), std::string::npos) << out;
+  EXPECT_NE(out.find("scene: [UsesHuge.json] /Holder: prefab \"huge\" [huge.json]: cannot be read"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("ok   Fine"), std::string::npos) << out;
+}
+
+TEST_F(ContentCheck, ColliderReachingBeyondTheWorldIsReportedWithItsPath) {
+  scene("Giant", R"([{"name": "Track", "children": [
+      {"name": "Rock", "components": [{"type": "CapsuleCollider", "radius": 6e5, "height": 2}]},
+      {"name": "Wall", "scale": [2000, 1, 1], "components": [{"type": "BoxCollider", "size": [100, 1, 1]}]},
+      {"name": "Ball", "components": [{"type": "SphereCollider", "radius": 1e30}]}]}])");
+  std::string out;
+  EXPECT_EQ(check(&out), 1) << out;
+  EXPECT_NE(out.find("scene: [Giant.json] /Track/Rock: CapsuleCollider: radius"), std::string::npos) << out;
+  EXPECT_NE(out.find("scene: [Giant.json] /Track/Wall: BoxCollider: size [100.000000, 1.000000, 1.000000] at scale "
+                     "[2000.000000, 1.000000, 1.000000] reaches beyond 100000 m"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("scene: [Giant.json] /Track/Ball: SphereCollider: radius"), std::string::npos) << out;
+}
+
+TEST_F(ContentCheck, TheGamesOwnContentIsWithinTheWorld) {
+  HostOptions options;
+  options.contentDir = RIDGEWAY_CONTENT_DIR;
+  std::ostringstream out;
+  EXPECT_EQ(checkContent(options, out), 0) << out.str();
+}
+
 }  // namespace
 }  // namespace rw
