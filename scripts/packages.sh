@@ -6,6 +6,7 @@ ridgeway_packages=(
   libsdl2-dev libsdl2-mixer-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libglm-dev libimgui-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 ensure_packages() {

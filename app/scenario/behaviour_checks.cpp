@@ -19,6 +19,8 @@
 namespace rw::scenario {
 namespace {
 
+const NumberKind kVertexCount{"a number of vertices", 0.0, 1e9, true};
+
 // Which half of a panel a side names: the axis and its sign.
 bool sideAxis(const std::string& side, int* axis, float* sign) {
   const struct {
@@ -53,8 +55,9 @@ StepResult dented(Runner& r, const std::vector<Token>& a) {
   if (a.size() != 2 && a.size() != 3) return StepResult::fail(usage);
   MeshFilter* filter = nullptr;
   if (auto f = componentFor(r, a[0], "MeshFilter", &filter); !f.ok) return f;
-  const auto least = number(a[1]);
-  if (!least || *least < 0) return StepResult::fail(usage);
+  std::string error;
+  const auto least = number(a[1], kVertexCount, &error);
+  if (!least) return StepResult::fail(error);
   int axis = 0;
   float sign = 1;
   if (a.size() == 3 && !sideAxis(a[2].text, &axis, &sign)) return StepResult::fail(usage);

@@ -56,11 +56,17 @@ class Runner {
   bool frame();
   bool runFrames(int count);
   static int framesFor(double seconds);
+  // Caps the frames the whole run may take (fuzzing); frame() then reports the game stopped.
+  void limitFrames(long long frames) { framesLeft_ = frames; }
   RefContext& refContext() { return refContext_; }
   std::optional<RefValue> ref(const Token& token, std::string* error);
   // Frame-advancing hook: commands that hold inputs (drive) refresh them each frame.
   void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
   const HostOptions& options() const { return options_; }
+  // Closes the game and starts it again on the same store (and the games
+  // record beside it), as a player who quits and comes back: the first scene
+  // again, nothing of the last run but what was saved.
+  StepResult relaunch();
 
  private:
   StepResult runStep(const Step& step);
@@ -75,12 +81,15 @@ class Runner {
   bool started_ = false;
 
   HostOptions options_;
+  // Without --store the runner keeps the run's store in a folder of its own, so that it outlives a relaunch.
+  std::filesystem::path ownStoreDir_;
   std::ostream& out_;
   std::unique_ptr<GameHost> host_;
   std::unordered_map<std::string, Registered<Command>> commands_;
   std::unordered_map<std::string, Registered<Check>> checks_;
   std::vector<std::function<void()>> frameHooks_;
   RefContext refContext_;
+  long long framesLeft_ = -1;  // no cap
 };
 
 }  // namespace rw::scenario

@@ -1,7 +1,8 @@
 #include "app/scenario/script.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/engine/content_file.h"
 
 namespace rw::scenario {
 
@@ -73,14 +74,13 @@ Script parseScript(const std::string& text) {
 }
 
 std::optional<Script> loadScript(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    *error = "cannot open the scenario " + file.string();
+  std::string text;
+  std::string readError;
+  if (!readContentFile(file, kMaxTextContentBytes, text, &readError)) {
+    *error = "the scenario " + file.string() + " " + readError;
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseScript(text.str());
+  return parseScript(text);
 }
 
 }  // namespace rw::scenario

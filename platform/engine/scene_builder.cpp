@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/reflection.h"
+#include "platform/engine/transform.h"
 
 namespace rw {
 
@@ -34,6 +35,20 @@ bool readInt(const json& v, int* out) {
   *out = static_cast<int>(d);
   return true;
 }
+
+bool withinWorld(const float* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (std::abs(v[i]) > kWorldBound) return false;
+  return true;
+}
+
+bool withinWorld(glm::vec3 v) { return withinWorld(&v[0], 3); }
+
+std::string vectorText(glm::vec3 v) {
+  return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+}
+
+const std::string kBoundText = std::to_string(static_cast<int>(kWorldBound));
 
 template <int N>
 bool readVector(const json& v, float* out) {
@@ -167,6 +182,13 @@ bool SceneBuilder::build(std::vector<std::string>& errors) {
     while (!stack.empty()) {
       GameObject* o = stack.back();
       stack.pop_back();
+      // Each key within bounds can still add up through the parents.
+      if (!withinWorld(o->transform().position()))
+        errors.push_back("scene: " + file + " " + o->path() + ": lies at " + vectorText(o->transform().position()) +
+                         " in the world, beyond " + kBoundText + " m");
+      if (!withinWorld(o->transform().lossyScale()))
+        errors.push_back("scene: " + file + " " + o->path() + ": is scaled " + vectorText(o->transform().lossyScale()) +
+                         " in the world, more than " + kBoundText);
       for (const auto& c : o->components()) {
         std::vector<std::string> problems;
         findUnsetSettings(*c, problems);
@@ -212,17 +234,20 @@ GameObject* SceneBuilder::buildObject(const json& description, GameObject* paren
   }
   float v[3];
   if (description.contains("position")) {
-    if (readVector<3>(description["position"], v)) object.transform().setLocalPosition({v[0], v[1], v[2]});
-    else fail("\"position\" must be [x, y, z]");
+    if (!readVector<3>(description["position"], v)) fail("\"position\" must be [x, y, z]");
+    else if (!withinWorld(v, 3)) fail("\"position\" " + description["position"].dump() + " lies beyond " + kBoundText + " m");
+    else object.transform().setLocalPosition({v[0], v[1], v[2]});
   }
   if (description.contains("rotation")) {
     if (readVector<3>(description["rotation"], v)) object.transform().setLocalRotation(eulerDegrees(v[0], v[1], v[2]));
     else fail("\"rotation\" must be [pitch, yaw, roll] in degrees");
   }
   if (description.contains("scale")) {
-    if (fitsFloat(description["scale"])) object.transform().setLocalScale(glm::vec3(description["scale"].get<float>()));
-    else if (readVector<3>(description["scale"], v)) object.transform().setLocalScale({v[0], v[1], v[2]});
-    else fail("\"scale\" must be a number or [x, y, z]");
+    if (fitsFloat(description["scale"])) v[0] = v[1] = v[2] = description["scale"].get<float>();
+    if (!fitsFloat(description["scale"]) && !readVector<3>(description["scale"], v))
+      fail("\"scale\" must be a number or [x, y, z]");
+    else if (!withinWorld(v, 3)) fail("\"scale\" " + description["scale"].dump() + " is larger than " + kBoundText);
+    else object.transform().setLocalScale({v[0], v[1], v[2]});
   }
 
   if (description.contains("components")) {

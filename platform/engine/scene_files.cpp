@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
+
+#include "platform/engine/content_file.h"
 
 namespace rw {
 
@@ -12,18 +13,34 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 8;
 
+// Deeper than any scene needs, and shallow enough that copying, expanding and
+// building a value never runs out of stack.
+constexpr int kMaxJsonDepth = 64;
+
+struct TooDeep {};
+
 bool readFile(const std::filesystem::path& file, json& out, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    *error = "[" + file.filename().string() + "]: cannot be opened";
+  const std::string label = "[" + file.filename().string() + "]";
+  std::string text;
+  std::string readError;
+  if (!readContentFile(file, kMaxTextContentBytes, text, &readError)) {
+    *error = label + ": " + readError;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   try {
-    out = json::parse(text.str());
+    out = json::parse(text, [](int depth, json::parse_event_t, json&) {
+      if (depth > kMaxJsonDepth) throw TooDeep{};
+      return true;
+    });
+  } catch (const TooDeep&) {
+    *error = label + ": nests values more than " + std::to_string(kMaxJsonDepth) + " deep";
+    return false;
   } catch (const json::parse_error& e) {
-    *error = "[" + file.filename().string() + "]: not valid JSON: " + e.what();
+    *error = label + ": not valid JSON: " + e.what();
+    return false;
+  } catch (const json::exception& e) {
+    // Such as a number no double holds (1e400).
+    *error = label + ": cannot be read: " + e.what();
     return false;
   }
   return true;
@@ -140,24 +157,39 @@ std::unique_ptr<PreparedScene> SceneLibrary::prepare(const std::string& name, st
     *error = "scene: [" + it->second.filename().string() + "]: \"objects\" must be an array";
     return nullptr;
   }
-  prepared->objects = objects;
-  std::string where = "[" + it->second.filename().string() + "]";
-  for (auto& object : prepared->objects) {
-    if (!expand(object, where, 0, error)) {
-      *error = "scene: " + *error;
-      return nullptr;
+  std::string file = "[" + it->second.filename().string() + "]";
+  try {
+    prepared->objects = objects;
+    for (size_t i = 0; i < prepared->objects.size(); ++i) {
+      json& object = prepared->objects[i];
+      if (!object.is_object()) {
+        *error = "scene: " + file + ": objects[" + std::to_string(i) + "] must be a JSON object, found " +
+                 describeJson(object);
+        return nullptr;
+      }
+      if (!expand(object, file, "", 0, error)) {
+        *error = "scene: " + *error;
+        return nullptr;
+      }
     }
+  } catch (const json::exception& e) {
+    // Whatever a value the checks above let through still makes a content error.
+    *error = "scene: " + file + ": " + e.what();
+    return nullptr;
   }
   return prepared;
 }
 
-// Replaces {"prefab": "x", ...} by the prefab's object with the instance's keys on top.
-bool SceneLibrary::expand(json& object, const std::string& where, int depth, std::string* error) const {
+// Replaces {"prefab": "x", ...} by the prefab's object with the instance's keys
+// on top. `file` and `parentPath` say where the object is, for messages.
+bool SceneLibrary::expand(json& object, const std::string& file, const std::string& parentPath, int depth,
+                          std::string* error) const {
+  const std::string path = parentPath + "/" + objectNameFor(object);
+  const std::string here = file + " " + path;
   if (!object.is_object()) {
-    *error = where + ": an object must be a JSON object, found " + describeJson(object);
+    *error = here + ": an object must be a JSON object, found " + describeJson(object);
     return false;
   }
-  std::string here = where + " /" + objectNameFor(object);
   if (object.contains("prefab")) {
     if (!object["prefab"].is_string()) {
       *error = here + ": \"prefab\" must be a name";
@@ -174,7 +206,11 @@ bool SceneLibrary::expand(json& object, const std::string& where, int depth, std
       *error = here + ": prefab \"" + prefabName + "\" " + readError;
       return false;
     }
-    if (!expand(prefab, "[prefabs/" + prefabName + ".json]", depth + 1, error)) return false;
+    std::string prefabError;
+    if (!expand(prefab, "[prefabs/" + prefabName + ".json]", "", depth + 1, &prefabError)) {
+      *error = here + ": in prefab \"" + prefabName + "\": " + prefabError;
+      return false;
+    }
     for (const auto& [key, value] : object.items()) {
       if (key == "prefab" || key == "components" || key == "children") continue;
       prefab[key] = value;
@@ -225,8 +261,15 @@ bool SceneLibrary::expand(json& object, const std::string& where, int depth, std
       *error = here + ": \"children\" must be an array";
       return false;
     }
-    for (auto& child : object["children"]) {
-      if (!expand(child, where, depth, error)) return false;
+    json& children = object["children"];
+    const std::string ownPath = parentPath + "/" + objectNameFor(object);
+    for (size_t i = 0; i < children.size(); ++i) {
+      if (!children[i].is_object()) {
+        *error = file + " " + ownPath + ": children[" + std::to_string(i) + "] must be a JSON object, found " +
+                 describeJson(children[i]);
+        return false;
+      }
+      if (!expand(children[i], file, ownPath, depth, error)) return false;
     }
   }
   return true;

@@ -45,7 +45,8 @@ class SceneLibrary {
   const std::filesystem::path& contentDir() const { return contentDir_; }
 
  private:
-  bool expand(nlohmann::json& object, const std::string& where, int depth, std::string* error) const;
+  bool expand(nlohmann::json& object, const std::string& file, const std::string& parentPath, int depth,
+              std::string* error) const;
   void scanFolder(const std::filesystem::path& root, std::map<std::string, std::filesystem::path>& files,
                   std::vector<std::string>& problems) const;
   std::filesystem::path prefabFile(const std::string& name) const;

@@ -9,6 +9,11 @@ namespace rw {
 
 class GameObject;
 
+// How far from the world's centre (in metres) any scene places, sizes or
+// scales anything; content beyond it is refused, because physics and drawing
+// lose all precision out there.
+constexpr float kWorldBound = 100000.0f;
+
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}

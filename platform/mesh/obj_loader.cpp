@@ -1,12 +1,13 @@
 #include "platform/mesh/obj_loader.h"
 
 #include <charconv>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
 #include <glm/geometric.hpp>
 
+#include "platform/engine/content_file.h"
 #include "platform/engine/log.h"
 
 namespace rw::render {
@@ -55,11 +56,13 @@ bool parseFloats(const std::vector<std::string_view>& words, size_t first, size_
 }
 
 void readMaterials(const std::filesystem::path& file, std::unordered_map<std::string, Material>* materials) {
-  std::ifstream in(file);
-  if (!in) {
-    logLine("mesh: [" + file.string() + "] material library not found, faces stay white");
+  std::string bytes;
+  std::string readError;
+  if (!readContentFile(file, kMaxTextContentBytes, bytes, &readError)) {
+    logLine("mesh: [" + file.string() + "] material library " + readError + ", faces stay white");
     return;
   }
+  std::istringstream in(bytes);
   std::string line;
   Material* current = nullptr;
   int lineNumber = 0;
@@ -107,8 +110,10 @@ bool loadObj(const std::filesystem::path& file, std::vector<Vertex>* vertices, s
     if (error) *error = "mesh: [" + message;
     return false;
   };
-  std::ifstream in(file);
-  if (!in) return fail(file.string() + "] cannot open the file");
+  std::string bytes;
+  std::string readError;
+  if (!readContentFile(file, kMaxTextContentBytes, bytes, &readError)) return fail(file.string() + "] " + readError);
+  std::istringstream in(bytes);
 
   std::vector<glm::vec3> positions;
   std::vector<glm::vec4> positionColors;  // alpha 0 marks "no colour given"

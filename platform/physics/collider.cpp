@@ -33,6 +33,16 @@ void checkPositive(float value, const char* name, std::vector<std::string>& prob
 
 float largest(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 
+// A collider reaching past the world bound is no scene's: refuse it before physics meets it.
+void checkWithinWorld(const Collider& collider, const char* what, glm::vec3 extent,
+                      std::vector<std::string>& problems) {
+  const glm::vec3 scale = collider.gameObject().transform().lossyScale();
+  const glm::vec3 world = glm::abs(extent * scale);
+  if (finite(extent) && std::max({world.x, world.y, world.z}) > kWorldBound)
+    problems.push_back(std::string(what) + " " + text(extent) + " at scale " + text(scale) + " reaches beyond " +
+                       std::to_string(static_cast<int>(kWorldBound)) + " m");
+}
+
 MeshCollider::MeshSource& meshSource() {
   static MeshCollider::MeshSource source;
   return source;
@@ -135,6 +145,8 @@ bool BoxCollider::describe(glm::vec3 worldScale, physics::ShapeDesc& shape, std:
 
 void BoxCollider::checkContent(std::vector<std::string>& problems) const {
   checkCenter(center, problems);
+  checkWithinWorld(*this, "center", center, problems);
+  checkWithinWorld(*this, "size", size, problems);
   if (!finite(size) || size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f)
     problems.push_back("size " + text(size) + " must be above 0 on every axis");
 }
@@ -155,6 +167,8 @@ bool SphereCollider::describe(glm::vec3 worldScale, physics::ShapeDesc& shape, s
 
 void SphereCollider::checkContent(std::vector<std::string>& problems) const {
   checkCenter(center, problems);
+  checkWithinWorld(*this, "center", center, problems);
+  checkWithinWorld(*this, "radius", glm::vec3(radius), problems);
   checkPositive(radius, "radius", problems);
 }
 
@@ -178,6 +192,9 @@ bool CapsuleCollider::describe(glm::vec3 worldScale, physics::ShapeDesc& shape, 
 
 void CapsuleCollider::checkContent(std::vector<std::string>& problems) const {
   checkCenter(center, problems);
+  checkWithinWorld(*this, "center", center, problems);
+  checkWithinWorld(*this, "radius", glm::vec3(radius), problems);
+  checkWithinWorld(*this, "height", glm::vec3(height), problems);
   checkPositive(radius, "radius", problems);
   checkPositive(height, "height", problems);
 }
@@ -249,6 +266,7 @@ bool MeshCollider::describe(glm::vec3 worldScale, physics::ShapeDesc& shape, std
 
 void MeshCollider::checkContent(std::vector<std::string>& problems) const {
   checkCenter(center, problems);
+  checkWithinWorld(*this, "center", center, problems);
   const std::string name = meshName();
   if (name.empty()) {
     if (mesh.empty() && !meshFiltersOf(gameObject(), false).empty()) return;  // checked before it wakes

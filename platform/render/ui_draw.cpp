@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +21,7 @@
 
 #include <glm/common.hpp>
 
+#include "platform/engine/content_file.h"
 #include "platform/engine/log.h"
 #include "platform/render/gl.h"
 #include "platform/render/shader_program.h"
@@ -39,8 +38,11 @@ constexpr std::array<float, 4> kRegularSizes = {18.0f, 26.0f, 36.0f, 52.0f};
 constexpr float kBiggestFullRange = 80.0f;  // above this only ASCII, to keep the atlas small
 
 // ASCII, Latin-1, and the typographic marks the game's copy uses (dashes, quotes, bullet, ellipsis).
-constexpr ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x20AC, 0x20AC, 0};
-constexpr ImWchar kAsciiGlyphs[] = {0x0020, 0x007E, 0};
+// A character the font lacks (an emoji in a stored name) draws as this open
+// box, so it shows as missing rather than as a question mark.
+constexpr ImWchar kMissingGlyph = 0x25A1;
+constexpr ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x20AC, 0x20AC, kMissingGlyph, kMissingGlyph, 0};
+constexpr ImWchar kAsciiGlyphs[] = {0x0020, 0x007E, kMissingGlyph, kMissingGlyph, 0};
 
 const char* const kVertexSource = R"(
 precision highp float;
@@ -71,10 +73,13 @@ ImU32 toColor(glm::vec4 rgba) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
 }
 
+constexpr std::uintmax_t kMaxFontBytes = 32u << 20;
+
 bool readFile(const std::filesystem::path& file, std::vector<unsigned char>* bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  std::string error;
+  if (!readContentFile(file, kMaxFontBytes, text, &error)) return false;
+  bytes->assign(text.begin(), text.end());
   return true;
 }
 
@@ -195,7 +200,9 @@ bool UiDrawer::init(const UiFonts& fonts, std::string* error) {
       config.PixelSnapH = true;
       const ImWchar* ranges = size <= kBiggestFullRange ? kGlyphs : kAsciiGlyphs;
       ImFont* font = io.Fonts->AddFontFromMemoryTTF(data.data(), int(data.size()), size, &config, ranges);
-      if (font) out->emplace_back(size, font);
+      if (!font) continue;
+      font->FallbackChar = kMissingGlyph;
+      out->emplace_back(size, font);
     }
   };
   addFonts(d.boldData, kBoldSizes, &d.bold);

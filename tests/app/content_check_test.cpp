@@ -32,8 +32,50 @@ class ContentCheck : public testing::Test {
     *output = out.str();
     return bad;
   }
+  void catalogue(const std::string& json) {
+    std::filesystem::create_directories(dir_ / "games");
+    std::ofstream(dir_ / "games" / "games_service.json") << json;
+  }
   std::filesystem::path dir_;
 };
+
+constexpr const char* kManager = R"([{"name": "OrvelManager", "components": [{"type": "OrvelManager",
+    "LeaderboardID": "board", "AchievementIDs": ["first", "second"]}]}])";
+constexpr const char* kCatalogue = R"({"leaderboards": [{"id": "board", "title": "Board"}],
+    "achievements": [{"id": "first", "title": "First", "description": "d", "icon": "trophy"},
+                     {"id": "second", "title": "Second", "description": "d", "icon": "star"}]})";
+
+TEST_F(ContentCheck, AManagerWhoseIdentifiersTheCatalogueHasPasses) {
+  scene("Services", kManager);
+  catalogue(kCatalogue);
+  std::string out;
+  EXPECT_EQ(check(&out), 0) << out;
+}
+
+TEST_F(ContentCheck, IdentifiersTheCatalogueLacksAreReportedWithSceneAndObject) {
+  scene("Services", R"([{"name": "OrvelManager", "components": [{"type": "OrvelManager",
+      "LeaderboardID": "bored", "AchievementIDs": ["first", "secnd"]}]}])");
+  catalogue(kCatalogue);
+  std::string out;
+  EXPECT_EQ(check(&out), 2) << out;
+  EXPECT_NE(out.find("games: [Services.json] /OrvelManager: OrvelManager: LeaderboardID \"bored\" is not a leaderboard"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("games: [Services.json] /OrvelManager: OrvelManager: AchievementIDs[1] \"secnd\" is not an achievement"),
+            std::string::npos) << out;
+}
+
+TEST_F(ContentCheck, AManagerWithoutACatalogueAndAnIconThatIsNoPictureAreReported) {
+  scene("Services", kManager);
+  std::string out;
+  EXPECT_EQ(check(&out), 1) << out;
+  EXPECT_NE(out.find("games_service.json] is missing; [Services.json] /OrvelManager has an OrvelManager"),
+            std::string::npos) << out;
+  catalogue(R"({"leaderboards": [{"id": "board", "title": "Board"}],
+      "achievements": [{"id": "first", "title": "First", "description": "d", "icon": "medal"},
+                       {"id": "second", "title": "Second", "description": "d", "icon": "star"}]})");
+  EXPECT_EQ(check(&out), 1) << out;
+  EXPECT_NE(out.find("achievement \"first\": icon \"medal\" is not one of the UI's pictures"), std::string::npos) << out;
+}
 
 TEST_F(ContentCheck, UnsetRequiredSettingIsReportedWithSceneObjectComponentAndKey) {
   scene("Unset", R"([{"name": "Showroom", "children": [
@@ -54,6 +96,42 @@ TEST_F(ContentCheck, SceneWithEveryRequiredSettingSetPasses) {
   std::string out;
   EXPECT_EQ(check(&out), 0) << out;
   EXPECT_NE(out.find("ok   Whole"), std::string::npos) << out;
+}
+
+TEST_F(ContentCheck, NumberNoDoubleHoldsIsReportedAndTheCheckGoesOn) {
+  std::ofstream(dir_ / "scenes" / "Huge.json") << R"({"scene": "Huge", "objects": [{"name": "A", "scale": 1e400}]})";
+  std::filesystem::create_directories(dir_ / "prefabs");
+  std::ofstream(dir_ / "prefabs" / "huge.json") << R"({"name": "Part", "position": [0, -1e400, 0]})";
+  scene("UsesHuge", R"([{"name": "Holder", "prefab": "huge"}])");
+  scene("Fine", R"([{"name": "Pivot"}])");
+  std::string out;
+  EXPECT_EQ(check(&out), 2) << out;
+  EXPECT_NE(out.find("scene: [Huge.json]: cannot be read"), std::string::npos) << out;
+  EXPECT_NE(out.find("scene: [UsesHuge.json] /Holder: prefab \"huge\" [huge.json]: cannot be read"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("ok   Fine"), std::string::npos) << out;
+}
+
+TEST_F(ContentCheck, ColliderReachingBeyondTheWorldIsReportedWithItsPath) {
+  scene("Giant", R"([{"name": "Track", "children": [
+      {"name": "Rock", "components": [{"type": "CapsuleCollider", "radius": 6e5, "height": 2}]},
+      {"name": "Wall", "scale": [2000, 1, 1], "components": [{"type": "BoxCollider", "size": [100, 1, 1]}]},
+      {"name": "Ball", "components": [{"type": "SphereCollider", "radius": 1e30}]}]}])");
+  std::string out;
+  EXPECT_EQ(check(&out), 1) << out;
+  EXPECT_NE(out.find("scene: [Giant.json] /Track/Rock: CapsuleCollider: radius"), std::string::npos) << out;
+  EXPECT_NE(out.find("scene: [Giant.json] /Track/Wall: BoxCollider: size [100.000000, 1.000000, 1.000000] at scale "
+                     "[2000.000000, 1.000000, 1.000000] reaches beyond 100000 m"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("scene: [Giant.json] /Track/Ball: SphereCollider: radius"), std::string::npos) << out;
+}
+
+TEST_F(ContentCheck, TheGamesOwnContentIsWithinTheWorld) {
+  HostOptions options;
+  options.contentDir = RIDGEWAY_CONTENT_DIR;
+  std::ostringstream out;
+  EXPECT_EQ(checkContent(options, out), 0) << out.str();
 }
 
 }  // namespace
