@@ -410,27 +410,27 @@ void Engine::frame(double realSeconds) {
   clock_.beginFrame(realSeconds);
   runStarts();
   while (clock_.takeFixedStep()) {
-    size_t count = live_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = live_[i];
-      if (c && c->started_) c->fixedUpdate();
-    }
+    runPass<&Component::fixedUpdate>(kFixedPass);
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(Clock::kFixedDeltaSeconds);
   }
-  size_t count = live_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_) c->update();
-  }
+  runPass<&Component::update>(kUpdatePass);
   runRoutines();
   runDelayedCalls();
-  count = live_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_) c->lateUpdate();
-  }
+  runPass<&Component::lateUpdate>(kLatePass);
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->presentFrame();
   endOfFrame();
+}
+
+// Components enabled during the pass wait for the next one (the count is
+// taken first); those disabled during it leave a hole that is skipped.
+template <void (Component::*Callback)()>
+void Engine::runPass(Pass pass) {
+  auto& items = passes_[pass].items;
+  const size_t count = items.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = items[i];
+    if (c && c->started_) (c->*Callback)();
+  }
 }
 
 void Engine::endOfFrame() {
@@ -449,10 +449,12 @@ void Engine::endOfFrame() {
       switchTo(*prepared);
     }
   }
-  if (liveHoles_ > 0) {
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
-    liveHoles_ = 0;
+  for (int p = 0; p < kPassCount; ++p) {
+    PassList& list = passes_[p];
+    if (list.holes == 0) continue;
+    list.items.erase(std::remove(list.items.begin(), list.items.end(), nullptr), list.items.end());
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->phaseSlot_[p] = static_cast<uint32_t>(i);
+    list.holes = 0;
   }
   sweepRoutines();
   input_.endFrame();

@@ -216,8 +216,17 @@ class Engine {
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;
 
-  std::vector<Component*> live_;  // tombstoned with nullptr, compacted at the end of the frame
-  size_t liveHoles_ = 0;
+  // The live components of one per-frame pass (fixed, update, late), in the
+  // order they were enabled, holding only those whose type has the callback.
+  // Tombstoned with nullptr, compacted at the end of the frame.
+  struct PassList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+  };
+  enum Pass { kFixedPass, kUpdatePass, kLatePass, kPassCount };
+  template <void (Component::*Callback)()>
+  void runPass(Pass pass);
+  PassList passes_[kPassCount];
   std::vector<Component*> startQueue_;
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> delayed_;
