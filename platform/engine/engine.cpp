@@ -68,6 +68,7 @@ GameObject* Engine::resolve(ObjectRef ref) const {
 }
 
 void Engine::attach(GameObject& object, GameObject* parent, Scene* scene) {
+  ++structureVersion_;
   object.parent_ = parent;
   object.scene_ = scene;
   if (parent) parent->children_.push_back(&object);
@@ -82,6 +83,7 @@ void Engine::attach(GameObject& object, GameObject* parent, Scene* scene) {
 }
 
 void Engine::detach(GameObject& object) {
+  ++structureVersion_;
   auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
   list.erase(std::remove(list.begin(), list.end(), &object), list.end());
   object.parent_ = nullptr;
@@ -106,7 +108,7 @@ GameObject& Engine::instantiate(const GameObject& original, glm::vec3 position, 
     GameObject& to = allocateObject(from.name_);
     attach(to, parent, scene);
     remap.emplace_back(from.ref(), to.ref());
-    to.tag_ = from.tag_;
+    to.setTag(from.tag_);
     to.layer_ = from.layer_;
     to.activeSelf_ = from.activeSelf_;
     to.transform_.setLocalPosition(from.transform_.localPosition());
@@ -175,22 +177,6 @@ void Engine::forEachObject(const std::function<void(GameObject&)>& visit) const 
   }
 }
 
-GameObject* Engine::findWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (!found && o.tag_ == tag && o.activeInHierarchy() && !o.destroyPending_) found = &o;
-  });
-  return found;
-}
-
-std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  forEachObject([&](GameObject& o) {
-    if (o.tag_ == tag && o.activeInHierarchy() && !o.destroyPending_) out.push_back(&o);
-  });
-  return out;
-}
-
 // Tries every object of a name in order, so "/Pack/Tail" finds Tail under
 // the later of two roots named Pack.
 GameObject* Engine::findByPath(std::string_view path) const {
@@ -246,6 +232,7 @@ void Engine::forgetComponent(Component& c) {
 
 // Tears down an object and its subtree: OnDisable, OnDestroy, then the slots go.
 void Engine::releaseObject(GameObject& object, bool callbacks) {
+  ++structureVersion_;
   ObjectRef ref = object.ref();
   {
     std::vector<GameObject*> stack{&object};
@@ -286,11 +273,13 @@ void Engine::releaseObject(GameObject& object, bool callbacks) {
   if (o->scene_) detach(*o);
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     GameObject* x = *it;
+    untag(*x);
     Slot& slot = slots_[x->self_.index];
     ++slot.generation;
     freeSlots_.push_back(x->self_.index);
     slot.object.reset();
   }
+  ++structureVersion_;
 }
 
 // Objects destroyed by OnDisable or OnDestroy of others go in the same pass;
