@@ -4,7 +4,7 @@
 // wall clock from the host's creation to the result screen; the level's own
 // time is the game's real time at the end (frames x 1/60 s). Prints the ratio
 // (game seconds per wall second) of every run, then their median and 99th
-// percentile (the slow end).
+// percentile (the slow end), and the median time of boot alone.
 //
 //   build/default/bench/level_sim_bench [runs]
 
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/game_host.h"
@@ -22,13 +23,14 @@
 
 namespace {
 
-constexpr const char* kLevelOne = R"(store int modeSelect 1
+constexpr const char* kBoot = R"(store int modeSelect 1
 store int Vehicle 1
 store int info 1
 store int Level 1
 store string GameOver ""
 start "GamePlay"
-autodrive within 400
+)";
+constexpr const char* kDrive = R"(autodrive within 400
 expect store string GameOver "LevelComplete"
 expect scene "Game Over"
 )";
@@ -39,11 +41,11 @@ struct Run {
   double ratio() const { return gameSeconds / wallSeconds; }
 };
 
-bool runOnce(Run* out) {
+bool runOnce(bool drive, Run* out) {
   rw::HostOptions options;
   options.contentDir = RIDGEWAY_CONTENT_DIR;
   options.headless = true;
-  const rw::scenario::Script script = rw::scenario::parseScript(kLevelOne);
+  const rw::scenario::Script script = rw::scenario::parseScript(std::string(kBoot) + (drive ? kDrive : ""));
   std::ostringstream log;
   const auto start = std::chrono::steady_clock::now();
   int failed = 0;
@@ -55,7 +57,7 @@ bool runOnce(Run* out) {
   }
   const auto end = std::chrono::steady_clock::now();
   if (failed != 0) {
-    std::fprintf(stderr, "level 1 did not finish:\n%s\n", log.str().c_str());
+    std::fprintf(stderr, "level 1 did not boot or finish:\n%s\n", log.str().c_str());
     return false;
   }
   *out = {std::chrono::duration<double>(end - start).count(), gameSeconds};
@@ -67,14 +69,21 @@ bool runOnce(Run* out) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   std::vector<double> ratios;
+  std::vector<double> boots;
   for (int i = 0; i < runs; ++i) {
+    Run boot;
+    if (!runOnce(false, &boot)) return 1;
+    boots.push_back(boot.wallSeconds * 1000.0);
     Run run;
-    if (!runOnce(&run)) return 1;
+    if (!runOnce(true, &run)) return 1;
     std::printf("run %d: %.1f s of level in %.3f s of wall time: %.0fx real time\n", i + 1, run.gameSeconds,
                 run.wallSeconds, run.ratio());
     ratios.push_back(run.ratio());
   }
   std::sort(ratios.begin(), ratios.end());
+  std::sort(boots.begin(), boots.end());
+  std::printf("boot alone (host, scan, store, the play scene's load and first frame): median %.1f ms\n",
+              boots[boots.size() / 2]);
   // The 99th percentile of "how fast" is the slow end: the low ratio.
   const double median = ratios[ratios.size() / 2];
   const double slow = ratios[std::min(ratios.size() - 1, size_t(0.01 * double(ratios.size())))];
