@@ -17,6 +17,7 @@
 #include "platform/physics/shape_desc.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/physics/world.h"
+#include "platform/scene/scene_view.h"
 
 namespace rw {
 namespace {
@@ -95,6 +96,14 @@ ColliderStamp stampOf(const GameObject& owner, const Collider& collider, const M
 struct ColliderSlot {
   const Collider* collider;
   const MeshCollider* mesh;  // the same collider when it is a MeshCollider
+  const MeshRenderer* renderer;  // for a MeshCollider, its object's first MeshRenderer
+
+  // MeshCollider::meshName without a copy.
+  const std::string& meshName() const {
+    static const std::string none;
+    if (!mesh->mesh.empty()) return mesh->mesh;
+    return renderer ? renderer->mesh : none;
+  }
 };
 
 // Every collider that can make up `owner`'s body, in scene order: its own,
@@ -106,8 +115,10 @@ std::vector<ColliderSlot> colliderSlotsOf(const GameObject& owner, bool moving) 
     const GameObject* object = stack.back();
     stack.pop_back();
     for (const auto& component : object->components()) {
-      if (const auto* collider = dynamic_cast<const Collider*>(component.get()))
-        slots.push_back({collider, dynamic_cast<const MeshCollider*>(collider)});
+      if (const auto* collider = dynamic_cast<const Collider*>(component.get())) {
+        const auto* mesh = dynamic_cast<const MeshCollider*>(collider);
+        slots.push_back({collider, mesh, mesh ? object->getComponent<MeshRenderer>() : nullptr});
+      }
     }
     if (!moving) continue;
     for (size_t i = object->childCount(); i-- > 0;) {
@@ -141,7 +152,7 @@ bool stampsStillHold(const GameObject& owner, const std::vector<ColliderSlot>& s
     if (stamp.collider != &collider || stamp.trigger != collider.isTrigger || stamp.center != collider.center ||
         stamp.size != collider.sizeKey() || stamp.revision != collider.shapeRevision())
       return false;
-    if (slot.mesh && stamp.mesh != slot.mesh->meshName()) return false;
+    if (slot.mesh && stamp.mesh != slot.meshName()) return false;
     const GameObject& object = collider.gameObject();
     if (&object == &owner || stamp.objectVersion == object.transform().version()) continue;
     const Placement placement = placementIn(owner, object);
