@@ -3,6 +3,7 @@
 #include "platform/engine/scene_files.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <unistd.h>
 
 #include "game/register_components.h"
@@ -51,6 +52,9 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
 
 void GameHost::provideServices() {
   log_.setEcho(options_.echoLog);
+  if (options_.logFile && !log_.writeTo(*options_.logFile)) {
+    std::fprintf(stderr, "ridgeway: cannot write the log to %s\n", options_.logFile->c_str());
+  }
   engine_->provide<Log>(&log_);
 
   if (options_.storePath) {

@@ -34,6 +34,8 @@ struct HostOptions {
   bool headless = true;
   glm::ivec2 screenSize{1280, 720};
   bool echoLog = false;
+  // Every log line also goes to this file as it is written.
+  std::optional<std::filesystem::path> logFile;
   // The game window, its drawing, sound and input; none: no SDL video, GL or
   // audio at all. `headless` still decides the clock and the browser.
   std::optional<WindowOptions> window;

@@ -109,7 +109,7 @@ def screen_title(title, subtitle):
     ]
 
 
-def dialog(name, width, height, title, message, buttons, decoration=None):
+def dialog(name, width, height, title, message, buttons, decoration=None, box_components=()):
     """A modal dim over the whole screen with the dialog's box in the middle."""
     box_children = list(decoration or [])
     box_children += [
@@ -118,9 +118,14 @@ def dialog(name, width, height, title, message, buttons, decoration=None):
     ]
     box_children += buttons
     return obj(name, [stretch(), {"type": "Panel", "color": DIM, "rounding": 0, "modal": True}], [
-        obj("Box", [rect(0, 0, width, height), {"type": "Panel", "color": CARD, "rounding": 24, "style": "dialog"}],
-            box_children),
+        obj("Box", [rect(0, 0, width, height), {"type": "Panel", "color": CARD, "rounding": 24, "style": "dialog"}]
+            + list(box_components), box_children),
     ], active=False)
+
+
+def inactive(o):
+    """The object `o`, switched off until a component shows it."""
+    return {"name": o["name"], "active": False, **{k: v for k, v in o.items() if k != "name"}}
 
 
 def dialog_button(name, text, x, color, on_click, width=230):
@@ -482,8 +487,15 @@ def dialogs():
         dialog("LockDialog", 600, 360, "LEVEL LOCKED", "Finish the levels before it to open this one.", [
             dialog_button("OkButton", "OK", 0, ORANGE, levels("OkButtonClick")),
         ], lock + [
+            # Over the career grid the close brings that grid back (`no`); over the jump grid it only
+            # shuts the dialog, so the jump grid stays alone on screen.
             icon_button("CloseButton", "cross", rect(-16, 16, 56, 56, (1.0, 0.0)), SLATE, levels("no")),
-        ]),
+            inactive(icon_button("JumpCloseButton", "cross", rect(-16, 16, 56, 56, (1.0, 0.0)), SLATE,
+                                 levels("OkButtonClick"))),
+        ], box_components=[{"type": "LockDialogClose",
+                            "jumpGrid": JUMP_PANEL,
+                            "careerClose": DIALOGS + "/LockDialog/Box/CloseButton",
+                            "jumpClose": DIALOGS + "/LockDialog/Box/JumpCloseButton"}]),
     ])
 
 
