@@ -192,6 +192,9 @@ int main(int argc, char** argv) {
     }
     host.window = windowOptions(*options);
     host.window->followSettings = false;
+    // In a real window the scenario draws as the game plays; off screen it keeps
+    // the multisampled pictures its screenshots are made with.
+    host.window->fastOnSoftwareGl = display.available;
     if (!display.available) {
       host.window->vsync = false;
       host.window->drawEveryFrame = false;

@@ -3,6 +3,7 @@
 // order the engine contract gives (see lifecycle.cpp); a component never
 // calls them itself.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +68,7 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
-  size_t liveIndex_ = 0;  // slot in the engine's list of live components
+  uint32_t phaseSlot_[3] = {0, 0, 0};  // slots in the engine's per-frame pass lists
 };
 
 }  // namespace rw

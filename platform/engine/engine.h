@@ -96,6 +96,10 @@ class Engine {
   Component* findComponent(std::string_view typeName) const;
   template <class T>
   T* findComponent() const;
+  // Bumped whenever an object joins or leaves a parent or a scene, is torn
+  // down, or gains a component: what did not see it change can trust its
+  // picture of the tree.
+  uint64_t structureVersion() const { return structureVersion_; }
   // Every object of the loaded scenes, depth first, in scene order.
   void forEachObject(const std::function<void(GameObject&)>& visit) const;
 
@@ -195,6 +199,11 @@ class Engine {
   void addLive(Component& component);
   void removeLive(Component& component);
   void stopRoutinesOf(const GameObject& object);
+  // Tag index upkeep: `object`'s tag was `oldTag` (see tag_index.cpp).
+  void retag(GameObject& object, const std::string& oldTag);
+  void untag(GameObject& object);
+  // The tagged objects a scan of the loaded scenes would find, in scene order.
+  std::vector<GameObject*> taggedInSceneOrder(std::string_view tag, bool firstOnly) const;
   void forgetComponent(Component& component);
   // `callbacks` false: the subtree goes without OnDisable/OnDestroy (it never woke, or it
   // was created by a scene's own teardown without end).
@@ -226,8 +235,17 @@ class Engine {
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;
 
-  std::vector<Component*> live_;  // tombstoned with nullptr, compacted at the end of the frame
-  size_t liveHoles_ = 0;
+  // The live components of one per-frame pass (fixed, update, late), in the
+  // order they were enabled, holding only those whose type has the callback.
+  // Tombstoned with nullptr, compacted at the end of the frame.
+  struct PassList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+  };
+  enum Pass { kFixedPass, kUpdatePass, kLatePass, kPassCount };
+  template <void (Component::*Callback)()>
+  void runPass(Pass pass);
+  PassList passes_[kPassCount];
   std::vector<Component*> startQueue_;
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> delayed_;
@@ -244,6 +262,14 @@ class Engine {
   std::optional<std::string> pendingPlain_;
   std::vector<PendingAsync> pendingAsync_;
 
+  // Every object with a tag other than "Untagged", by tag, in no order.
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
+
+  uint64_t structureVersion_ = 0;
   std::vector<Subsystem*> subsystems_;
   std::unordered_map<std::type_index, void*> services_;
   bool quitRequested_ = false;

@@ -109,6 +109,7 @@ class PhysicsSystem : public Subsystem {
   // `settings`, also picks up changed component settings.
   void sync(bool settings);
   void rebuild(GameObject* owner, uint64_t key);
+  bool settingsChanged(Entry& entry);
   void removeEntry(uint64_t key);
   void syncVehicles();
   void writeBack();

@@ -303,18 +303,28 @@ struct Renderer::Impl {
 
   void drawMeshes(const MeshLibrary& meshes, const std::vector<MeshDraw>& draws, FrameStats& stats) {
     lit.use();
+    // Only the state that changes from one draw to the next is set again.
+    GLuint boundVao = 0;
+    GLenum frontFace = GL_CCW;
     for (const MeshDraw& d : draws) {
       const GpuMesh* m = upload(meshes, d.mesh);
       if (!m || m->count == 0) continue;
       const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
       // A mirrored transform flips the winding the culling relies on.
-      glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CW : GL_CCW);
+      const GLenum face = glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CW : GL_CCW;
+      if (face != frontFace) {
+        glFrontFace(face);
+        frontFace = face;
+      }
       glUniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(d.model));
       glUniformMatrix3fv(litNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
       glUniform4fv(litTint, 1, glm::value_ptr(d.material.tint));
       glUniform3f(litMaterial, std::max(d.material.specular, 0.0f), std::max(d.material.shininess, 1.0f),
                   std::max(d.material.emissive, 0.0f));
-      glBindVertexArray(m->vao);
+      if (m->vao != boundVao) {
+        glBindVertexArray(m->vao);
+        boundVao = m->vao;
+      }
       glDrawArrays(GL_TRIANGLES, 0, m->count);
       ++stats.drawCalls;
       stats.triangles += m->count / 3;
