@@ -11,6 +11,7 @@
 #include "platform/physics/register_physics.h"
 #include "platform/render/register_presentation.h"
 #include "platform/scene/register_scene.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/widgets.h"
 
@@ -29,6 +30,8 @@ void registerPlatform(Registry& r) {
   r.add<HoldButton>("HoldButton");
   r.add<DragRelay>("DragRelay");
   r.add<ScrollList>("ScrollList");
+  r.add<EventSystem>("EventSystem");
+  r.add<StandaloneInputModule>("StandaloneInputModule");
   r.add<AudioSource>("AudioSource");
   registerSceneComponents(r);
   registerPhysicsComponents(r);

@@ -3,6 +3,7 @@
 #include "game/play/ballonmovement.h"
 #include "game/play/checkp.h"
 #include "game/play/follow_target.h"
+#include "game/play/free_mode_game_manager.h"
 #include "game/play/get_points.h"
 #include "game/play/hud_camera_script.h"
 #include "game/play/items.h"
@@ -21,6 +22,7 @@ void registerPlayComponents(Registry& r) {
   r.add<ballonmovement>("ballonmovement");
   r.add<GetPoints>("GetPoints");
   r.add<items>("items");
+  r.add<FreeModeGameManager>("FreeModeGameManager");
 }
 
 }  // namespace rw

@@ -1,5 +1,6 @@
 #include "platform/scene/register_scene.h"
 
+#include "platform/scene/light.h"
 #include "platform/scene/scene_view.h"
 
 namespace rw {
@@ -8,6 +9,7 @@ void registerSceneComponents(Registry& r) {
   r.add<MeshRenderer>("MeshRenderer");
   r.add<Camera>("Camera");
   r.add<ParticleBurst>("ParticleBurst");
+  r.add<Light>("Light");
 }
 
 }  // namespace rw

@@ -2,6 +2,7 @@
 // The UI's building blocks. They hold what is shown and what a tap does; the
 // UI system lays them out and hit-tests them, and the renderer draws them.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace rw {
 
 class UiRect;
+class Texture2D;
 
 // A button's or field's call into a component: target object, component
 // type, operation and, for operations that take one, its string argument.
@@ -71,11 +73,30 @@ class Image : public Component {
   std::string sprite;  // a procedural picture name ("lock", "coin", "arrow", "star", "car") or empty
   float rounding = 0;
   bool raycastTarget = false;
+  // A PNG under content/ shown instead of `sprite`, e.g. "textures/star_button.png".
+  std::string texture;
+  bool textureReadable = false;  // its pixels stay readable by game code (a tap mask reads them)
+  // The part of the texture shown, in its pixels: x, y of the bottom-left
+  // corner from the texture's bottom-left, width, height. No width: all of it.
+  glm::vec4 spriteRect{0};
 
   static void reflect(TypeBuilder<Image>& t) {
     t.field("color", &Image::color).field("sprite", &Image::sprite).field("rounding", &Image::rounding)
-        .field("raycastTarget", &Image::raycastTarget);
+        .field("raycastTarget", &Image::raycastTarget).field("texture", &Image::texture)
+        .field("textureReadable", &Image::textureReadable).field("spriteRect", &Image::spriteRect);
   }
+  void checkContent(std::vector<std::string>& problems) const override;
+
+  // The texture, loaded on first use; null without one (a file that cannot be read is logged once).
+  const Texture2D* spriteTexture() const;
+  // Shows `texture` instead of the one `texture` names (pictures made at run time, tests).
+  void setTexture(std::shared_ptr<const Texture2D> texture);
+  // spriteRect, or the whole texture when it has no width; zero without a texture.
+  glm::vec4 spritePixelRect() const;
+
+ private:
+  mutable std::shared_ptr<const Texture2D> texture_;
+  mutable bool textureTried_ = false;
 };
 
 class Button : public Component {
