@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_files.h"
 
 namespace rw {
 

@@ -1,6 +1,6 @@
 #include "app/game_host.h"
 
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_files.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include "platform/engine/store.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_system.h"
-#include "platform/render/scene_meshes.h"
+#include "platform/scene/scene_meshes.h"
 #include "platform/scene/scene_view.h"
 #include "platform/services/url_opener.h"
 
@@ -38,45 +38,55 @@ std::filesystem::path defaultStorePath() {
 }
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
-  Log::instance().reset();
-  Log::instance().setEcho(options_.echoLog);
-  AudioSystem::instance().reset();
-  UrlOpener::instance().reset();
-  UrlOpener::instance().setLaunchesBrowser(!options_.headless);
   registerGameComponents();
-
   engine_ = std::make_unique<Engine>(Engine::Config{options_.contentDir, options_.headless});
   for (const auto& overlay : options_.sceneOverlays) engine_->scenes().addOverlay(overlay);
   engine_->screen().width = options_.screenSize.x;
   engine_->screen().height = options_.screenSize.y;
+  provideServices();
+  if (options_.window) {
+    window_ = WindowHost::open(*engine_, ui_, *sceneMeshes_, options_.contentDir, *options_.window, &windowError_);
+  }
+}
+
+void GameHost::provideServices() {
+  log_.setEcho(options_.echoLog);
+  engine_->provide<Log>(&log_);
+
   if (options_.storePath) {
     storePath_ = *options_.storePath;
   } else {
     tempStoreDir_ = makeTempDir();
     storePath_ = tempStoreDir_ / "progress.db";
   }
-  engine_->setStore(std::make_unique<ProgressStore>(storePath_));
+  store_ = std::make_unique<ProgressStore>(storePath_);
+  engine_->provide<ProgressStore>(store_.get());
+
+  engine_->provide<AudioSystem>(&audio_);
+
+  urlOpener_.setLaunchesBrowser(!options_.headless);
+  engine_->provide<UrlOpener>(&urlOpener_);
+
   engine_->addSubsystem(&ui_);
   engine_->provide<UiSystem>(&ui_);
+
   auto physics = std::make_unique<PhysicsSystem>();
   engine_->addSubsystem(physics.get());
   engine_->provide<PhysicsSystem>(physics.get());
   subsystems_.push_back(std::move(physics));
+
   auto meshes = std::make_unique<render::SceneMeshes>(options_.contentDir);
   engine_->addSubsystem(meshes.get());
   engine_->provide<render::SceneMeshes>(meshes.get());
-  render::SceneMeshes& sceneMeshes = *meshes;
+  sceneMeshes_ = meshes.get();
   subsystems_.push_back(std::move(meshes));
   // A mesh collider follows its renderer's mesh, also after the game reshapes it.
-  MeshCollider::setMeshSource([&sceneMeshes](const GameObject& object, std::vector<glm::vec3>& triangles) {
+  MeshCollider::setMeshSource([sceneMeshes = sceneMeshes_](const GameObject& object, std::vector<glm::vec3>& triangles) {
     const auto* renderer = object.getComponent<MeshRenderer>();
     if (!renderer) return false;
-    for (const auto& v : sceneMeshes.vertices(sceneMeshes.meshOf(*renderer))) triangles.push_back(v.position);
+    for (const auto& v : sceneMeshes->vertices(sceneMeshes->meshOf(*renderer))) triangles.push_back(v.position);
     return !triangles.empty();
   });
-  if (options_.window) {
-    window_ = WindowHost::open(*engine_, ui_, sceneMeshes, options_.contentDir, *options_.window, &windowError_);
-  }
 }
 
 GameHost::~GameHost() {

@@ -1,7 +1,12 @@
 #pragma once
-// Sets the game up on the engine: the component registry, the store, the UI,
-// audio and physics, and the scenes; then runs frames. Both the game command
-// and the scenario runner (and the tests) start the game through here.
+// Sets the game up on the engine: the component registry, the platform
+// services, and the scenes; then runs frames. Both the game command and the
+// scenario runner (and the tests) start the game through here.
+//
+// The host owns every long-lived platform service of a run (log, store,
+// audio, URL opener, UI, physics, scene meshes) and provides them to the
+// engine in one place, provideServices(); each new host starts them fresh.
+// engine.h lists the accessor of each and how to add one.
 
 #include <filesystem>
 #include <memory>
@@ -12,7 +17,11 @@
 #include <glm/glm.hpp>
 
 #include "app/window_host.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/store.h"
+#include "platform/services/url_opener.h"
 #include "platform/ui/ui_system.h"
 
 namespace rw {
@@ -52,12 +61,20 @@ class GameHost {
   const std::filesystem::path& storePath() const { return storePath_; }
 
  private:
+  void provideServices();
+
   HostOptions options_;
   std::filesystem::path storePath_;
   std::filesystem::path tempStoreDir_;
+  // The services outlive the engine, whose teardown may still log or stop sounds.
+  Log log_;
+  AudioSystem audio_;
+  UrlOpener urlOpener_;
+  std::unique_ptr<ProgressStore> store_;
   std::unique_ptr<Engine> engine_;
   UiSystem ui_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  render::SceneMeshes* sceneMeshes_ = nullptr;
   std::unique_ptr<WindowHost> window_;
   std::string windowError_;
 };

@@ -35,10 +35,10 @@ std::filesystem::path findContent(const rw::Options& o, const char* argv0) {
   return RIDGEWAY_CONTENT_DIR;
 }
 
-void writeLog(const std::optional<std::filesystem::path>& file) {
+void writeLog(const rw::Log& log, const std::optional<std::filesystem::path>& file) {
   if (!file) return;
   std::ofstream out(*file, std::ios::binary);
-  for (const auto& line : rw::Log::instance().lines()) out << line << "\n";
+  for (const auto& line : log.lines()) out << line << "\n";
 }
 
 int runScenario(const rw::HostOptions& host, const std::filesystem::path& file, const rw::Options& o) {
@@ -52,7 +52,7 @@ int runScenario(const rw::HostOptions& host, const std::filesystem::path& file, 
   {
     rw::scenario::Runner runner(host, std::cout);
     failed = runner.run(*script);
-    writeLog(o.logFile);
+    writeLog(rw::runLog(), o.logFile);
   }
   return failed == 0 ? 0 : 1;
 }
@@ -88,7 +88,7 @@ int playWindowed(rw::HostOptions host, const rw::Options& o) {
     last = now;
     game.frame(seconds);
   }
-  writeLog(o.logFile);
+  writeLog(rw::runLog(), o.logFile);
   return game.engine().exitCode();
 }
 

@@ -6,25 +6,26 @@
 #include <cmath>
 
 #include "game/flow/settings_panel.h"
+#include "game/play/run_pause.h"
 #include "game/progress/keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/input/sdl_input.h"
 #include "platform/render/image.h"
-#include "platform/render/run_pause.h"
-#include "platform/render/scene_meshes.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/render/sdl_input.h"
+#include "platform/render/ui_draw.h"
+#include "platform/render/ui_painter.h"
 #include "platform/render/window.h"
-#include "platform/ui/ui_draw.h"
-#include "platform/ui/ui_painter.h"
+#include "platform/scene/scene_meshes.h"
 #include "platform/ui/ui_system.h"
 
 namespace rw {
 
-
-WindowHost::WindowHost(Engine& engine, UiSystem& ui) : engine_(engine), ui_(ui) {}
+// The audio service is kept: the window closes after the engine, and unhooks its device from it then.
+WindowHost::WindowHost(Engine& engine, UiSystem& ui)
+    : engine_(engine), ui_(ui), audio_(engine.service<AudioSystem>()) {}
 
 std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, render::SceneMeshes& meshes,
                                              const std::filesystem::path& contentDir, const WindowOptions& options,
@@ -64,7 +65,7 @@ std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, rende
   if (options.audio) {
     std::string reason;
     host->backend_ = audio::MixerBackend::open(contentDir / "sounds", &reason);
-    if (host->backend_) AudioSystem::instance().setBackend(host->backend_.get());
+    if (host->backend_) host->audio_.setBackend(host->backend_.get());
     else logLine("audio: no sound device, the game runs silent (" + reason + ")");
   }
   host->followFullscreen_ = options.followSettings;
@@ -77,7 +78,7 @@ std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, rende
 }
 
 WindowHost::~WindowHost() {
-  if (backend_ && AudioSystem::instance().backend() == backend_.get()) AudioSystem::instance().setBackend(nullptr);
+  if (backend_ && audio_.backend() == backend_.get()) audio_.setBackend(nullptr);
   if (Engine::exists() && &Engine::current() == &engine_) engine_.removeSubsystem(this);
   // GL objects go while the context is still current.
   painter_.reset();
@@ -129,7 +130,7 @@ void WindowHost::syncSettings() {
     appliedFullscreen_ = fullscreen;
   }
   const float volume = SettingsPanel::storedVolume();
-  if (volume != AudioSystem::instance().masterVolume()) AudioSystem::instance().setMasterVolume(volume);
+  if (volume != audio_.masterVolume()) audio_.setMasterVolume(volume);
 }
 
 void WindowHost::setFullscreen(bool fullscreen) {

@@ -17,6 +17,7 @@
 
 namespace rw {
 
+class AudioSystem;
 class Engine;
 class UiSystem;
 class SdlInput;
@@ -76,6 +77,7 @@ class WindowHost : public Subsystem {
 
   Engine& engine_;
   UiSystem& ui_;
+  AudioSystem& audio_;
   std::unique_ptr<render::Window> window_;  // first: the GL context outlives everything below
   std::unique_ptr<render::SceneRenderer> scene_;
   std::unique_ptr<ui::UiDrawer> drawer_;

@@ -6,36 +6,22 @@
 #include "game/levelselect/register_levelselect.h"
 #include "game/play/register_play.h"
 #include "game/play/register_result.h"
-#include "platform/audio/audio_source.h"
+#include "platform/audio/register_audio.h"
 #include "platform/engine/reflection.h"
 #include "platform/physics/register_physics.h"
-#include "platform/render/register_presentation.h"
 #include "platform/scene/register_scene.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/ui_rect.h"
-#include "platform/ui/widgets.h"
+#include "platform/ui/register_ui.h"
 
 namespace rw {
 
 namespace {
 
+// Each platform folder registers its own components.
 void registerPlatform(Registry& r) {
-  r.add<UiRect>("UiRect");
-  r.add<Canvas>("Canvas");
-  r.add<Panel>("Panel");
-  r.add<Label>("Label");
-  r.add<Image>("Image");
-  r.add<Button>("Button");
-  r.add<InputField>("InputField");
-  r.add<HoldButton>("HoldButton");
-  r.add<DragRelay>("DragRelay");
-  r.add<ScrollList>("ScrollList");
-  r.add<EventSystem>("EventSystem");
-  r.add<StandaloneInputModule>("StandaloneInputModule");
-  r.add<AudioSource>("AudioSource");
+  registerUiComponents(r);
+  registerAudioComponents(r);
   registerSceneComponents(r);
   registerPhysicsComponents(r);
-  registerPresentationComponents(r);
 }
 
 }  // namespace

@@ -135,11 +135,11 @@ void addActingSteps(Runner& runner) {
   runner.addCommand("clear", [fieldFor](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 1, 1, "clear REF | clear log | clear sounds"); !u.ok) return u;
     if (!a[0].quoted && a[0].text == "log") {
-      Log::instance().clearMark();
+      runLog().clearMark();
       return StepResult::pass();
     }
     if (!a[0].quoted && a[0].text == "sounds") {
-      AudioSystem::instance().clearMark();
+      audioSystem().clearMark();
       return StepResult::pass();
     }
     InputField* field = nullptr;

@@ -22,7 +22,7 @@
 #include "app/scenario/game_steps.h"
 #include "app/scenario/runner.h"
 #include "game/play/hud_camera_script.h"
-#include "game/scenes.h"
+#include "game/shared/scenes.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/vehicle_controller.h"

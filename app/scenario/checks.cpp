@@ -76,9 +76,9 @@ void addChecks(Runner& runner) {
     if (same) return StepResult::pass();
     return StepResult::fail("the value is " + formatScalar(*value));
   });
-  runner.addCheck("store", [](Runner& r, const std::vector<Token>& a) {
+  runner.addCheck("store", [](Runner&, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 3, 3, "expect store int|float|string KEY VALUE"); !u.ok) return u;
-    ProgressStore& store = r.host().engine().store();
+    ProgressStore& store = rw::store();
     const std::string& kind = a[0].text;
     const std::string& key = a[1].text;
     auto held = store.kindOf(key);
@@ -102,12 +102,12 @@ void addChecks(Runner& runner) {
                                       : StepResult::fail("\"" + key + "\" is " + formatScalar(double(v)));
     }
     return StepResult::fail("the type is int, float or string, not \"" + kind + "\"");
-  });
-  runner.addCheck("nostore", [](Runner& r, const std::vector<Token>& a) {
+  }, BeforeStart::Allowed);
+  runner.addCheck("nostore", [](Runner&, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 1, 1, "expect nostore KEY"); !u.ok) return u;
-    if (!r.host().engine().store().hasKey(a[0].text)) return StepResult::pass();
+    if (!store().hasKey(a[0].text)) return StepResult::pass();
     return StepResult::fail("the store holds \"" + a[0].text + "\"");
-  });
+  }, BeforeStart::Allowed);
   runner.addCheck("exists", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 2, 2, "expect exists REF true|false"); !u.ok) return u;
     auto want = boolean(a[1]);
@@ -120,9 +120,9 @@ void addChecks(Runner& runner) {
   });
   runner.addCheck("log", [](Runner&, const std::vector<Token>& a) {
     if (a.size() != 1 && a.size() != 3) return StepResult::fail("usage: expect log \"LINE\" [count N]");
-    const auto& lines = Log::instance().lines();
+    const auto& lines = runLog().lines();
     int count = 0;
-    for (size_t i = Log::instance().markIndex(); i < lines.size(); ++i) count += lines[i] == a[0].text;
+    for (size_t i = runLog().markIndex(); i < lines.size(); ++i) count += lines[i] == a[0].text;
     if (a.size() == 1) return count > 0 ? StepResult::pass() : StepResult::fail("no such line in the log");
     auto n = number(a[2]);
     if (a[1].text != "count" || !n) return StepResult::fail("usage: expect log \"LINE\" [count N]");
@@ -136,22 +136,22 @@ void addChecks(Runner& runner) {
     std::string error;
     auto ref = r.ref(a[0], &error);
     if (!ref) return StepResult::fail(error);
-    const auto& plays = AudioSystem::instance().plays();
+    const auto& plays = audioSystem().plays();
     int count = 0;
     if (ref->kind == RefValue::Kind::Field && ref->type->kind == FieldKind::Clip) {
       const std::string& clip = static_cast<ClipRef*>(ref->address)->name;
-      for (size_t i = AudioSystem::instance().markIndex(); i < plays.size(); ++i) count += plays[i].clip == clip;
+      for (size_t i = audioSystem().markIndex(); i < plays.size(); ++i) count += plays[i].clip == clip;
     } else {
       GameObject* o = objectOf(*ref);
       if (!o) return StepResult::fail("\"" + a[0].text + "\" is neither a sound nor an object with an audio source");
-      for (size_t i = AudioSystem::instance().markIndex(); i < plays.size(); ++i) count += plays[i].source == o->ref();
+      for (size_t i = audioSystem().markIndex(); i < plays.size(); ++i) count += plays[i].source == o->ref();
     }
     if (count == *n) return StepResult::pass();
     return StepResult::fail("it played " + std::to_string(count) + " times");
   });
   runner.addCheck("url", [](Runner&, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 1, 1, "expect url \"URL\""); !u.ok) return u;
-    const auto& opened = UrlOpener::instance().opened();
+    const auto& opened = urlOpener().opened();
     if (std::find(opened.begin(), opened.end(), a[0].text) != opened.end()) return StepResult::pass();
     return StepResult::fail(opened.empty() ? std::string("no link was opened")
                                            : "the links opened are: " + [&] {
@@ -172,7 +172,7 @@ void addChecks(Runner& runner) {
     if (auto u = needArgs(a, 1, 1, "expect audiopaused true|false"); !u.ok) return u;
     auto want = boolean(a[0]);
     if (!want) return StepResult::fail("expected true or false");
-    bool paused = AudioSystem::instance().paused();
+    bool paused = audioSystem().paused();
     if (paused == *want) return StepResult::pass();
     return StepResult::fail(paused ? "audio is paused" : "audio is not paused");
   });}

@@ -78,7 +78,7 @@ StepResult touch(Runner& r, const std::vector<Token>& a) {
   if (a.size() != 1) return StepResult::fail("usage: touch REF");
   GameObject* target = nullptr;
   if (auto f = objectFor(r, a[0], &target); !f.ok) return f;
-  PhysicsSystem* physics = r.host().engine().service<PhysicsSystem>();
+  PhysicsSystem* physics = PhysicsSystem::current();
   if (!physics) return StepResult::fail("the game runs without physics");
   VehicleController* vehicle = VehicleSceneManager::activePlayerVehicle();
   if (!vehicle) return StepResult::fail("there is no active player vehicle to touch " + target->path() + " with");

@@ -74,8 +74,8 @@ int Runner::run(const Script& script) {
       if (host_->engine().exitCode() != 0) {
         out_ << "FAIL line " << step.line << ": the game stopped with exit code " << host_->engine().exitCode()
              << " (see its log)\n";
-        for (size_t i = Log::instance().markIndex(); i < Log::instance().lines().size(); ++i) {
-          const auto& line = Log::instance().lines()[i];
+        for (size_t i = runLog().markIndex(); i < runLog().lines().size(); ++i) {
+          const auto& line = runLog().lines()[i];
           if (line.starts_with("scene:") || line.starts_with("ui:") || line.starts_with("invoke:"))
             out_ << "     " << line << "\n";
         }
@@ -95,10 +95,10 @@ StepResult Runner::runStep(const Step& step) {
   if (name == "expect") return runExpect(step, std::move(args));
   auto it = commands_.find(name);
   if (it == commands_.end()) return StepResult::fail("unknown step \"" + name + "\"");
-  if (name != "store" && name != "start" && name != "seed" && name != "content") {
+  if (it->second.beforeStart == BeforeStart::Refused) {
     if (auto r = ensureStarted(); !r.ok) return r;
   }
-  return it->second(*this, args);
+  return it->second.run(*this, args);
 }
 
 StepResult Runner::runExpect(const Step&, std::vector<Token> args) {
@@ -112,16 +112,17 @@ StepResult Runner::runExpect(const Step&, std::vector<Token> args) {
   std::string name = args.front().text;
   auto it = checks_.find(name);
   if (it == checks_.end()) return StepResult::fail("unknown check \"expect " + name + "\"");
-  if (name != "store" && name != "nostore") {
+  if (it->second.beforeStart == BeforeStart::Refused) {
     if (auto r = ensureStarted(); !r.ok) return r;
   }
+  const Check& check = it->second.run;
   std::vector<Token> rest(args.begin() + 1, args.end());
-  StepResult result = it->second(*this, rest);
+  StepResult result = check(*this, rest);
   if (result.ok || !within) return result;
   int frames = framesFor(*within);
   for (int i = 0; i < frames; ++i) {
     if (!frame()) break;
-    result = it->second(*this, rest);
+    result = check(*this, rest);
     if (result.ok) return result;
   }
   result.message += " (still so after " + formatScalar(*within) + " s)";
@@ -130,9 +131,9 @@ StepResult Runner::runExpect(const Step&, std::vector<Token> args) {
 
 void Runner::registerBuiltins() {
   // ------------------------------------------------------------ set-up and time
-  addCommand("store", [](Runner& r, const std::vector<Token>& a) {
+  addCommand("store", [](Runner&, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 3, 3, "store int|float|string KEY VALUE"); !u.ok) return u;
-    ProgressStore& store = r.host().engine().store();
+    ProgressStore& store = rw::store();
     const std::string& kind = a[0].text;
     if (kind == "string") {
       store.setString(a[1].text, a[2].text);
@@ -149,7 +150,7 @@ void Runner::registerBuiltins() {
       return StepResult::fail("the type is int, float or string, not \"" + kind + "\"");
     }
     return StepResult::pass();
-  });
+  }, BeforeStart::Allowed);
   // A scenario that needs scenes of its own (stand-ins for scenes another part
   // of the game provides) names their folder first, before any step: its
   // scenes replace the game's of the same name, the rest comes from the game.
@@ -160,7 +161,7 @@ void Runner::registerBuiltins() {
     r.host_.reset();
     r.host_ = std::make_unique<GameHost>(r.options_);
     return StepResult::pass();
-  });
+  }, BeforeStart::Allowed);
   addCommand("start", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 0, 1, "start [\"SCENE\"]"); !u.ok) return u;
     std::string scene = a.empty() ? std::string() : a[0].text;
@@ -173,7 +174,7 @@ void Runner::registerBuiltins() {
     if (scene.empty()) return StepResult::fail("the game is already started; `start \"SCENE\"` switches scenes");
     if (!r.host().engine().loadSceneNow(scene, &error)) return StepResult::fail(error);
     return StepResult::pass();
-  });
+  }, BeforeStart::Allowed);
   addCommand("wait", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 1, 1, "wait SECONDS"); !u.ok) return u;
     auto s = number(a[0]);
@@ -194,7 +195,7 @@ void Runner::registerBuiltins() {
     if (!n || *n < 0 || std::floor(*n) != *n) return StepResult::fail("\"" + a[0].text + "\" is not a seed");
     r.host().engine().random().seed(static_cast<uint32_t>(*n));
     return StepResult::pass();
-  });
+  }, BeforeStart::Allowed);
   addCommand("set", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 2, 2, "set REF VALUE"); !u.ok) return u;
     std::string error;

@@ -30,6 +30,9 @@ struct StepResult {
 using Command = std::function<StepResult(Runner&, const std::vector<Token>& args)>;
 // A check answers whether it holds now; `within` repeats it frame by frame.
 using Check = std::function<StepResult(Runner&, const std::vector<Token>& args)>;
+// Whether a step may come before `start`: set-up steps (the store, the seed, the
+// content) may; every other step needs the game running and fails without it.
+enum class BeforeStart { Refused, Allowed };
 
 class Runner {
  public:
@@ -40,8 +43,12 @@ class Runner {
   int run(const Script& script);
 
   // Later parts of the game add their own steps without touching these.
-  void addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
-  void addCheck(const std::string& name, Check check) { checks_[name] = std::move(check); }
+  void addCommand(const std::string& name, Command command, BeforeStart beforeStart = BeforeStart::Refused) {
+    commands_[name] = {std::move(command), beforeStart};
+  }
+  void addCheck(const std::string& name, Check check, BeforeStart beforeStart = BeforeStart::Refused) {
+    checks_[name] = {std::move(check), beforeStart};
+  }
 
   GameHost& host() { return *host_; }
   bool started() const { return started_; }
@@ -60,13 +67,18 @@ class Runner {
   StepResult runExpect(const Step& step, std::vector<Token> args);
   void registerBuiltins();
   StepResult ensureStarted();
+  template <class Handler>
+  struct Registered {
+    Handler run;
+    BeforeStart beforeStart = BeforeStart::Refused;
+  };
   bool started_ = false;
 
   HostOptions options_;
   std::ostream& out_;
   std::unique_ptr<GameHost> host_;
-  std::unordered_map<std::string, Command> commands_;
-  std::unordered_map<std::string, Check> checks_;
+  std::unordered_map<std::string, Registered<Command>> commands_;
+  std::unordered_map<std::string, Registered<Check>> checks_;
   std::vector<std::function<void()>> frameHooks_;
   RefContext refContext_;
 };

@@ -32,7 +32,7 @@ bool AlphaButtonClickMask::IsRaycastLocationValid(glm::vec2 sp, const Camera* ev
   // plain image would, so the button still works.
   const Image* image = _image.get();
   const Texture2D* texture = image ? image->spriteTexture() : nullptr;
-  UiSystem* ui = engine().service<UiSystem>();
+  UiSystem* ui = engine().findService<UiSystem>();
   if (!readable_ || !texture || !ui) return true;
   glm::vec2 l;
   if (!ui->screenPointToLocalPointInRectangle(gameObject(), sp, eventCamera, &l)) return true;

@@ -1,9 +1,9 @@
 #include "game/flow/main_menu.h"
 
-#include "game/flow/menu_adverts.h"
+#include "game/ads/adverts.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
+#include "game/shared/scene_access.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -14,8 +14,8 @@ namespace rw {
 void MainMenu::awake() { engine().screen().sleepTimeout = Screen::kNeverSleep; }
 
 void MainMenu::onEnable() {
-  if (MenuAdverts* ads = menuAdverts()) ads->ShowBanner();
-  AudioSystem::instance().setPaused(false);
+  if (Adverts* ads = adverts()) ads->ShowBanner();
+  audioSystem().setPaused(false);
   int visits = progress::get(progress::kShowRateDialog);
   int rated = progress::get(progress::kAlreadyRated);
   if (rated == 1) {
@@ -34,9 +34,9 @@ void MainMenu::Play() {
   playClickSound();
   setActive(Loading, true);
   startRoutine(Wait());
-  if (MenuAdverts* ads = menuAdverts()) {
+  if (Adverts* ads = adverts()) {
     ads->HideBanner();
-    ads->ShowSequence(MenuAdverts::kMenuPlaySequence);
+    ads->ShowSequence(Adverts::kMenuPlaySequence);
     ads->ShowPylonBannerRectangle();
   }
 }
@@ -50,7 +50,7 @@ Routine MainMenu::Wait() {
   setActive(vcam, true);
   setActive(mainmenuscript, false);
   setActive(MainMenupanel, false);
-  if (MenuAdverts* ads = menuAdverts()) ads->HidePylonBannerRectangle();
+  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
   setActive(Loading, false);
 }
 
@@ -106,25 +106,11 @@ void MainMenu::openLink(const std::string& link, const char* setting) {
     logLine("MainMenu: " + gameObject().path() + ": " + setting + " is empty; no page to open");
     return;
   }
-  UrlOpener::instance().open(link);
+  urlOpener().open(link);
 }
 
 void MainMenu::checkContent(std::vector<std::string>& problems) const {
-  menu::requireObject(problems, mcam, "mcam");
-  menu::requireObject(problems, vcam, "vcam");
-  menu::requireModalPanel(problems, Loading, "Loading");
-  menu::requireObject(problems, VehicleSelction, "VehicleSelction");
-  menu::requireObject(problems, MainMenupanel, "MainMenupanel");
-  menu::requireObject(problems, vehicleselectionscript, "vehicleselectionscript");
-  menu::requireObject(problems, mainmenuscript, "mainmenuscript");
-  menu::requireObject(problems, cars, "cars");
-  menu::requireObject(problems, exitdialoge, "exitdialoge");
-  menu::requireObject(problems, RateUsDialog, "RateUsDialog");
-  menu::requireLink(problems, storePageLink, "storePageLink");
-  menu::requireLink(problems, catalogPageLink, "catalogPageLink");
-  menu::requireLink(problems, crossPromoLink1, "crossPromoLink1");
-  menu::requireLink(problems, crossPromoLink2, "crossPromoLink2");
-  if (click.empty()) problems.push_back("click is not set");
+  menu::checkModalPanel(problems, Loading, "Loading");
 }
 
 }  // namespace rw

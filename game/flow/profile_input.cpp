@@ -1,8 +1,8 @@
 #include "game/flow/profile_input.h"
 
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
-#include "game/scenes.h"
+#include "game/shared/scene_access.h"
+#include "game/shared/scenes.h"
 
 namespace rw {
 
@@ -22,6 +22,8 @@ void ProfileInput::awake() {
     setText(welcomeName1, playerName);
     return;
   }
+  // A first run cut short must not leave "Once" without the name it greets.
+  auto together = progress::store().transaction();
   progress::set(progress::kOnce, 1);
   if (!progress::get(progress::kProfileName).empty()) return;
   progress::set(progress::kProfileName, "Player1");

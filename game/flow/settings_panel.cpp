@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
+#include "game/shared/scene_access.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
 
@@ -29,7 +29,7 @@ float SettingsPanel::storedVolume() {
 }
 
 void SettingsPanel::awake() {
-  AudioSystem::instance().setMasterVolume(storedVolume());
+  audioSystem().setMasterVolume(storedVolume());
   refresh();
 }
 
@@ -57,7 +57,7 @@ void SettingsPanel::setVolume(float volume) {
   // Snap to the step so repeated presses never drift (0.1 + 0.2 ...).
   volume = std::clamp(std::round(volume / kVolumeStep) * kVolumeStep, 0.0f, 1.0f);
   progress::set(progress::kMasterVolume, volume);
-  AudioSystem::instance().setMasterVolume(volume);
+  audioSystem().setMasterVolume(volume);
   refresh();
 }
 
@@ -81,13 +81,6 @@ void SettingsPanel::ToggleAutoAccelerate() {
   playClick();
   progress::set(progress::kAutoAccelerate, progress::get(progress::kAutoAccelerate) != 0 ? 0 : 1);
   refresh();
-}
-
-void SettingsPanel::checkContent(std::vector<std::string>& problems) const {
-  if (!dialog) problems.push_back("dialog is not set");
-  if (!volumeLabel.object) problems.push_back("volumeLabel is not set");
-  if (!fullscreenLabel.object) problems.push_back("fullscreenLabel is not set");
-  if (!autoAccelerateLabel.object) problems.push_back("autoAccelerateLabel is not set");
 }
 
 }  // namespace rw

@@ -29,9 +29,10 @@ class SettingsPanel : public Component {
   CompRef<Label> autoAccelerateLabel;
 
   static void reflect(TypeBuilder<SettingsPanel>& t) {
-    t.field("click", &SettingsPanel::click).field("dialog", &SettingsPanel::dialog)
-        .field("volumeLabel", &SettingsPanel::volumeLabel).field("fullscreenLabel", &SettingsPanel::fullscreenLabel)
-        .field("autoAccelerateLabel", &SettingsPanel::autoAccelerateLabel)
+    t.field("click", &SettingsPanel::click).field("dialog", &SettingsPanel::dialog, kRequired)
+        .field("volumeLabel", &SettingsPanel::volumeLabel, kRequired)
+        .field("fullscreenLabel", &SettingsPanel::fullscreenLabel, kRequired)
+        .field("autoAccelerateLabel", &SettingsPanel::autoAccelerateLabel, kRequired)
         .op("Open", &SettingsPanel::Open).op("Close", &SettingsPanel::Close)
         .op("VolumeUp", &SettingsPanel::VolumeUp).op("VolumeDown", &SettingsPanel::VolumeDown)
         .op("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
@@ -45,7 +46,6 @@ class SettingsPanel : public Component {
   void VolumeDown();
   void ToggleFullscreen();
   void ToggleAutoAccelerate();
-  void checkContent(std::vector<std::string>& problems) const override;
 
   // The stored volume as the game uses it: 0..1; a bad stored value is
   // logged once and read as the nearest sound value (1 when not a number).

@@ -1,6 +1,6 @@
 #include "game/flow/splash_controller.h"
 
-#include "game/scenes.h"
+#include "game/shared/scenes.h"
 #include "platform/engine/engine.h"
 
 namespace rw {

@@ -20,9 +20,4 @@ void lerpcamera::update() {
   transform().setRotation(glm::normalize(q0 * (1.0f - t) + q1 * t));
 }
 
-void lerpcamera::checkContent(std::vector<std::string>& problems) const {
-  if (!from) problems.push_back("from is not set");
-  if (!to) problems.push_back("to is not set");
-}
-
 }  // namespace rw

@@ -16,11 +16,12 @@ class lerpcamera : public Component {
   float speed = 0.1f;
 
   static void reflect(TypeBuilder<lerpcamera>& t) {
-    t.field("from", &lerpcamera::from).field("to", &lerpcamera::to).field("speed", &lerpcamera::speed);
+    t.field("from", &lerpcamera::from, kRequired)
+        .field("to", &lerpcamera::to, kRequired)
+        .field("speed", &lerpcamera::speed);
   }
 
   void update() override;
-  void checkContent(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace rw

@@ -89,8 +89,4 @@ void MouseOrbitScript::update() {
   t.setPosition(t.position() + (position - t.position()) * fraction);
 }
 
-void MouseOrbitScript::checkContent(std::vector<std::string>& problems) const {
-  if (!target) problems.push_back("target is not set");
-}
-
 }  // namespace rw

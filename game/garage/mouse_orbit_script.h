@@ -36,7 +36,7 @@ class MouseOrbitScript : public Component {
   glm::vec3 position{0.0f};
 
   static void reflect(TypeBuilder<MouseOrbitScript>& t) {
-    t.field("target", &MouseOrbitScript::target)
+    t.field("target", &MouseOrbitScript::target, kRequired)
         .field("distance", &MouseOrbitScript::distance)
         .field("lerpSpeed", &MouseOrbitScript::lerpSpeed)
         .field("xSpeed", &MouseOrbitScript::xSpeed)
@@ -51,7 +51,6 @@ class MouseOrbitScript : public Component {
 
   void start() override;
   void update() override;
-  void checkContent(std::vector<std::string>& problems) const override;
 
   // Wired to the scene's drag relay; also public for other callers.
   void OnPointerDrag(const PointerEvent& eventData);

@@ -14,8 +14,4 @@ void rotatecamera::update() {
   transform().rotateAround(point, {0.0f, 1.0f, 0.0f}, degrees);
 }
 
-void rotatecamera::checkContent(std::vector<std::string>& problems) const {
-  if (!target) problems.push_back("target is not set");
-}
-
 }  // namespace rw

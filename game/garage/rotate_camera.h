@@ -19,13 +19,12 @@ class rotatecamera : public Component {
   float speedMod = 2;
 
   static void reflect(TypeBuilder<rotatecamera>& t) {
-    t.field("target", &rotatecamera::target).field("speedMod", &rotatecamera::speedMod);
+    t.field("target", &rotatecamera::target, kRequired).field("speedMod", &rotatecamera::speedMod);
   }
 
   // The point is the target's position when the scene starts; it never follows the target.
   void start() override;
   void update() override;
-  void checkContent(std::vector<std::string>& problems) const override;
 
  private:
   glm::vec3 point{0.0f};

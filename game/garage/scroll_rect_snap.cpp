@@ -36,7 +36,7 @@ void ScrollRectSnap::start() { distance.assign(btn.size(), 0.0f); }
 // their last distance.
 void ScrollRectSnap::fixedUpdate() {
   if (btn.empty()) return;
-  auto* ui = Engine::current().service<UiSystem>();
+  auto* ui = Engine::current().findService<UiSystem>();
   if (!ui) return;
   if (distance.size() != btn.size()) distance.resize(btn.size(), 0.0f);
   const std::vector<UiElementView> layout = ui->layout();
@@ -68,13 +68,6 @@ void ScrollRectSnap::fixedUpdate() {
     }
     t.setLocalScale({scale.x, scale.y, 0.0f});
   }
-}
-
-void ScrollRectSnap::checkContent(std::vector<std::string>& problems) const {
-  for (size_t i = 0; i < btn.size(); ++i) {
-    if (!btn[i]) problems.push_back("btn[" + std::to_string(i) + "] is not set");
-  }
-  if (!center) problems.push_back("center is not set");
 }
 
 }  // namespace rw

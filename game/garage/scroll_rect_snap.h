@@ -28,8 +28,8 @@ class ScrollRectSnap : public Component {
   float speed = 0;
 
   static void reflect(TypeBuilder<ScrollRectSnap>& t) {
-    t.field("btn", &ScrollRectSnap::btn)
-        .field("center", &ScrollRectSnap::center)
+    t.field("btn", &ScrollRectSnap::btn, kRequired)
+        .field("center", &ScrollRectSnap::center, kRequired)
         .field("width", &ScrollRectSnap::width)
         .field("Height", &ScrollRectSnap::Height)
         .field("speed", &ScrollRectSnap::speed)
@@ -38,7 +38,6 @@ class ScrollRectSnap : public Component {
 
   void start() override;
   void fixedUpdate() override;
-  void checkContent(std::vector<std::string>& problems) const override;
 
   enum class Zone { Centred, Neighbour, Far };
   // d is the centre's horizontal position minus the entry's, in UI world units.

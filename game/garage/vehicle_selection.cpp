@@ -1,9 +1,9 @@
 #include "game/garage/vehicle_selection.h"
 
-#include "game/flow/menu_adverts.h"
+#include "game/ads/adverts.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
+#include "game/shared/scene_access.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -23,8 +23,8 @@ int storedCoins() { return progress::get(progress::kTotalEarning); }
 // ---------------------------------------------------------------- lifecycle
 
 void VehicleSelection::awake() {
-  AudioSystem::instance().setPaused(false);
-  if (MenuAdverts* ads = menuAdverts()) ads->ShowBanner();
+  audioSystem().setPaused(false);
+  if (Adverts* ads = adverts()) ads->ShowBanner();
   setActive(cars, true);
 }
 
@@ -120,7 +120,7 @@ void VehicleSelection::NextBtnFun() {
   if (const ObjectRef* shown = entry(vehicleList, activeObjectIdx)) setActive(*shown, false);
   setActive(loading, true);
   startRoutine(waitforNext11());
-  if (MenuAdverts* ads = menuAdverts()) {
+  if (Adverts* ads = adverts()) {
     ads->HideBanner();
     ads->ShowPylonBannerRectangle();
   }
@@ -153,6 +153,8 @@ void VehicleSelection::unlockFunction() {
   if (i < 1 || i >= kFlaggedVehicles) return;
   int coins = storedCoins();
   if (coins < charge(i)) return;
+  // Paid and unlocked together, or neither.
+  auto together = progress::store().transaction();
   progress::set(progress::kTotalEarning, coins - charge(i));
   progress::store().setInt(progress::vehicleFlag(i + 1), 1);
 }
@@ -185,7 +187,7 @@ void VehicleSelection::freecoin() {
 void VehicleSelection::Givereward() {
   playClickSound();
   setActive(rewardsucceded, false);
-  if (MenuAdverts* ads = menuAdverts()) ads->ShowSequence(MenuAdverts::kRewardedSequence);
+  if (Adverts* ads = adverts()) ads->ShowSequence(Adverts::kRewardedSequence);
 }
 
 void VehicleSelection::rewardBtnFun() {
@@ -209,7 +211,7 @@ Routine VehicleSelection::waitforNext11() {
   setActive(LevelSelectionScript, true);
   setActive(vehcicleselectionPanel, false);
   setActive(modeSelect, true);
-  if (MenuAdverts* ads = menuAdverts()) ads->HidePylonBannerRectangle();
+  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
   setActive(loading, false);
 }
 
@@ -232,9 +234,6 @@ void VehicleSelection::SettingsClickSound() { playOnOwnSource(*this, SettingsCli
 
 void VehicleSelection::checkContent(std::vector<std::string>& problems) const {
   if (vehicleList.empty()) problems.push_back("vehicleList is empty: the garage has no vehicle to show");
-  for (size_t i = 0; i < vehicleList.size(); ++i) {
-    if (!vehicleList[i]) problems.push_back("vehicleList[" + std::to_string(i) + "] is not set");
-  }
   if (vehicles.size() < vehicleList.size())
     problems.push_back("vehicles holds " + std::to_string(vehicles.size()) + " entries, fewer than the " +
                        std::to_string(vehicleList.size()) + " of vehicleList");
@@ -250,28 +249,7 @@ void VehicleSelection::checkContent(std::vector<std::string>& problems) const {
                          std::to_string(vehicleprice[static_cast<size_t>(i)]) + " but Vehicle" + std::to_string(i + 1) +
                          "Price charges " + std::to_string(charge(i)));
   }
-  menu::requireComponent(problems, totalEarningTxt, "totalEarningTxt");
-  menu::requireComponent(problems, vehiclepricetxt, "vehiclepricetxt");
-  menu::requireObject(problems, lockedImage, "lockedImage");
-  menu::requireObject(problems, leftButton, "leftButton");
-  menu::requireObject(problems, rightButton, "rightButton");
-  menu::requireObject(problems, unlockDialog, "unlockDialog");
-  menu::requireObject(problems, insuficientCash, "insuficientCash");
-  menu::requireObject(problems, rewardsucceded, "rewardsucceded");
-  menu::requireObject(problems, buyBtn, "buyBtn");
-  menu::requireObject(problems, selectButton, "selectButton");
-  menu::requireObject(problems, vehcicleselectionPanel, "vehcicleselectionPanel");
-  menu::requireObject(problems, vehicleSelectionScript, "vehicleSelectionScript");
-  menu::requireObject(problems, cars, "cars");
-  menu::requireObject(problems, mainMenuPanel, "mainMenuPanel");
-  menu::requireObject(problems, mainMenuScript, "mainMenuScript");
-  menu::requireObject(problems, modeSelect, "modeSelect");
-  menu::requireObject(problems, LevelSelectionScript, "LevelSelectionScript");
-  menu::requireModalPanel(problems, loading, "loading");
-  menu::requireObject(problems, vcam, "vcam");
-  menu::requireObject(problems, mcam, "mcam");
-  if (click.empty()) problems.push_back("click is not set");
-  if (SettingsClick.empty()) problems.push_back("SettingsClick is not set");
+  menu::checkModalPanel(problems, loading, "loading");
 }
 
 }  // namespace rw

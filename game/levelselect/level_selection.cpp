@@ -3,11 +3,11 @@
 #include <charconv>
 #include <limits>
 
-#include "game/flow/menu_adverts.h"
+#include "game/ads/adverts.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
-#include "game/scenes.h"
+#include "game/shared/scene_access.h"
+#include "game/shared/scenes.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/services/url_opener.h"
@@ -47,7 +47,7 @@ std::optional<int> Levelselection::parseLevelNumber(std::string_view text) {
 // ---------------------------------------------------------------- lifecycle
 
 void Levelselection::awake() {
-  if (MenuAdverts* ads = menuAdverts()) ads->ShowBanner();
+  if (Adverts* ads = adverts()) ads->ShowBanner();
   setActive(levelSelectionPanel, false);
   setActive(modeSelect, true);
   setActive(loading, false);
@@ -91,8 +91,8 @@ void Levelselection::freemode() {
   progress::set(progress::kModeSelect, progress::kModeFreeDrive);
   setActive(loading, true);
   startRoutine(free());
-  if (MenuAdverts* ads = menuAdverts()) {
-    ads->ShowSequence(MenuAdverts::kFreeDriveSequence);
+  if (Adverts* ads = adverts()) {
+    ads->ShowSequence(Adverts::kFreeDriveSequence);
     ads->HideBanner();
     ads->ShowPylonBannerRectangle();
   }
@@ -155,11 +155,11 @@ void Levelselection::jumpselectlevel() {
 }
 
 void Levelselection::nextButtonFunction() {
-  startLevelIfUnlocked(unlockLevelNum, levelNum, MenuAdverts::kCareerLevelSequence);
+  startLevelIfUnlocked(unlockLevelNum, levelNum, Adverts::kCareerLevelSequence);
 }
 
 void Levelselection::jumpnextButtonFunction() {
-  startLevelIfUnlocked(junlockLevelNum, jlevelNum, MenuAdverts::kJumpLevelSequence);
+  startLevelIfUnlocked(junlockLevelNum, jlevelNum, Adverts::kJumpLevelSequence);
 }
 
 // Career and jump levels start alike: the lock dialog for a level beyond the
@@ -172,7 +172,7 @@ void Levelselection::startLevelIfUnlocked(int unlocked, int level, int advertSeq
   }
   setActive(loading, true);
   startRoutine(Wait());
-  if (MenuAdverts* ads = menuAdverts()) {
+  if (Adverts* ads = adverts()) {
     ads->HideBanner();
     ads->ShowSequence(advertSequence);
     ads->ShowPylonBannerRectangle();
@@ -182,7 +182,7 @@ void Levelselection::startLevelIfUnlocked(int unlocked, int level, int advertSeq
 // The loading panel stays up until "GamePlay" replaces this scene.
 Routine Levelselection::Wait() {
   co_await seconds(kLoadingSeconds);
-  if (MenuAdverts* ads = menuAdverts()) ads->HidePylonBannerRectangle();
+  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
   engine().loadSceneAsync(scenes::kGamePlay);
 }
 
@@ -190,7 +190,7 @@ Routine Levelselection::free() {
   co_await seconds(kLoadingSeconds);
   setActive(levelSelectionPanel, false);
   setActive(modeSelect, false);
-  if (MenuAdverts* ads = menuAdverts()) ads->HidePylonBannerRectangle();
+  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
   setActive(loading, false);
   engine().loadSceneAsync(scenes::kGamePlay);
 }
@@ -272,7 +272,7 @@ void Levelselection::openLink(const std::string& link, const char* setting) {
     logLine("Levelselection: " + gameObject().path() + ": " + setting + " is empty; no page to open");
     return;
   }
-  UrlOpener::instance().open(link);
+  urlOpener().open(link);
 }
 
 // ---------------------------------------------------------------- content
@@ -287,10 +287,7 @@ void checkGrid(std::vector<std::string>& problems, const std::vector<CompRef<But
   for (size_t i = 0; i < grid.size(); ++i) {
     std::string where = std::string(name) + "[" + std::to_string(i) + "]";
     const Button* button = grid[i].get();
-    if (!button) {
-      problems.push_back(where + " is not set");
-      continue;
-    }
+    if (!button) continue;
     where += " " + button->gameObject().path();
     if (button->gameObject().childCount() == 0) problems.push_back(where + " has no lock overlay as its first child");
     const UiBinding& binding = button->onClick;
@@ -306,29 +303,10 @@ void checkGrid(std::vector<std::string>& problems, const std::vector<CompRef<But
 void Levelselection::checkContent(std::vector<std::string>& problems) const {
   checkGrid(problems, levelButton, "levelButton", "LoadLevel");
   checkGrid(problems, jumplevelButton, "jumplevelButton", "jLoadLevel");
-  menu::requireModalPanel(problems, loading, "loading");
-  menu::requireObject(problems, lockDialog, "lockDialog");
-  menu::requireObject(problems, levelSelectionPanel, "levelSelectionPanel");
-  menu::requireObject(problems, modeSelect, "modeSelect");
-  menu::requireObject(problems, jumplevelSelectionPanel, "jumplevelSelectionPanel");
-  menu::requireObject(problems, VSSScript, "VSSScript");
-  menu::requireObject(problems, VSPanel, "VSPanel");
-  menu::requireObject(problems, vcam, "vcam");
-  menu::requireObject(problems, vcars, "vcars");
-  menu::requireObject(problems, levelSelectionScript, "levelSelectionScript");
-  menu::requireObject(problems, PreviousLevels, "PreviousLevels");
-  menu::requireObject(problems, NextLevels, "NextLevels");
-  if (buttons.size() != 2) {
+  menu::checkModalPanel(problems, loading, "loading");
+  if (buttons.size() != 2)
     problems.push_back("buttons holds " + std::to_string(buttons.size()) +
                        " entries; it needs the two paging buttons (to the second page, back to the first)");
-  } else {
-    menu::requireObject(problems, buttons[0], "buttons[0]");
-    menu::requireObject(problems, buttons[1], "buttons[1]");
-  }
-  menu::requireLink(problems, crossPromoLink2, "crossPromoLink2");
-  menu::requireLink(problems, crossPromoLink3, "crossPromoLink3");
-  if (click.empty()) problems.push_back("click is not set");
-  if (lvlclick.empty()) problems.push_back("lvlclick is not set");
 }
 
 }  // namespace rw

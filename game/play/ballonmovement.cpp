@@ -16,9 +16,6 @@ void ballonmovement::checkContent(std::vector<std::string>& problems) const {
   if (ballons.size() < kBalloonCount)
     problems.push_back("ballons holds " + std::to_string(ballons.size()) +
                        " balloons; the markers \"c1b1\" to \"c5b5\" need " + std::to_string(kBalloonCount));
-  for (size_t i = 0; i < ballons.size(); ++i) {
-    if (!ballons[i].get()) problems.push_back("ballons[" + std::to_string(i) + "] is not set");
-  }
 }
 
 }  // namespace rw

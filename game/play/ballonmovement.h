@@ -16,7 +16,7 @@ class ballonmovement : public Component {
 
   std::vector<ObjectRef> ballons;
 
-  static void reflect(TypeBuilder<ballonmovement>& t) { t.field("ballons", &ballonmovement::ballons); }
+  static void reflect(TypeBuilder<ballonmovement>& t) { t.field("ballons", &ballonmovement::ballons, kRequired); }
 
   void awake() override;
   void onDestroy() override;

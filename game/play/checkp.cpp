@@ -6,14 +6,14 @@
 #include "game/play/ballonmovement.h"
 #include "game/play/bodies.h"
 #include "game/play/hud_camera_script.h"
-#include "game/scene_access.h"
+#include "game/shared/scene_access.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/vehicle_controller.h"
 
 namespace rw {
 
 void checkp::start() {
-  AudioSystem::instance().setPaused(false);
+  audioSystem().setPaused(false);
   if (Rigidbody* body = gameObject().getComponent<Rigidbody>()) body->setKinematic(false);
   engine().clock().setTimeScale(1);
 }

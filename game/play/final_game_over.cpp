@@ -5,10 +5,11 @@
 #include <climits>
 #include <cstdint>
 
+#include "game/ads/adverts.h"
 #include "game/play/result_services.h"
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
-#include "game/scenes.h"
+#include "game/shared/scene_access.h"
+#include "game/shared/scenes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -34,15 +35,12 @@ int addStored(int a, int b, std::string_view what) {
   return static_cast<int>(sum);
 }
 
-ResultAdverts* adverts() { return engine().service<ResultAdverts>(); }
-ResultGamesService* gamesService() { return engine().service<ResultGamesService>(); }
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation and scene start
 
 void FinalGameOver::awake() {
-  if (ResultAdverts* ads = adverts()) ads->ShowBanner();
+  if (Adverts* ads = adverts()) ads->ShowBanner();
   // Read in every mode: a jump level finished while "Level" holds 10 hides Next too.
   if (progress::get(progress::kLevel) == kLastLevel) setActive(next, false);
 }
@@ -50,9 +48,12 @@ void FinalGameOver::awake() {
 void FinalGameOver::start() {
   // A pause menu may have left the audio paused or the world stopped; the
   // loading waits below run in scaled time, so it must run at full speed.
-  AudioSystem::instance().setPaused(false);
+  audioSystem().setPaused(false);
   engine().clock().setTimeScale(1.0);
 
+  // The credit, the score and the unlock are saved as one, so a game killed
+  // on this screen never keeps the coins without the score.
+  auto together = progress::store().transaction();
   const int earning = progress::get(progress::kEarning);
   const int timeLeft = progress::get(progress::kTime);
   progress::set(progress::kTotalEarning, addStored(progress::get(progress::kTotalEarning), earning, "TotalEarning"));
@@ -61,12 +62,12 @@ void FinalGameOver::start() {
 
   const std::string outcome = progress::get(progress::kGameOver);
   if (outcome == progress::kTimeUp) {
-    if (ResultAdverts* ads = adverts()) ads->ShowSequence(3);
+    if (Adverts* ads = adverts()) ads->ShowSequence(3);
     playCrashSound();
     setActive(timeUp, true);
   }
   if (outcome == progress::kCrash) {
-    if (ResultAdverts* ads = adverts()) ads->ShowSequence(1);
+    if (Adverts* ads = adverts()) ads->ShowSequence(1);
     playCrashSound();
     setActive(crash, true);
   }
@@ -77,7 +78,7 @@ void FinalGameOver::start() {
 void FinalGameOver::showLevelComplete() {
   using namespace progress;
   set(kScore, addStored(get(kScore), kScorePerCompletion, "Score"));
-  if (ResultGamesService* service = gamesService()) service->postScore(get(kScore));
+  if (ResultGamesService* service = resultGamesService()) service->postScore(get(kScore));
   playCompleteSound();
 
   const int mode = get(kModeSelect);
@@ -91,7 +92,7 @@ void FinalGameOver::showLevelComplete() {
   }
   // The career level decides in every mode, and a missing "Level" (0) counts as a multiple of 3.
   if (level % kRatePromptEvery == 0 && get(kRateUs) == 0) setActive(dialog, true);
-  if (ResultGamesService* service = gamesService()) {
+  if (ResultGamesService* service = resultGamesService()) {
     if (level == 1) service->UnlockAchievment01();
     else if (level == 5) service->UnlockAchievment02();
   }
@@ -124,7 +125,7 @@ void FinalGameOver::Next() {
     startRoutine(Wait2());
   }
   // The advert calls come whether or not a level is loaded.
-  if (ResultAdverts* ads = adverts()) {
+  if (Adverts* ads = adverts()) {
     ads->HideBanner();
     ads->ShowSequence(0);
     ads->ShowPylonBannerRectangle();
@@ -137,7 +138,7 @@ void FinalGameOver::Restart() {
   playclickSound();
   setActive(loading, true);
   startRoutine(Wait());
-  if (ResultAdverts* ads = adverts()) {
+  if (Adverts* ads = adverts()) {
     ads->ShowSequence(2);
     ads->HideBanner();
     ads->ShowPylonBannerRectangle();
@@ -150,7 +151,7 @@ void FinalGameOver::mainMenu() {
   playclickSound();
   setActive(loading, true);
   startRoutine(Wait1());
-  if (ResultAdverts* ads = adverts()) {
+  if (Adverts* ads = adverts()) {
     ads->ShowSequence(3);
     ads->HideBanner();
     ads->ShowPylonBannerRectangle();
@@ -160,7 +161,7 @@ void FinalGameOver::mainMenu() {
 void FinalGameOver::rateusnow() {
   playclickSound();
   if (storePageLink.empty()) logLine("FinalGameOver: storePageLink is empty; there is no store page to open");
-  else UrlOpener::instance().open(storePageLink);
+  else urlOpener().open(storePageLink);
   progress::set(progress::kRateUs, 1);
   setActive(dialog, false);
 }
@@ -174,21 +175,21 @@ void FinalGameOver::rateuslater() {
 
 Routine FinalGameOver::Wait() {
   co_await seconds(kRestartWaitSeconds);
-  if (ResultAdverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
   logLine("Restart: loading \"" + std::string(scenes::kGamePlay) + "\"");
   engine().loadScene(scenes::kGamePlay);
 }
 
 Routine FinalGameOver::Wait1() {
   co_await seconds(kMainMenuWaitSeconds);
-  if (ResultAdverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
   logLine("mainMenu: loading \"" + std::string(scenes::kMainMenu) + "\" in the background");
   engine().loadSceneAsync(scenes::kMainMenu);
 }
 
 Routine FinalGameOver::Wait2() {
   co_await seconds(kNextWaitSeconds);
-  if (ResultAdverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
   logLine("Next: loading \"" + std::string(scenes::kGamePlay) + "\" in the background");
   engine().loadSceneAsync(scenes::kGamePlay);
 }
@@ -202,12 +203,6 @@ void FinalGameOver::playclickSound() { playOnOwnSource(*this, click); }
 // ---------------------------------------------------------------- content check
 
 void FinalGameOver::checkContent(std::vector<std::string>& problems) const {
-  const std::pair<const char*, const ObjectRef*> objects[] = {
-      {"crash", &crash},   {"timeUp", &timeUp},   {"levelComplete", &levelComplete}, {"loading", &loading},
-      {"earningTxt", &earningTxt}, {"timeTxt", &timeTxt}, {"dialog", &dialog}, {"next", &next}};
-  for (const auto& [name, ref] : objects) {
-    if (!ref->get()) problems.push_back(std::string(name) + " is not set");
-  }
   for (const auto& [name, ref] : {std::pair{"earningTxt", &earningTxt}, std::pair{"timeTxt", &timeTxt}}) {
     if (GameObject* o = ref->get(); o && !o->getComponentInChildren<Label>())
       problems.push_back(std::string(name) + ": " + o->path() + " carries no Label");
@@ -217,13 +212,7 @@ void FinalGameOver::checkContent(std::vector<std::string>& problems) const {
     // A loading panel that lets taps through would let a second Next skip a level.
     if (!panel || !panel->modal) problems.push_back("loading: " + o->path() + " must be a Panel with modal true");
   }
-  const std::pair<const char*, const ClipRef*> clips[] = {
-      {"levelCompleteClip", &levelCompleteClip}, {"CrashClip", &CrashClip}, {"click", &click}};
-  for (const auto& [name, clip] : clips) {
-    if (clip->empty()) problems.push_back(std::string(name) + " is not set");
-  }
   if (!gameObject().getComponent<AudioSource>()) problems.push_back("its object needs an AudioSource for the clips");
-  if (storePageLink.empty()) problems.push_back("storePageLink is not set");
 }
 
 }  // namespace rw

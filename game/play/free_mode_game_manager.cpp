@@ -1,8 +1,8 @@
 #include "game/play/free_mode_game_manager.h"
 
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
-#include "game/scenes.h"
+#include "game/shared/scene_access.h"
+#include "game/shared/scenes.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 

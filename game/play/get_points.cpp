@@ -1,7 +1,7 @@
 #include "game/play/get_points.h"
 
 #include "game/play/bodies.h"
-#include "game/scene_access.h"
+#include "game/shared/scene_access.h"
 #include "platform/engine/collision.h"
 #include "platform/engine/engine.h"
 

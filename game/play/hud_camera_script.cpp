@@ -7,8 +7,8 @@
 
 #include "game/play/run_numbers.h"
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
-#include "game/scenes.h"
+#include "game/shared/scene_access.h"
+#include "game/shared/scenes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -75,7 +75,7 @@ void HudCameraScript::jLStart() {
 }
 
 void HudCameraScript::levelSetUp(int storedLevel, const char* key, int firstNumber) {
-  AudioSystem::instance().setPaused(false);
+  audioSystem().setPaused(false);
   setActive(controls, false);
   GameObject* car = chosenVehicle();
   target = car ? car->ref() : ObjectRef{};
@@ -145,14 +145,12 @@ void HudCameraScript::checkContent(std::vector<std::string>& problems) const {
       if (spawn->child(i)->childCount() == 0)
         problems.push_back("spawn entry " + spawn->child(i)->path() + " has no start pose (a first child)");
     }
-  } else {
-    problems.push_back("loaderspawnobj is not set");
   }
   if (Cars.empty()) problems.push_back("Cars is empty");
   for (size_t i = 0; i < Cars.size(); ++i) {
     const GameObject* car = Cars[i].get();
-    if (!car) problems.push_back("Cars[" + std::to_string(i) + "] is not set");
-    else if (!car->getComponent<VehicleController>())
+    if (!car) continue;
+    if (!car->getComponent<VehicleController>())
       problems.push_back("Cars[" + std::to_string(i) + "] " + car->path() + " has no VehicleController");
     else if (car->childCount() < 2)
       problems.push_back("Cars[" + std::to_string(i) + "] " + car->path() +
@@ -162,25 +160,10 @@ void HudCameraScript::checkContent(std::vector<std::string>& problems) const {
     const LevelInfo& level = levels[i];
     std::string where = "levels[" + std::to_string(i) + "]";
     const GameObject* end = level.EndPoint.get();
-    if (!end) problems.push_back(where + ".EndPoint is not set");
-    else if (!end->parent())
+    if (end && !end->parent())
       problems.push_back(where + ".EndPoint " + end->path() + " needs a parent (the route group)");
-    for (size_t c = 0; c < level.checkPoints.size(); ++c) {
-      if (!level.checkPoints[c].get())
-        problems.push_back(where + ".checkPoints[" + std::to_string(c) + "] is not set");
-    }
     if (!(level.levelTime >= 0)) problems.push_back(where + ".levelTime must be 0 or more");
   }
-  const char* required[] = {"controls", "Loading", "counter", "info", "timebg", "coinbg", "pauseMenu",
-                            "jumplevels", "oldlevels"};
-  const ObjectRef* refs[] = {&controls, &Loading, &counter, &info, &timebg, &coinbg, &pauseMenu,
-                             &jumplevels, &oldlevels};
-  for (size_t i = 0; i < std::size(required); ++i) {
-    if (!refs[i]->get()) problems.push_back(std::string(required[i]) + " is not set");
-  }
-  if (!timeRemaning.get()) problems.push_back("timeRemaning is not set");
-  if (!scoreshow.get()) problems.push_back("scoreshow is not set");
-  if (!GoText.get()) problems.push_back("GoText is not set");
 }
 
 // ---------------------------------------------------------------- countdown
@@ -288,7 +271,7 @@ void HudCameraScript::pauseFunction() {
   setActive(controls, false);
   isPause = true;
   engine().clock().setTimeScale(0);
-  AudioSystem::instance().setPaused(true);
+  audioSystem().setPaused(true);
   setActive(pauseMenu, true);
 }
 
@@ -297,7 +280,7 @@ void HudCameraScript::resumeFunction() {
   if (VehicleController* controller = targetController()) controller->setEnabled(true);
   setActive(controls, true);
   isPause = false;
-  AudioSystem::instance().setPaused(false);
+  audioSystem().setPaused(false);
   setActive(pauseMenu, false);
   engine().clock().setTimeScale(1);
 }
@@ -334,6 +317,7 @@ void HudCameraScript::scoreadd() {
 }
 
 void HudCameraScript::LevelComplete() {
+  auto together = progress::store().transaction();  // the outcome record is saved as one
   progress::set(progress::kEarning, kEarning);
   progress::set(progress::kTime, wholeSeconds(mytime));
   setActive(controls, false);

@@ -23,8 +23,8 @@ struct LevelInfo {
   static void reflect(RecordBuilder<LevelInfo>& r) {
     r.field("levelno", &LevelInfo::levelno)
         .field("startPoint", &LevelInfo::startPoint)
-        .field("checkPoints", &LevelInfo::checkPoints)
-        .field("EndPoint", &LevelInfo::EndPoint)
+        .field("checkPoints", &LevelInfo::checkPoints, kRequired)
+        .field("EndPoint", &LevelInfo::EndPoint, kRequired)
         .field("levelTime", &LevelInfo::levelTime);
   }
 };

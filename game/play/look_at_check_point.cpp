@@ -5,8 +5,8 @@
 #include "game/play/hud_camera_script.h"
 #include "game/play/run_numbers.h"
 #include "game/progress/keys.h"
-#include "game/scene_access.h"
-#include "game/scenes.h"
+#include "game/shared/scene_access.h"
+#include "game/shared/scenes.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 

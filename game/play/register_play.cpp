@@ -2,6 +2,7 @@
 
 #include "game/play/ballonmovement.h"
 #include "game/play/checkp.h"
+#include "game/play/countdown_cue.h"
 #include "game/play/follow_target.h"
 #include "game/play/free_mode_game_manager.h"
 #include "game/play/get_points.h"
@@ -22,6 +23,7 @@ void registerPlayComponents(Registry& r) {
   r.add<ballonmovement>("ballonmovement");
   r.add<GetPoints>("GetPoints");
   r.add<items>("items");
+  r.add<CountdownCue>("CountdownCue");
   r.add<FreeModeGameManager>("FreeModeGameManager");
 }
 

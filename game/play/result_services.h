@@ -1,24 +1,16 @@
 #pragma once
-// What the result screen asks of the two long-lived managers: the advert
-// manager (banners and the interstitial sequences) and the games-service
-// wrapper (leaderboard score and the two level achievements). Neither lives
-// in the result scene. Whichever exists hands itself to the engine with
-//   engine().provide<ResultAdverts>(this);
-// and withdraws (provide<ResultAdverts>(nullptr)) when it goes. While nothing
-// is provided the result screen makes none of these calls.
+// What the result screen asks of the games-service wrapper: the leaderboard
+// score and the two level achievements. The wrapper lives for the whole run
+// of the game, not in the result scene; when it exists it hands itself to the
+// engine with
+//   engine().provide<ResultGamesService>(this);
+// and withdraws (provide<ResultGamesService>(nullptr)) when it goes. While
+// nothing is provided the result screen makes none of these calls. (Its
+// adverts go through game/ads/adverts.h, as the menus' do.)
+
+#include "platform/engine/engine.h"
 
 namespace rw {
-
-class ResultAdverts {
- public:
-  virtual ~ResultAdverts() = default;
-  virtual void ShowBanner() = 0;
-  virtual void HideBanner() = 0;
-  // Shows the next advert of sequence `sequence`; the screen never waits for it.
-  virtual void ShowSequence(int sequence) = 0;
-  virtual void ShowPylonBannerRectangle() = 0;
-  virtual void HidePylonBannerRectangle() = 0;
-};
 
 class ResultGamesService {
  public:
@@ -30,5 +22,8 @@ class ResultGamesService {
   // Completed career level 5.
   virtual void UnlockAchievment02() = 0;
 };
+
+// The games-service wrapper, or nullptr while there is none.
+inline ResultGamesService* resultGamesService() { return Engine::current().findService<ResultGamesService>(); }
 
 }  // namespace rw

@@ -33,7 +33,6 @@ inline constexpr IntKey kAlreadyRated{"AlreadyRated", 0};
 // Garage
 inline constexpr IntKey kTotalEarning{"TotalEarning", 0};
 inline constexpr IntKey kVehicle{"Vehicle", 0};
-inline constexpr int kVehicleFlagCount = 6;  // "Vehicle1" ... "Vehicle6"
 // Mode and level selection
 inline constexpr IntKey kModeSelect{"modeSelect", 0};
 inline constexpr IntKey kLevel{"Level", 0};
@@ -68,7 +67,7 @@ inline constexpr std::string_view kLevelSkipped = "LevelSkipped";
 // The unlock flag of garage vehicle `number` (1-based): "Vehicle1" ... "Vehicle6".
 inline std::string vehicleFlag(int number) { return "Vehicle" + std::to_string(number); }
 
-inline ProgressStore& store() { return Engine::current().store(); }
+inline ProgressStore& store() { return rw::store(); }
 inline int get(IntKey key) { return store().getInt(key.name, key.fallback); }
 inline void set(IntKey key, int value) { store().setInt(key.name, value); }
 inline float get(FloatKey key) { return store().getFloat(key.name, key.fallback); }
@@ -79,8 +78,10 @@ inline bool has(IntKey key) { return store().hasKey(key.name); }
 inline bool has(FloatKey key) { return store().hasKey(key.name); }
 inline bool has(StringKey key) { return store().hasKey(key.name); }
 
-// The outcome record, written in the order the result screen relies on.
+// The outcome record, written in the order the result screen relies on and
+// saved as one: a run cut short never leaves half a record.
 inline void writeOutcome(int earning, int timeLeft, std::string_view outcome) {
+  auto together = store().transaction();
   set(kEarning, earning);
   set(kTime, timeLeft);
   set(kGameOver, outcome);

@@ -9,9 +9,9 @@ namespace rw {
 
 void AudioSource::playOneShot(const ClipRef& oneShot) {
   if (oneShot.empty()) return;
-  AudioSystem& audio = AudioSystem::instance();
-  audio.record(*this, oneShot.name);
-  if (AudioBackend* backend = audio.backend()) backend->playOneShot(oneShot.name, volume);
+  AudioSystem& system = audioSystem();
+  system.record(*this, oneShot.name);
+  if (AudioBackend* backend = system.backend()) backend->playOneShot(oneShot.name, volume);
 }
 
 void AudioSource::play() {
@@ -21,22 +21,22 @@ void AudioSource::play() {
     return;
   }
   stop();
-  AudioSystem& audio = AudioSystem::instance();
-  audio.record(*this, clip.name);
-  if (AudioBackend* backend = audio.backend()) voice_ = backend->playLooped(clip.name, volume, pitch);
+  AudioSystem& system = audioSystem();
+  system.record(*this, clip.name);
+  if (AudioBackend* backend = system.backend()) voice_ = backend->playLooped(clip.name, volume, pitch);
   else voice_ = 1;
 }
 
 void AudioSource::stop() {
   if (voice_ == 0) return;
-  if (AudioBackend* backend = AudioSystem::instance().backend()) backend->stop(voice_);
+  if (AudioBackend* backend = audioSystem().backend()) backend->stop(voice_);
   voice_ = 0;
 }
 
 void AudioSource::setPitch(float p) {
   pitch = p;
   if (voice_ == 0) return;
-  if (AudioBackend* backend = AudioSystem::instance().backend()) backend->setPitch(voice_, p);
+  if (AudioBackend* backend = audioSystem().backend()) backend->setPitch(voice_, p);
 }
 
 void AudioSource::onEnable() {
@@ -44,11 +44,6 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() { stop(); }
-
-AudioSystem& AudioSystem::instance() {
-  static AudioSystem audio;
-  return audio;
-}
 
 void AudioSystem::record(const AudioSource& source, const std::string& clip) {
   uint64_t frame = Engine::exists() ? Engine::current().clock().frameCount() : 0;
@@ -71,13 +66,6 @@ void AudioSystem::setBackend(AudioBackend* backend) {
   if (!backend_) return;
   backend_->setPaused(paused_);
   backend_->setMasterVolume(masterVolume_);
-}
-
-void AudioSystem::reset() {
-  plays_.clear();
-  mark_ = 0;
-  paused_ = false;
-  masterVolume_ = 1.0f;
 }
 
 }  // namespace rw

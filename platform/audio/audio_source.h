@@ -1,13 +1,15 @@
 #pragma once
 // Audio sources and the record of what played. Headless, nothing is heard but
 // every play is recorded, so tests can count them; with a device the plays
-// also go to the backend.
+// also go to the backend. The game host owns the AudioSystem and provides it
+// to the engine; audioSystem() reaches it.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/object_ref.h"
 #include "platform/engine/reflection.h"
 
@@ -60,8 +62,6 @@ class AudioSystem {
     uint64_t frame;
   };
 
-  static AudioSystem& instance();
-
   void record(const AudioSource& source, const std::string& clip);
   const std::vector<Play>& plays() const { return plays_; }
   size_t markIndex() const { return mark_; }
@@ -78,7 +78,6 @@ class AudioSystem {
   // A new backend takes over the current pause and volume.
   void setBackend(AudioBackend* backend);
   AudioBackend* backend() const { return backend_; }
-  void reset();
 
  private:
   std::vector<Play> plays_;
@@ -87,5 +86,8 @@ class AudioSystem {
   float masterVolume_ = 1.0f;
   AudioBackend* backend_ = nullptr;
 };
+
+// The running engine's audio, provided by the game host; throws when none is.
+inline AudioSystem& audioSystem() { return engine().service<AudioSystem>(); }
 
 }  // namespace rw

@@ -1,11 +1,16 @@
 #include "platform/engine/engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_builder.h"
+#include "platform/engine/scene_files.h"
 #include "platform/engine/store.h"
 
 namespace rw {
@@ -21,7 +26,6 @@ Engine::Engine(Config config) : config_(std::move(config)) {
   library_ = std::make_unique<SceneLibrary>(config_.contentDir);
   sceneStorage_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
   persistent_ = sceneStorage_.back().get();
-  store_ = ProgressStore::inMemory();
 }
 
 Engine::~Engine() {
@@ -552,9 +556,15 @@ void Engine::runDelayedCalls() {
 
 // ---------------------------------------------------------------- services
 
-ProgressStore& Engine::store() { return *store_; }
-
-void Engine::setStore(std::unique_ptr<ProgressStore> store) { store_ = std::move(store); }
+void Engine::missingService(const std::type_info& type) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : type.name();
+  std::free(readable);
+  throw std::logic_error("engine: no " + name +
+                         " was provided; the game host provides every platform service in "
+                         "GameHost::provideServices (app/game_host.cpp), a test fixture the ones its test uses");
+}
 
 void Engine::removeSubsystem(Subsystem* subsystem) {
   subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), subsystem), subsystems_.end());

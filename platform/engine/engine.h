@@ -1,9 +1,30 @@
 #pragma once
 // The engine runtime: the object table, the loaded scenes, the frame, the
 // clock, routines and delayed calls, and the platform services the game
-// reaches (store, input, screen, random, URL opener, quitting).
+// reaches (input, screen, random, quitting, and the provided services below).
 //
 // Sections: objects | lifecycle | scenes | frame | routines | services.
+//
+// Provided services. The long-lived platform services are not part of the
+// engine and are no singletons: the game host owns them and provides each
+// one, all in one place (GameHost::provideServices in app/game_host.cpp), so
+// every new host starts them fresh; a test fixture provides the ones its
+// test uses. Each is reached through one accessor, declared beside its class:
+//   runLog()       platform/engine/log.h          the run's log lines
+//   store()        platform/engine/store.h        the progress store
+//   audioSystem()  platform/audio/audio_source.h  what played, the pause, the volume
+//   urlOpener()    platform/services/url_opener.h links opened in the browser
+//   PhysicsSystem::current()  platform/physics/physics_system.h  null in a
+//                  run without physics, whose components then do nothing
+// (The UI and the scene meshes are provided the same way and found by the
+// platform pieces that draw and lay out.) An accessor is
+//   inline T& name() { return engine().service<T>(); }
+// service<T>() throws a std::logic_error naming T when nothing provides it,
+// so a forgotten provide fails at its first use, with the service's name;
+// code that works without a service asks findService<T>() (null when none).
+// Adding a service: its class in its platform folder with the accessor
+// beside it, a member of GameHost, one provide line in provideServices(),
+// and a line in this list.
 
 #include <filesystem>
 #include <functional>
@@ -12,6 +33,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -26,7 +48,6 @@
 
 namespace rw {
 
-class ProgressStore;
 class SceneLibrary;
 struct PreparedScene;
 
@@ -103,16 +124,25 @@ class Engine {
   Input& input() { return input_; }
   Screen& screen() { return screen_; }
   Random& random() { return random_; }
-  ProgressStore& store();
-  void setStore(std::unique_ptr<ProgressStore> store);
   const Config& config() const { return config_; }
 
   void addSubsystem(Subsystem* subsystem) { subsystems_.push_back(subsystem); }
   void removeSubsystem(Subsystem* subsystem);
+  // Provided services (see the top of this file). The engine does not own
+  // them; provide(nullptr) withdraws one.
   template <class S>
-  void provide(S* service) { services_[typeid(S)] = service; }
+  void provide(S* service) {
+    if (service) services_[typeid(S)] = service;
+    else services_.erase(typeid(S));
+  }
   template <class S>
-  S* service() const {
+  S& service() const {
+    S* found = findService<S>();
+    if (!found) missingService(typeid(S));
+    return *found;
+  }
+  template <class S>
+  S* findService() const {
     auto it = services_.find(typeid(S));
     return it == services_.end() ? nullptr : static_cast<S*>(it->second);
   }
@@ -165,6 +195,7 @@ class Engine {
   void switchTo(PreparedScene& prepared);
   bool activate(PreparedScene& prepared, std::string* error);
   void resumeRoutine(size_t index);
+  [[noreturn]] static void missingService(const std::type_info& type);
 
   void runStarts();
   void runRoutines();
@@ -177,7 +208,6 @@ class Engine {
   Input input_;
   Screen screen_;
   Random random_;
-  std::unique_ptr<ProgressStore> store_;
   std::unique_ptr<SceneLibrary> library_;
 
   std::vector<Slot> slots_;

@@ -2,12 +2,9 @@
 
 #include <cstdio>
 
-namespace rw {
+#include "platform/engine/engine.h"
 
-Log& Log::instance() {
-  static Log log;
-  return log;
-}
+namespace rw {
 
 void Log::write(std::string_view line) {
   lines_.emplace_back(line);
@@ -18,9 +15,15 @@ void Log::write(std::string_view line) {
   }
 }
 
-void Log::reset() {
-  lines_.clear();
-  mark_ = 0;
+Log& runLog() { return engine().service<Log>(); }
+
+void logLine(std::string_view line) {
+  if (Log* log = Engine::exists() ? Engine::current().findService<Log>() : nullptr) {
+    log->write(line);
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
 }
 
 }  // namespace rw

@@ -9,7 +9,15 @@
 //     t.field("mytime", &HudCameraScript::mytime).op("pauseFunction", &HudCameraScript::pauseFunction);
 //   }
 // and registry().add<HudCameraScript>("HudCameraScript").
+//
+// A setting the scene must give is declared required:
+//   t.field("target", &rotatecamera::target, kRequired)
+//   t.field("storePageLink", &MainMenu::storePageLink, Required{"every store link is part of the content"})
+// and the scene loader reports it, left unset, with the file, the object path,
+// the component and the setting. Required fits what can be unset: object and
+// component references, sounds, strings, and arrays of those (every entry).
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +39,32 @@ enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Vec4, Object, Compo
 
 struct FieldDesc;
 
+// What "set" means for the kinds of setting a scene may leave unset.
+inline bool settingIsSet(const std::string& text) { return !text.empty(); }
+inline bool settingIsSet(const ObjectRef& ref) { return ref.get() != nullptr; }
+inline bool settingIsSet(const ClipRef& clip) { return !clip.empty(); }
+template <class T>
+bool settingIsSet(const CompRef<T>& ref) {
+  return ref.object.get() != nullptr;
+}
+template <class M>
+concept CanBeUnset = requires(const M& m) {
+  { settingIsSet(m) } -> std::convertible_to<bool>;
+};
+
+// Declares a setting required; `why`, when given, is added to the report.
+struct Required {
+  const char* why = nullptr;
+};
+inline constexpr Required kRequired{};
+
+template <class M>
+struct RequirableTrait : std::bool_constant<CanBeUnset<M>> {};
+template <class E>
+struct RequirableTrait<std::vector<E>> : std::bool_constant<CanBeUnset<E>> {};
+template <class M>
+concept Requirable = RequirableTrait<M>::value;
+
 struct TypeDesc {
   FieldKind kind = FieldKind::Int;
   std::string name;  // "int", "float", ..., the record's or the referenced component's name
@@ -41,12 +75,20 @@ struct TypeDesc {
   std::function<void(void*, size_t)> resize;
   // Records: their fields.
   std::vector<FieldDesc> fields;
+  // Kinds that can be unset (references, sounds, strings): whether the value at the address is set.
+  std::function<bool(const void*)> isSet;
 };
 
 struct FieldDesc {
   std::string name;
   const TypeDesc* type = nullptr;
   std::function<void*(void*)> address;  // from the owner (component or record) to the field
+  bool required = false;
+  const char* whyRequired = nullptr;
+  void require(Required r) {
+    required = true;
+    whyRequired = r.why;
+  }
 };
 
 struct OperationDesc {
@@ -138,6 +180,12 @@ class RecordBuilder {
                             }});
     return *this;
   }
+  template <Requirable M>
+  RecordBuilder& field(const char* name, M R::*member, Required required) {
+    field(name, member);
+    desc_.fields.back().require(required);
+    return *this;
+  }
 
  private:
   TypeDesc& desc_;
@@ -162,7 +210,11 @@ template <class M>
 const TypeDesc* typeDescOf() {
   // Built on first use; component references read their target's name, which
   // registry().add has set by then.
-  static const TypeDesc desc = TypeDescMaker<M>::make();
+  static const TypeDesc desc = [] {
+    TypeDesc d = TypeDescMaker<M>::make();
+    if constexpr (CanBeUnset<M>) d.isSet = [](const void* v) { return settingIsSet(*static_cast<const M*>(v)); };
+    return d;
+  }();
   return &desc;
 }
 
@@ -176,6 +228,12 @@ class TypeBuilder {
     type_.fields.push_back({name, typeDescOf<M>(), [member](void* owner) -> void* {
                               return &(static_cast<T*>(static_cast<Component*>(owner))->*member);
                             }});
+    return *this;
+  }
+  template <Requirable M>
+  TypeBuilder& field(const char* name, M T::*member, Required required) {
+    field(name, member);
+    type_.fields.back().require(required);
     return *this;
   }
   TypeBuilder& op(const char* name, void (T::*fn)()) {
@@ -231,5 +289,9 @@ class Registry {
 };
 
 Registry& registry();
+
+// Adds "key is not set" (with "[i]" and ".field" for entries of arrays and
+// records) for every required setting `component` leaves unset.
+void findUnsetSettings(const Component& component, std::vector<std::string>& problems);
 
 }  // namespace rw

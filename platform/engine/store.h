@@ -1,34 +1,48 @@
 #pragma once
 // The progress store: named 32-bit integers, 32-bit floats and strings that
 // the game keeps between runs. Reads come from an in-memory image loaded at
-// open; every write goes through to an SQLite file and is committed before
-// the call returns. Failures never throw or crash: they are logged in plain
-// words and the store carries on in memory.
+// open, so they see every write made before them. A write is appended to the
+// store's pending log before the call returns (it survives the game being
+// killed from then on) and committed to an SQLite file by a thread of the
+// store's own, so no write waits for the disk. Writes made inside one
+// transaction() are saved all together or not at all.
 //
-// Not thread-safe: use one store from one thread (the game's main thread).
-// Several processes may share one file; each keeps its own image, and the
-// last writer of a key wins.
+// Failures never throw or crash: they are logged in plain words, the player
+// is told once through notices(), and the store carries on in memory,
+// saving again as soon as the disk allows.
+//
+// One game owns a store file at a time: a second game opening it (or a
+// store in a folder that cannot be written) reads what is there and keeps
+// its own changes in memory only.
+//
+// Use one store from one thread (the game's main thread).
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
-#include <variant>
 #include <vector>
+
+#include "platform/engine/store_value.h"
+#include "platform/engine/engine.h"
 
 namespace rw {
 
+namespace storage {
+class Writer;
+}
+
 struct ProgressStoreOptions {
-  // How long a write waits for another process holding the file before it
-  // counts as failed: long enough for another game's write. While earlier
-  // writes are failing, retries wait at most 50 ms so play does not stall.
+  // How long a commit waits for another program holding the file before it
+  // counts as failed (then it is tried again later), and how long closing
+  // the store keeps trying to commit what is left.
   std::chrono::milliseconds busyTimeout{2000};
 };
 
@@ -36,14 +50,28 @@ class ProgressStore {
  public:
   enum class Kind { Int, Float, String };
 
+  // Writes made while a Transaction lives are saved together when the
+  // outermost one ends; reads see them at once. Transactions nest.
+  class Transaction {
+   public:
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    friend class ProgressStore;
+    explicit Transaction(ProgressStore& store);
+    ProgressStore& store_;
+  };
+
   // Opens (creating if needed, with its folder) the store at `path`. A file
   // that is not a usable progress database is moved aside next to itself and
-  // the store starts empty; if no file can be used at all, the store works in
+  // the store starts empty; if no file can be written, the store works in
   // memory only (persistent() is false). Never throws.
   explicit ProgressStore(std::filesystem::path path, ProgressStoreOptions options = {});
   // A store that writes nothing (for tests and fallbacks).
   static std::unique_ptr<ProgressStore> inMemory();
-  // Makes a last attempt to save values whose writes failed.
+  // Commits what is left, trying for at most the busy timeout.
   ~ProgressStore();
 
   ProgressStore(const ProgressStore&) = delete;
@@ -58,45 +86,64 @@ class ProgressStore {
   // Every key with its kind, sorted by key.
   std::vector<std::pair<std::string, Kind>> keys() const;
 
-  // Replaces the key's value (and kind) for all later reads at once, then
-  // commits it to the file. If the file cannot be written the value stays in
-  // memory and is saved with the next write that succeeds.
+  // Replaces the key's value (and kind) for all later reads at once and
+  // saves it (with its transaction, if one is open).
   void setInt(std::string_view key, int value);
   void setFloat(std::string_view key, float value);
   void setString(std::string_view key, std::string_view value);
 
+  // Starts a group of writes that belong together:
+  //   { auto together = store.transaction(); store.setInt(...); store.setInt(...); }
+  [[nodiscard]] Transaction transaction() { return Transaction(*this); }
+
   // The absolute path of the file (empty for inMemory()).
   const std::filesystem::path& path() const { return path_; }
-  // False when working in memory only.
+  // False when working in memory only (read-only, or no usable file).
   bool persistent() const;
-  // Keys whose latest value is not yet in the file because a write failed.
-  size_t unsavedCount() const { return dirty_.size(); }
+  // Keys whose latest value would be lost if the game were killed now:
+  // neither in the pending log nor in the file.
+  size_t unsavedCount();
+  // Waits until every write is committed to the file, or `patience` passes.
+  bool flush(std::chrono::milliseconds patience = std::chrono::milliseconds(5000));
+  // What the player should be told about saving, each said once; taking
+  // them empties the list.
+  std::vector<std::string> takeNotices();
 
  private:
-  class Database;
-  using Value = std::variant<int, float, std::string>;
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const noexcept {
-      return std::hash<std::string_view>{}(key);
-    }
-  };
-  using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+  using Value = storage::Value;
+  enum class Notice { CannotSave, NotSaving };
 
   ProgressStore();
   static Kind kindOfValue(const Value& value);
   const Value* find(std::string_view key) const;
   void set(std::string_view key, Value value);
-  void saveDirty(bool patient);
+  void save(const std::vector<std::string>& keys);
+  void endTransaction();
+  void openForWriting(const ProgressStoreOptions& options);
+  void openReadOnly(const ProgressStoreOptions& options, const std::string& why);
+  void keepInMemory(const std::string& what);
+  void tell(Notice kind, std::string text);
+  void passOnWriterMessages();
 
   std::filesystem::path path_;
-  std::unique_ptr<Database> db_;
-  ValueMap values_;
-  // Non-empty exactly while saving fails.
-  std::set<std::string, std::less<>> dirty_;
+  std::filesystem::path pendingLogPath_;
+  storage::ValueMap values_;
+  std::unique_ptr<storage::Writer> writer_;
+  std::chrono::milliseconds closePatience_{0};
+  uint64_t lastNumber_ = 0;
+  int transactionDepth_ = 0;
+  std::vector<std::string> transactionKeys_;
+  // Keys whose latest write could not go to the pending log, with its number.
+  std::map<std::string, uint64_t, std::less<>> notLogged_;
+  bool logFailing_ = false;
+  std::set<Notice> told_;
+  std::vector<std::string> notices_;
 };
 
 // The store's file in the player's data folder.
 std::filesystem::path defaultStorePath();
+
+// The running engine's progress store, provided by the game host; throws when none is.
+inline ProgressStore& store() { return engine().service<ProgressStore>(); }
 
 }  // namespace rw

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "platform/render/obj_loader.h"
-#include "platform/render/primitives.h"
+#include "platform/mesh/obj_loader.h"
+#include "platform/mesh/primitives.h"
 
 namespace rw::physics {
 namespace {

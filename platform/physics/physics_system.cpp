@@ -140,12 +140,12 @@ PhysicsSystem::~PhysicsSystem() {
   if (Engine::exists()) {
     Engine& engine = Engine::current();
     engine.removeSubsystem(this);
-    if (engine.service<PhysicsSystem>() == this) engine.provide<PhysicsSystem>(nullptr);
+    if (engine.findService<PhysicsSystem>() == this) engine.provide<PhysicsSystem>(nullptr);
   }
 }
 
 PhysicsSystem* PhysicsSystem::current() {
-  return Engine::exists() ? Engine::current().service<PhysicsSystem>() : nullptr;
+  return Engine::exists() ? Engine::current().findService<PhysicsSystem>() : nullptr;
 }
 
 GameObject& PhysicsSystem::bodyOwnerOf(GameObject& object) {

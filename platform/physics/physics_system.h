@@ -1,8 +1,8 @@
 #pragma once
 // The physics of the loaded scenes: one world, stepped once per fixed step of
 // 0.02 s of scaled time (never wall time), with bodies made from the scene's
-// Rigidbody and collider components. Reached as
-// Engine::current().service<PhysicsSystem>().
+// Rigidbody and collider components. The game host provides it to the
+// engine; PhysicsSystem::current() reaches it (null in a run without physics).
 //
 // Each step: structural changes (objects activated, deactivated, destroyed,
 // colliders switched) and transforms moved by game code reach the world; the

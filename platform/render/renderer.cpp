@@ -151,6 +151,176 @@ struct Renderer::Impl {
     m.revision = revision;
     return &m;
   }
+
+  // ---------------------------------------------------------------- passes
+  // endScene runs these in order; each sets the GL state it draws with.
+
+  // Clears to the fog colour and uploads the frame block and this frame's particles.
+  void beginPasses(glm::ivec2 viewport) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewport.x, viewport.y);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glDepthMask(GL_TRUE);
+    const glm::vec4 clear = block.fogColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &block);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo);
+
+    if (!particles.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+      const size_t bytes = particles.size() * sizeof(ParticleInstance);
+      if (bytes > particleCapacity) {
+        particleCapacity = std::max(bytes, particleCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity), nullptr, GL_STREAM_DRAW);
+      }
+      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), particles.data());
+    }
+  }
+
+  // Opaque near to far, so hidden pixels fail the depth test before shading.
+  void opaquePass(const MeshLibrary& meshes, FrameStats& stats) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+    drawMeshes(meshes, opaque, stats);
+  }
+
+  void groundPass(glm::vec3 cameraPosition, FrameStats& stats) {
+    if (!groundStyle) return;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    const GroundStyle& g = *groundStyle;
+    const float extent = g.halfExtent > 0.0f ? g.halfExtent : groundHalfExtent;
+    ground.use();
+    glUniform4f(groundArea, cameraPosition.x, cameraPosition.z, extent, g.height);
+    glUniform3fv(groundGrass, 1, glm::value_ptr(g.grass));
+    glUniform3fv(groundDry, 1, glm::value_ptr(g.grassDry));
+    glUniform3fv(groundDirt, 1, glm::value_ptr(g.dirt));
+    glUniform1f(groundDirtAmount, std::clamp(g.dirtAmount, 0.0f, 1.0f));
+    glBindVertexArray(quadVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats.drawCalls;
+    stats.triangles += 2;
+  }
+
+  // Solid particles write depth like any opaque thing; soft ones blend over
+  // everything else at the end.
+  void particlePass(ParticleStyle style, FrameStats& stats) {
+    bool any = false;
+    for (const ParticleBatch& batch : particleBatches) {
+      if (batch.style != style) continue;
+      if (!any) {
+        glDisable(GL_CULL_FACE);
+        if (style == ParticleStyle::Soft) {
+          glEnable(GL_BLEND);
+          glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
+          glDepthMask(GL_FALSE);
+        } else {
+          glDisable(GL_BLEND);
+          glDepthMask(GL_TRUE);
+        }
+        particle.use();
+        glUniform1i(particleSoft, style == ParticleStyle::Soft ? 1 : 0);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        any = true;
+      }
+      const GLsizei stride = sizeof(ParticleInstance);
+      const size_t base = batch.first * sizeof(ParticleInstance);
+      glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, positionSize)));
+      glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, color)));
+      glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, rotation)));
+      glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(batch.count));
+      ++stats.drawCalls;
+      stats.triangles += int64_t(batch.count) * 2;
+    }
+  }
+
+  void shadowPass(FrameStats& stats) {
+    if (shadows.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    shadow.use();
+    glBindVertexArray(quadVao);
+    for (const auto& [model, opacity] : shadows) {
+      glUniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(model));
+      glUniform1f(shadowOpacity, opacity);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
+      ++stats.drawCalls;
+      stats.triangles += 2;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  // The sky fills only what nothing else covered: it lies at the far plane.
+  void skyPass(FrameStats& stats) {
+    if (!sky_) return;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky.use();
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    stats.triangles += 1;
+  }
+
+  // See-through things far to near, over everything opaque.
+  void transparentPass(const MeshLibrary& meshes, FrameStats& stats) {
+    if (transparent.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    std::sort(transparent.begin(), transparent.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    drawMeshes(meshes, transparent, stats);
+    glDisable(GL_CULL_FACE);
+  }
+
+  // Leaves GL ready for the UI drawn on top.
+  void endPasses() {
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+  }
+
+  void drawMeshes(const MeshLibrary& meshes, const std::vector<MeshDraw>& draws, FrameStats& stats) {
+    lit.use();
+    for (const MeshDraw& d : draws) {
+      const GpuMesh* m = upload(meshes, d.mesh);
+      if (!m || m->count == 0) continue;
+      const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
+      // A mirrored transform flips the winding the culling relies on.
+      glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CW : GL_CCW);
+      glUniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(d.model));
+      glUniformMatrix3fv(litNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glUniform4fv(litTint, 1, glm::value_ptr(d.material.tint));
+      glUniform3f(litMaterial, std::max(d.material.specular, 0.0f), std::max(d.material.shininess, 1.0f),
+                  std::max(d.material.emissive, 0.0f));
+      glBindVertexArray(m->vao);
+      glDrawArrays(GL_TRIANGLES, 0, m->count);
+      ++stats.drawCalls;
+      stats.triangles += m->count / 3;
+    }
+    glFrontFace(GL_CCW);
+  }
 };
 
 Renderer::Renderer(MeshLibrary& meshes) : impl_(std::make_unique<Impl>()), meshes_(meshes) {}
@@ -292,144 +462,15 @@ void Renderer::endScene() {
   if (!r.frameOpen) return;
   r.frameOpen = false;
   stats_ = {};
-
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, viewport_.x, viewport_.y);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
-  const glm::vec4 clear = r.block.fogColor;
-  glClearColor(clear.r, clear.g, clear.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  glBindBuffer(GL_UNIFORM_BUFFER, r.frameUbo);
-  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &r.block);
-  glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, r.frameUbo);
-
-  auto drawMeshes = [&](const std::vector<MeshDraw>& draws) {
-    r.lit.use();
-    for (const MeshDraw& d : draws) {
-      const GpuMesh* m = r.upload(meshes_, d.mesh);
-      if (!m || m->count == 0) continue;
-      const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
-      // A mirrored transform flips the winding the culling relies on.
-      glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CW : GL_CCW);
-      glUniformMatrix4fv(r.litModel, 1, GL_FALSE, glm::value_ptr(d.model));
-      glUniformMatrix3fv(r.litNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      glUniform4fv(r.litTint, 1, glm::value_ptr(d.material.tint));
-      glUniform3f(r.litMaterial, std::max(d.material.specular, 0.0f), std::max(d.material.shininess, 1.0f),
-                  std::max(d.material.emissive, 0.0f));
-      glBindVertexArray(m->vao);
-      glDrawArrays(GL_TRIANGLES, 0, m->count);
-      ++stats_.drawCalls;
-      stats_.triangles += m->count / 3;
-    }
-    glFrontFace(GL_CCW);
-  };
-
-  auto drawParticleBatches = [&](ParticleStyle style) {
-    bool any = false;
-    for (const ParticleBatch& batch : r.particleBatches) {
-      if (batch.style != style) continue;
-      if (!any) {
-        r.particle.use();
-        glUniform1i(r.particleSoft, style == ParticleStyle::Soft ? 1 : 0);
-        glBindVertexArray(r.particleVao);
-        glBindBuffer(GL_ARRAY_BUFFER, r.particleVbo);
-        any = true;
-      }
-      const GLsizei stride = sizeof(ParticleInstance);
-      const size_t base = batch.first * sizeof(ParticleInstance);
-      glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, positionSize)));
-      glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, color)));
-      glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, rotation)));
-      glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(batch.count));
-      ++stats_.drawCalls;
-      stats_.triangles += int64_t(batch.count) * 2;
-    }
-  };
-
-  // Opaque near to far, so hidden pixels fail the depth test before shading.
-  std::sort(r.opaque.begin(), r.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
-  drawMeshes(r.opaque);
-
-  glDisable(GL_CULL_FACE);
-  if (r.groundStyle) {
-    const GroundStyle& g = *r.groundStyle;
-    const float extent = g.halfExtent > 0.0f ? g.halfExtent : r.groundHalfExtent;
-    r.ground.use();
-    glUniform4f(r.groundArea, camera_.position.x, camera_.position.z, extent, g.height);
-    glUniform3fv(r.groundGrass, 1, glm::value_ptr(g.grass));
-    glUniform3fv(r.groundDry, 1, glm::value_ptr(g.grassDry));
-    glUniform3fv(r.groundDirt, 1, glm::value_ptr(g.dirt));
-    glUniform1f(r.groundDirtAmount, std::clamp(g.dirtAmount, 0.0f, 1.0f));
-    glBindVertexArray(r.quadVao);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    ++stats_.drawCalls;
-    stats_.triangles += 2;
-  }
-
-  if (!r.particles.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, r.particleVbo);
-    const size_t bytes = r.particles.size() * sizeof(ParticleInstance);
-    if (bytes > r.particleCapacity) {
-      r.particleCapacity = std::max(bytes, r.particleCapacity * 2);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r.particleCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), r.particles.data());
-  }
-  drawParticleBatches(ParticleStyle::Solid);
-
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
-  glDepthMask(GL_FALSE);
-  if (!r.shadows.empty()) {
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -4.0f);
-    r.shadow.use();
-    glBindVertexArray(r.quadVao);
-    for (const auto& [model, opacity] : r.shadows) {
-      glUniformMatrix4fv(r.shadowModel, 1, GL_FALSE, glm::value_ptr(model));
-      glUniform1f(r.shadowOpacity, opacity);
-      glDrawArrays(GL_TRIANGLES, 0, 6);
-      ++stats_.drawCalls;
-      stats_.triangles += 2;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
-
-  if (r.sky_) {
-    glDisable(GL_BLEND);
-    r.sky.use();
-    glBindVertexArray(r.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-    stats_.triangles += 1;
-    glEnable(GL_BLEND);
-  }
-
-  if (!r.transparent.empty()) {
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_CULL_FACE);
-    std::sort(r.transparent.begin(), r.transparent.end(),
-              [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-    drawMeshes(r.transparent);
-    glDisable(GL_CULL_FACE);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  }
-  drawParticleBatches(ParticleStyle::Soft);
-
-  glDepthMask(GL_TRUE);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glUseProgram(0);
+  r.beginPasses(viewport_);
+  r.opaquePass(meshes_, stats_);
+  r.groundPass(camera_.position, stats_);
+  r.particlePass(ParticleStyle::Solid, stats_);
+  r.shadowPass(stats_);
+  r.skyPass(stats_);
+  r.transparentPass(meshes_, stats_);
+  r.particlePass(ParticleStyle::Soft, stats_);
+  r.endPasses();
 }
 
 Image Renderer::capture() const { return readFramebuffer(viewport_); }

@@ -1,8 +1,9 @@
 #pragma once
 // The 3D scene renderer. A frame is: beginFrame(), any number of draw calls in
 // any order, endScene(). Draw calls only record; endScene() renders them in
-// the order that looks right (opaque near to far, ground, shadows, sky, then
-// see-through things far to near) and leaves GL ready for the UI on top.
+// the order that looks right, one pass each: opaque meshes near to far, the
+// ground, solid particles, blob shadows, the sky, see-through meshes far to
+// near, soft particles; and leaves GL ready for the UI on top.
 //
 // Needs the window's GL context current for init(), every frame and the
 // destructor.
@@ -18,29 +19,14 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/render/camera.h"
-#include "platform/render/environment.h"
+#include "platform/mesh/mesh_library.h"
 #include "platform/render/image.h"
-#include "platform/render/mesh_library.h"
-#include "platform/render/particle.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/draw_styles.h"
+#include "platform/scene/environment.h"
+#include "platform/scene/particle.h"
 
 namespace rw::render {
-
-struct Material {
-  glm::vec4 tint{1.0f};    // sRGB; alpha below 1 draws see-through
-  float specular = 0.25f;  // highlight strength, 0 for matte
-  float shininess = 32.0f;
-  float emissive = 0.0f;   // 1 glows at full colour regardless of light
-};
-
-struct GroundStyle {
-  float height = 0.0f;  // world y of the ground
-  glm::vec3 grass{0.33f, 0.56f, 0.22f};
-  glm::vec3 grassDry{0.56f, 0.63f, 0.29f};
-  glm::vec3 dirt{0.52f, 0.43f, 0.31f};
-  float dirtAmount = 0.35f;  // 0 no bare patches .. 1 many
-  float halfExtent = 0.0f;   // metres around the camera; 0 reaches past the fog
-};
 
 struct FrameStats {
   int drawCalls = 0;

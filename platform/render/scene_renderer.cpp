@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/gl.h"
-#include "platform/render/scene_meshes.h"
+#include "platform/scene/scene_meshes.h"
 
 namespace rw::render {
 

@@ -10,7 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/render/renderer.h"
-#include "platform/render/scene_collector.h"
+#include "platform/scene/scene_collector.h"
 
 namespace rw {
 class Engine;

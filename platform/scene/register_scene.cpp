@@ -1,6 +1,7 @@
 #include "platform/scene/register_scene.h"
 
 #include "platform/scene/light.h"
+#include "platform/scene/scene_look.h"
 #include "platform/scene/scene_view.h"
 
 namespace rw {
@@ -9,6 +10,7 @@ void registerSceneComponents(Registry& r) {
   r.add<MeshRenderer>("MeshRenderer");
   r.add<Camera>("Camera");
   r.add<ParticleBurst>("ParticleBurst");
+  r.add<SceneLook>("SceneLook");
   r.add<Light>("Light");
 }
 

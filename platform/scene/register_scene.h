@@ -2,6 +2,6 @@
 
 namespace rw {
 class Registry;
-// MeshRenderer, Camera and ParticleBurst.
+// MeshRenderer, Camera, ParticleBurst and SceneLook.
 void registerSceneComponents(Registry& registry);
 }  // namespace rw

@@ -11,11 +11,6 @@ extern char** environ;
 
 namespace rw {
 
-UrlOpener& UrlOpener::instance() {
-  static UrlOpener opener;
-  return opener;
-}
-
 namespace {
 bool looksLikeWebLink(std::string_view url) {
   return url.starts_with("https://") || url.starts_with("http://") || url.starts_with("market://");

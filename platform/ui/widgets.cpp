@@ -75,7 +75,6 @@ void InputField::setText(std::string value) {
 }
 
 void InputField::checkContent(std::vector<std::string>& problems) const {
-  if (!textLabel.object) problems.push_back("textLabel is not set");
   onValueChanged.check(problems, "onValueChanged");
 }
 
@@ -101,10 +100,7 @@ void DragRelay::endDrag(const PointerEvent& e) {
 
 void ScrollList::checkContent(std::vector<std::string>& problems) const {
   GameObject* row = content.get();
-  if (!row) {
-    problems.push_back("content is not set");
-    return;
-  }
+  if (!row) return;
   if (!row->getComponent<UiRect>()) problems.push_back("content " + row->path() + " has no UiRect to move");
   if (row->childCount() == 0) problems.push_back("content " + row->path() + " has no entries");
 }
@@ -117,7 +113,7 @@ UiRect* ScrollList::contentRect() const {
 std::vector<float> ScrollList::centringOffsets() const {
   std::vector<float> out;
   UiRect* rect = contentRect();
-  auto* ui = Engine::current().service<UiSystem>();
+  auto* ui = Engine::current().findService<UiSystem>();
   if (!rect || !ui) return out;
   std::vector<UiElementView> elements = ui->layout();
   auto rectOf = [&](const GameObject* o) -> const UiElementView* {

@@ -123,7 +123,7 @@ class InputField : public Component {
   glm::vec4 color{1, 1, 1, 0.95f};
 
   static void reflect(TypeBuilder<InputField>& t) {
-    t.field("textLabel", &InputField::textLabel).field("onValueChanged", &InputField::onValueChanged)
+    t.field("textLabel", &InputField::textLabel, kRequired).field("onValueChanged", &InputField::onValueChanged)
         .field("maxLength", &InputField::maxLength).field("color", &InputField::color);
   }
   std::string text() const;
@@ -185,7 +185,9 @@ class ScrollList : public Component {
   float snapSpeed = 10;  // easing rate per second of real time
 
   static void reflect(TypeBuilder<ScrollList>& t) {
-    t.field("content", &ScrollList::content).field("snap", &ScrollList::snap).field("snapSpeed", &ScrollList::snapSpeed)
+    t.field("content", &ScrollList::content, kRequired)
+        .field("snap", &ScrollList::snap)
+        .field("snapSpeed", &ScrollList::snapSpeed)
         .op("ScrollTo", &ScrollList::ScrollTo);
   }
   void checkContent(std::vector<std::string>& problems) const override;

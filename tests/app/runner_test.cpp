@@ -22,13 +22,14 @@ HostOptions gameOptions() {
 struct RunResult {
   int failed = 0;
   std::string output;
+  std::vector<std::string> log;  // the run's log, as it stood when the script ended
 };
 
 RunResult runText(const std::string& text, HostOptions options = gameOptions()) {
   std::ostringstream out;
   Runner runner(std::move(options), out);
   int failed = runner.run(parseScript(text));
-  return {failed, out.str()};
+  return {failed, out.str(), runLog().lines()};
 }
 
 TEST(ScenarioRunner, CountsPassesAndFailsAndNamesTheLineOfEachFail) {
@@ -53,6 +54,26 @@ TEST(ScenarioRunner, StepsBeforeStartFailWithAHint) {
   RunResult r = runText("expect scene \"Profile\"\n");
   EXPECT_EQ(r.failed, 1);
   EXPECT_NE(r.output.find("use `start` first"), std::string::npos) << r.output;
+}
+
+TEST(ScenarioRunner, OnlySetUpStepsMayComeBeforeStart) {
+  const struct {
+    const char* step;
+    bool allowed;
+  } cases[] = {
+      {"store int Once 1", true},         {"seed 7", true},
+      {"expect store int Once 1", true}, {"expect nostore Nothing", true},
+      {"wait 1", false},                  {"frames 2", false},
+      {"set /Logo.active false", false},  {"press \"Play\"", false},
+      {"expect text \"Player1\"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    RunResult r = runText(std::string(c.step) + "\n");
+    EXPECT_EQ(r.output.find("use `start` first") == std::string::npos, c.allowed) << r.output;
+  }
+  RunResult started = runText("store int Once 1\nseed 7\nstart\nexpect scene \"Profile\"\n");
+  EXPECT_EQ(started.failed, 0) << started.output;
 }
 
 TEST(ScenarioRunner, ReferencesResolveThroughFieldsChildrenParentsAndComponents) {
@@ -85,9 +106,9 @@ TEST(ScenarioRunner, TheSameScenarioGivesTheSameLogLineForLine) {
   text << in.rdbuf();
   ASSERT_FALSE(text.str().empty());
   RunResult first = runText(text.str());
-  std::vector<std::string> firstLog = Log::instance().lines();
+  const std::vector<std::string>& firstLog = first.log;
   RunResult second = runText(text.str());
-  std::vector<std::string> secondLog = Log::instance().lines();
+  const std::vector<std::string>& secondLog = second.log;
   EXPECT_EQ(first.failed, 0) << first.output;
   EXPECT_EQ(first.output, second.output);
   EXPECT_FALSE(firstLog.empty());

@@ -76,7 +76,7 @@ class FreeModeTest : public PlayEngine {
   bool shown(const char* path) { return find(path)->activeSelf(); }
   size_t clicks() const {
     size_t n = 0;
-    for (const auto& play : AudioSystem::instance().plays()) n += play.clip == "click";
+    for (const auto& play : audioSystem().plays()) n += play.clip == "click";
     return n;
   }
   float timeScale() { return static_cast<float>(engine().clock().timeScale()); }
@@ -211,7 +211,7 @@ TEST_F(FreeModeTest, PauseStopsTheWorldWithTheClickAndResumeStartsItWithout) {
   EXPECT_TRUE(run.isPause);
   EXPECT_EQ(timeScale(), 0.0f);
   EXPECT_TRUE(shown("/HUD/PauseMenu"));
-  EXPECT_FALSE(AudioSystem::instance().paused());  // the game's audio is left alone
+  EXPECT_FALSE(audioSystem().paused());  // the game's audio is left alone
   run.resumeFunction();
   EXPECT_EQ(clicks(), before + 1);
   EXPECT_FALSE(run.isPause);

@@ -28,8 +28,8 @@ class Bench : public ::testing::Test {
  protected:
   Bench() {
     registerGameComponents();
-    Log::instance().reset();
     engine_ = std::make_unique<Engine>(Engine::Config{RIDGEWAY_CONTENT_DIR, true});
+    engine_->provide<Log>(&log_);
     engine_->addSubsystem(&ui_);
     engine_->provide<UiSystem>(&ui_);
     canvas_ = &engine_->createObject("Canvas");
@@ -51,6 +51,7 @@ class Bench : public ::testing::Test {
   }
 
   UiSystem ui_;
+  Log log_;
   std::unique_ptr<Engine> engine_;
   GameObject* canvas_ = nullptr;
 };
@@ -183,12 +184,12 @@ TEST_F(MouseOrbitTest, DragsOnTheRelayTurnTheCamera) {
   o.y = 30;
   // Press on the drag area, then move: past the drag threshold the relay reports a drag.
   ui_.pointerDown({600, 300});
-  Log::instance().clearMark();
+  log_.clearMark();
   engine_->input().addPointerDelta({1.0f, 0.5f});
   ui_.pointerMove({620, 300}, {20, 0});
   EXPECT_TRUE(o.isDrag);
-  ASSERT_FALSE(Log::instance().lines().empty());
-  EXPECT_EQ(Log::instance().lines().back(), "Drag");
+  ASSERT_FALSE(log_.lines().empty());
+  EXPECT_EQ(log_.lines().back(), "Drag");
   frames(1);
   // x grows by "Mouse X" x 250 x 0.02, y falls by "Mouse Y" x 120 x 0.02.
   EXPECT_NEAR(o.x, 5.0f, 1e-4f);

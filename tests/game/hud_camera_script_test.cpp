@@ -82,7 +82,7 @@ TEST_F(LevelRunTest, StoredNumbersOutsideTheTablesFallBackToTheFirstEntries) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << "mode " << row.mode << " level " << row.level << " vehicle " << row.vehicle);
-    Log::instance().reset();
+    restartLog();
     loadGamePlay(row.mode, row.level, row.vehicle);
     frames(1);
     EXPECT_EQ(hud().levelpref, row.wantLevel);

@@ -11,7 +11,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_files.h"
 #include "platform/engine/store.h"
 #include "platform/physics/physics_system.h"
 #include "platform/ui/ui_system.h"
@@ -24,9 +24,10 @@ class PlayEngine : public ::testing::Test {
 
   PlayEngine() {
     registerGameComponents();
-    Log::instance().reset();
-    AudioSystem::instance().reset();
     engine_ = std::make_unique<Engine>(Engine::Config{RIDGEWAY_CONTENT_DIR, true});
+    engine_->provide<Log>(&log_);
+    engine_->provide<ProgressStore>(store_.get());
+    engine_->provide<AudioSystem>(&audio_);
     physics_ = std::make_unique<PhysicsSystem>();
     engine_->addSubsystem(physics_.get());
     engine_->provide<PhysicsSystem>(physics_.get());
@@ -40,7 +41,7 @@ class PlayEngine : public ::testing::Test {
   }
 
   Engine& engine() { return *engine_; }
-  ProgressStore& store() { return engine_->store(); }
+  ProgressStore& store() { return *store_; }
 
   // Loads the play scene as the level selection leaves it: mode, level and vehicle stored.
   void loadGamePlay(int mode, int level, int vehicle = 1, bool infoSeen = true) {
@@ -64,20 +65,26 @@ class PlayEngine : public ::testing::Test {
   }
   void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
+  // Forgets every log line so far.
+  void restartLog() { log_ = Log(); }
   bool logged(const std::string& line) const {
-    for (const auto& l : Log::instance().lines()) {
+    for (const auto& l : log_.lines()) {
       if (l == line) return true;
     }
     return false;
   }
   bool loggedContaining(const std::string& part) const {
-    for (const auto& l : Log::instance().lines()) {
+    for (const auto& l : log_.lines()) {
       if (l.find(part) != std::string::npos) return true;
     }
     return false;
   }
 
  private:
+  // The services outlive the engine, whose teardown may still log or stop sounds.
+  Log log_;
+  std::unique_ptr<ProgressStore> store_ = ProgressStore::inMemory();
+  AudioSystem audio_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsSystem> physics_;
   UiSystem ui_;

@@ -10,7 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_files.h"
 #include "platform/engine/store.h"
 #include "platform/physics/physics_system.h"
 #include "platform/ui/ui_system.h"
@@ -39,9 +39,13 @@ void inputsFor(int frame, Input& input) {
 
 std::vector<Sample> drive(int mode, int level, int frames) {
   registerGameComponents();
-  Log::instance().reset();
-  AudioSystem::instance().reset();
+  Log log;
+  AudioSystem audio;
+  auto store = ProgressStore::inMemory();
   auto engine = std::make_unique<Engine>(Engine::Config{RIDGEWAY_CONTENT_DIR, true});
+  engine->provide<Log>(&log);
+  engine->provide<AudioSystem>(&audio);
+  engine->provide<ProgressStore>(store.get());
   auto physics = std::make_unique<PhysicsSystem>();
   UiSystem ui;
   engine->addSubsystem(physics.get());
@@ -49,10 +53,10 @@ std::vector<Sample> drive(int mode, int level, int frames) {
   engine->addSubsystem(&ui);
   engine->provide<UiSystem>(&ui);
   engine->scenes().scan();
-  engine->store().setInt("modeSelect", mode);
-  engine->store().setInt(mode == 3 ? "jumpLevel" : "Level", level);
-  engine->store().setInt("Vehicle", 1);
-  engine->store().setInt("info", 1);
+  store->setInt("modeSelect", mode);
+  store->setInt(mode == 3 ? "jumpLevel" : "Level", level);
+  store->setInt("Vehicle", 1);
+  store->setInt("info", 1);
   std::string error;
   EXPECT_TRUE(engine->loadSceneNow("GamePlay", &error)) << error;
   std::vector<Sample> path;

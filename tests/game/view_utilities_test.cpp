@@ -240,7 +240,7 @@ TEST_F(LightPulse, WithoutALightOrKeysItLogsOnceAndDoesNothing) {
   o.addComponent<LightAnimation>()->lightIntenseCurve.keys = {{0, 1, 0, 0}};
   frames(5);
   size_t lines = 0;
-  for (const auto& l : Log::instance().lines()) lines += l == "LightAnimation: /Bare: no Light on the object; nothing to animate";
+  for (const auto& l : runLog().lines()) lines += l == "LightAnimation: /Bare: no Light on the object; nothing to animate";
   EXPECT_EQ(lines, 1u);
 }
 
@@ -268,7 +268,7 @@ class ClickMask : public PlayEngine {
     shape_->addComponent<AlphaButtonClickMask>();
     frames(1);
   }
-  GameObject* tapped(glm::vec2 p) { return engine().service<UiSystem>()->hitTest(p).object; }
+  GameObject* tapped(glm::vec2 p) { return engine().service<UiSystem>().hitTest(p).object; }
 
   GameObject* behind_ = nullptr;
   GameObject* shape_ = nullptr;
@@ -332,12 +332,12 @@ TEST_F(ClickMask, WithoutAReadableTextureItSaysSoAndTheWholeImageTakesTaps) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Log::instance().clearMark();
+    runLog().clearMark();
     if (auto* old = shape_->getComponent<AlphaButtonClickMask>()) old->setEnabled(false);
     image_->setTexture(row.texture);
     mask(nullptr);
-    const auto& lines = Log::instance().lines();
-    std::vector<std::string> written(lines.begin() + static_cast<long>(Log::instance().markIndex()), lines.end());
+    const auto& lines = runLog().lines();
+    std::vector<std::string> written(lines.begin() + static_cast<long>(runLog().markIndex()), lines.end());
     EXPECT_EQ(written, row.lines);
     EXPECT_EQ(tapped({1230, 50}), shape_);
   }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/engine/log.h"
+#include "tests/support/test_log.h"
 
 // The machine has no sound card: these run on SDL's dummy driver, which opens
 // and mixes in real time without output.
@@ -60,6 +61,7 @@ class AudioDeviceTest : public ::testing::Test {
     return clip;
   }
 
+  testing::TestLog log_;
   std::unique_ptr<AudioDevice> device_;
 };
 
@@ -217,10 +219,10 @@ TEST_F(AudioDeviceTest, WhenAllVoicesAreBusyNewSoundsAreDroppedWithOneLogLine) {
     voices.push_back(device_->playLooped(engine));
     ASSERT_TRUE(voices.back().valid()) << "voice " << i;
   }
-  const size_t linesBefore = Log::instance().lines().size();
+  const size_t linesBefore = log_.lines().size();
   EXPECT_FALSE(device_->playOneShot(engine).valid());
   EXPECT_FALSE(device_->playOneShot(engine).valid());
-  const auto& lines = Log::instance().lines();
+  const auto& lines = log_.lines();
   ASSERT_EQ(lines.size(), linesBefore + 1);
   EXPECT_NE(lines.back().find("busy"), std::string::npos) << lines.back();
 

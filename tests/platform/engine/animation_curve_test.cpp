@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/animation_curve.h"
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_builder.h"
 
 namespace rw {
 namespace {

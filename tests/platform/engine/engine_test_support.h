@@ -24,7 +24,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_files.h"
 
 namespace rw::testing {
 
@@ -194,7 +194,6 @@ class EngineTest : public ::testing::Test {
     journal().recorded = {"Awake", "OnEnable", "OnDisable", "Start", "OnDestroy"};
     Probe::actions().clear();
     Keeper::instance = nullptr;
-    Log::instance().reset();
   }
   void TearDown() override {
     engine_.reset();
@@ -204,6 +203,7 @@ class EngineTest : public ::testing::Test {
   // Starts the engine once the scene files are written.
   Engine& boot() {
     engine_ = std::make_unique<Engine>(Engine::Config{content_.dir(), true});
+    engine_->provide<Log>(&log_);
     auto problems = engine_->scenes().scan();
     EXPECT_TRUE(problems.empty()) << problems.front();
     return *engine_;
@@ -228,11 +228,12 @@ class EngineTest : public ::testing::Test {
   Probe& probe(const std::string& path) { return *object(path).getComponent<Probe>(); }
   std::string allLog() const {
     std::string out;
-    for (const auto& l : Log::instance().lines()) out += l + "\n";
+    for (const auto& l : log_.lines()) out += l + "\n";
     return out;
   }
 
   TempContent content_;
+  Log log_;  // outlives the engine, whose teardown may still log
   std::unique_ptr<Engine> engine_;
 };
 

@@ -2,7 +2,7 @@
 // and what is wrong, the load fails cleanly and the scene that was running
 // stays. Good content lands in the fields it names.
 
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_files.h"
 
 #include <gtest/gtest.h>
 

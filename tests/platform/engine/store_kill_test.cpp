@@ -1,6 +1,7 @@
 // A game process can be killed at any moment (the player swipes it away, the
 // phone runs out of battery). This kills a writing process at random moments
-// and checks that the file stays sound and keeps every write that returned.
+// and checks that the file stays sound, keeps every write that returned, and
+// keeps writes that belong together all or none.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,16 +11,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
+#include "tests/support/test_log.h"
 
 namespace rw {
 namespace {
@@ -64,7 +68,7 @@ void apply(ProgressStore& store, const Write& write) {
 }
 
 // The child: writes until killed, reporting the number of each write that returned.
-[[noreturn]] void runWriter(const fs::path& file, int round, int reportFd) {
+void runWriter(const fs::path& file, int round, int reportFd) {
   ProgressStore store(file);
   if (!store.persistent()) ::_exit(3);
   for (uint32_t n = 0;; ++n) {
@@ -87,9 +91,11 @@ void readReports(int fd, std::vector<uint32_t>& reports, std::string& partial) {
   partial.erase(0, used);
 }
 
+using WriterBody = void (*)(const fs::path& file, int round, int reportFd);
+
 // Runs one writer, kills it after `delay`, and returns the writes it reported.
 std::vector<uint32_t> writeUntilKilled(const fs::path& file, int round,
-                                       std::chrono::microseconds delay) {
+                                       std::chrono::microseconds delay, WriterBody body = runWriter) {
   int fds[2];
   if (::pipe(fds) != 0) {
     ADD_FAILURE() << "pipe failed";
@@ -98,7 +104,8 @@ std::vector<uint32_t> writeUntilKilled(const fs::path& file, int round,
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
-    runWriter(file, round, fds[1]);
+    body(file, round, fds[1]);
+    ::_exit(5);
   }
   ::close(fds[1]);
   std::vector<uint32_t> reports;
@@ -192,10 +199,10 @@ TEST(ProgressStoreKillTest, EveryReturnedWriteSurvivesSigkill) {
     } else {
       ASSERT_TRUE(reports.empty()) << "writes returned but there is no file";
     }
-    Log::instance().reset();
+    testing::TestLog log;
     ProgressStore store(file);
     ASSERT_TRUE(store.persistent());
-    EXPECT_TRUE(Log::instance().lines().empty()) << Log::instance().lines().front();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     for (const Write& write : returned) expectHolds(store, write);
     storedMarker = store.getInt("Last", -1);
     EXPECT_TRUE(storedMarker == markerMayBe[0] || storedMarker == markerMayBe[1])
@@ -207,6 +214,101 @@ TEST(ProgressStoreKillTest, EveryReturnedWriteSurvivesSigkill) {
     EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
         << "a sound file was moved aside: " << entry.path();
   }
+  fs::remove_all(dir);
+}
+
+
+// ---------------------------------------------------------------- the game's own writes
+
+constexpr std::string_view kTypedName = "Ada Lovelace";
+constexpr int kCoinsPerFinish = 150;
+
+// The child plays the moments that write progress, over and over: the player
+// types a name one letter at a time, moves the volume and the fullscreen
+// switch in the settings panel, finishes a level (the outcome record) and
+// reaches the result screen (the credit, the score and the unlock).
+void playUntilKilled(const fs::path& file, int round, int reportFd) {
+  ProgressStore store(file);
+  if (!store.persistent()) ::_exit(3);
+  for (uint32_t n = 0;; ++n) {
+    const int turn = static_cast<int>(n / 4);
+    switch (n % 4) {
+      case 0:
+        store.setString("ProfileName", std::string(kTypedName.substr(0, (round * 5 + turn) % (kTypedName.size() + 1))));
+        break;
+      case 1:
+        store.setFloat("settings.masterVolume", static_cast<float>((round + turn) % 11) / 10.0f);
+        store.setInt("settings.fullscreen", turn % 2);
+        break;
+      case 2: {
+        auto together = store.transaction();
+        store.setInt("Earning", kCoinsPerFinish);
+        store.setInt("Time", store.getInt("Score") / kCoinsPerFinish + 1);
+        store.setString("GameOver", "LevelComplete");
+        break;
+      }
+      default: {
+        auto together = store.transaction();
+        store.setInt("TotalEarning", store.getInt("TotalEarning") + store.getInt("Earning"));
+        store.setInt("Score", store.getInt("Score") + kCoinsPerFinish);
+        store.setInt("UnlockedLevel", store.getInt("UnlockedLevel") + 1);
+        break;
+      }
+    }
+    if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(4);
+  }
+}
+
+TEST(ProgressStoreKillTest, WritesThatBelongTogetherAreAllThereOrNone) {
+  constexpr int kGameRounds = 30;
+  std::mt19937 random(kDefaultSeed + 1);
+  std::uniform_int_distribution<int> delay(2000, 40000);
+  const fs::path dir = fs::temp_directory_path() / ("rw_store_kill_game_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "progress.db";
+
+  int creditsReturned = 0;
+  size_t totalReported = 0;
+  for (int round = 0; round < kGameRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const auto reports = writeUntilKilled(file, round, std::chrono::microseconds(delay(random)), playUntilKilled);
+    totalReported += reports.size();
+    for (uint32_t n : reports) creditsReturned += n % 4 == 3 ? 1 : 0;
+    if (fs::exists(file)) {
+      ASSERT_EQ(integrityCheck(file), "ok");
+    }
+
+    testing::TestLog log;
+    ProgressStore store(file);
+    ASSERT_TRUE(store.persistent());
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    const int score = store.getInt("Score");
+    const int credits = score / kCoinsPerFinish;
+    EXPECT_EQ(score % kCoinsPerFinish, 0);
+    // Every credit that returned is there; the one under way may be too.
+    EXPECT_GE(credits, creditsReturned);
+    EXPECT_LE(credits, creditsReturned + 1);
+    creditsReturned = credits;
+    // The coins, the score and the unlock of one result screen go together.
+    EXPECT_EQ(store.getInt("TotalEarning"), score);
+    EXPECT_EQ(store.getInt("UnlockedLevel"), credits);
+    // So do the three keys of the outcome record, written before the credit.
+    if (store.hasKey("GameOver")) {
+      EXPECT_EQ(store.getString("GameOver"), "LevelComplete");
+      EXPECT_EQ(store.getInt("Earning"), kCoinsPerFinish);
+      const int time = store.getInt("Time");
+      EXPECT_TRUE(time == credits || time == credits + 1) << "outcome " << time << " with " << credits << " credits";
+    } else {
+      EXPECT_FALSE(store.hasKey("Earning") || store.hasKey("Time")) << "half an outcome record";
+      EXPECT_EQ(credits, 0);
+    }
+    // A name being typed is always a whole name, never a torn one.
+    EXPECT_TRUE(kTypedName.starts_with(store.getString("ProfileName"))) << store.getString("ProfileName");
+    const float volume = store.getFloat("settings.masterVolume", 1.0f);
+    EXPECT_FLOAT_EQ(volume * 10.0f, std::round(volume * 10.0f)) << volume;
+  }
+  EXPECT_GT(totalReported, size_t{kGameRounds}) << "the game hardly wrote anything";
   fs::remove_all(dir);
 }
 

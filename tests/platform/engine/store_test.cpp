@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "tests/support/test_log.h"
 
 namespace rw {
 namespace {
@@ -34,7 +35,7 @@ void writeBytes(const fs::path& path, std::string_view bytes) {
 }
 
 size_t logCount(std::string_view needle) {
-  const auto& lines = Log::instance().lines();
+  const auto& lines = runLog().lines();
   return static_cast<size_t>(std::count_if(
       lines.begin(), lines.end(),
       [&](const std::string& line) { return line.find(needle) != std::string::npos; }));
@@ -42,7 +43,7 @@ size_t logCount(std::string_view needle) {
 
 std::string allLog() {
   std::string text;
-  for (const std::string& line : Log::instance().lines()) text += line + "\n";
+  for (const std::string& line : runLog().lines()) text += line + "\n";
   return text;
 }
 
@@ -77,7 +78,7 @@ class RawDb {
 class ProgressStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::instance().reset();
+    testing::restartLog();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() /
            ("rw_store_" + std::to_string(::getpid()) + "_" + test->name());
@@ -102,6 +103,7 @@ class ProgressStoreTest : public ::testing::Test {
     return found;
   }
 
+  testing::TestLog log_;
   fs::path dir_;
   fs::path file_;
 };
@@ -254,12 +256,29 @@ TEST_F(ProgressStoreTest, IntsAndStringsSurviveReopen) {
   EXPECT_EQ(RawDb(file_).scalar("SELECT count(*) FROM sqlite_master WHERE name = 'progress'"), "1");
 }
 
-TEST_F(ProgressStoreTest, WriteIsCommittedBeforeTheCallReturns) {
+// The game can be killed the moment a setter returns: the value is already
+// safe. The child ends without closing the store, as a killed game would.
+TEST_F(ProgressStoreTest, WriteSurvivesTheGameEndingTheMomentTheCallReturns) {
+  EXPECT_EXIT(
+      {
+        auto* store = new ProgressStore(file_);
+        store->setInt("TotalEarning", 250);
+        store->setString("ProfileName", "Ada");
+        std::_Exit(store->getInt("TotalEarning") == 250 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ProgressStore reopened(file_);
+  EXPECT_EQ(reopened.getInt("TotalEarning"), 250);
+  EXPECT_EQ(reopened.getString("ProfileName"), "Ada");
+  EXPECT_TRUE(allLog().empty()) << allLog();
+}
+
+TEST_F(ProgressStoreTest, WritesReachTheFileWithoutBeingAsked) {
   ProgressStore store(file_);
-  RawDb other(file_);
   store.setInt("TotalEarning", 250);
-  EXPECT_EQ(other.scalar("SELECT int_value FROM progress WHERE key = 'TotalEarning'"), "250");
   store.setInt("TotalEarning", 100);
+  ASSERT_TRUE(store.flush());
+  RawDb other(file_);
   EXPECT_EQ(other.scalar("SELECT int_value FROM progress WHERE key = 'TotalEarning'"), "100");
   EXPECT_EQ(other.scalar("PRAGMA journal_mode"), "wal");
 }
@@ -275,26 +294,33 @@ TEST_F(ProgressStoreTest, MissingFoldersAreCreated) {
   EXPECT_EQ(ProgressStore(nested).getInt("Vehicle1"), 1);
 }
 
-TEST_F(ProgressStoreTest, TwoStoresOnOneFileBothPersist) {
+// Two games on one store used to overwrite each other's coins without a
+// word (the second game's balance won). Now the second one reads the store,
+// says that it will not save, and the first keeps saving.
+TEST_F(ProgressStoreTest, SecondGameOnOneStoreReadsItAndSavesNothing) {
   {
     ProgressStore first(file_);
-    ProgressStore second(file_);
-    for (int i = 0; i < 20; ++i) {
-      first.setInt("first" + std::to_string(i), i);
-      second.setString("second" + std::to_string(i), std::to_string(i * 2));
-      (i % 2 == 0 ? first : second).setInt("Shared", i);
+    first.setInt("TotalEarning", 9150);
+    first.setString("ProfileName", "Ada");
+    {
+      ProgressStore second(file_);
+      EXPECT_FALSE(second.persistent());
+      EXPECT_EQ(second.getInt("TotalEarning"), 9150);
+      EXPECT_EQ(second.getString("ProfileName"), "Ada");
+      second.setInt("TotalEarning", 18150);
+      EXPECT_EQ(second.getInt("TotalEarning"), 18150);
+      const auto notices = second.takeNotices();
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_NE(notices[0].find("already running"), std::string::npos) << notices[0];
+      EXPECT_TRUE(second.takeNotices().empty());
+      EXPECT_EQ(logCount("is in use by another copy of the game"), 1u) << allLog();
     }
-    // Each keeps its own image: the other's keys appear only after a reopen.
-    EXPECT_FALSE(first.hasKey("second0"));
+    first.setInt("TotalEarning", 9300);
+    EXPECT_TRUE(first.takeNotices().empty());
   }
   ProgressStore reopened(file_);
-  for (int i = 0; i < 20; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(reopened.getInt("first" + std::to_string(i), -1), i);
-    EXPECT_EQ(reopened.getString("second" + std::to_string(i)), std::to_string(i * 2));
-  }
-  EXPECT_EQ(reopened.getInt("Shared"), 19);
-  EXPECT_TRUE(allLog().empty()) << allLog();
+  EXPECT_TRUE(reopened.persistent());
+  EXPECT_EQ(reopened.getInt("TotalEarning"), 9300);
 }
 
 // ---------------------------------------------------------------- damaged files
@@ -343,7 +369,7 @@ TEST_F(ProgressStoreTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
     SCOPED_TRACE(row.name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    Log::instance().reset();
+    testing::restartLog();
     row.damage(file_);
     const std::string original = readBytes(file_);
 
@@ -357,8 +383,8 @@ TEST_F(ProgressStoreTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
     const auto moved = movedAsideFiles();
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_TRUE(readBytes(moved[0]) == original) << "the moved file differs from the damaged one";
-    ASSERT_EQ(Log::instance().lines().size(), 1u) << allLog();
-    const std::string& line = Log::instance().lines()[0];
+    ASSERT_EQ(runLog().lines().size(), 1u) << allLog();
+    const std::string& line = runLog().lines()[0];
     EXPECT_NE(line.find("the progress file " + file_.string() + " was damaged"), std::string::npos)
         << line;
     EXPECT_NE(line.find("it was moved to " + moved[0].string()), std::string::npos) << line;
@@ -412,7 +438,7 @@ TEST_F(ProgressStoreTest, BadRowsAreSkippedByName) {
     db.exec("INSERT INTO progress VALUES('FloatWithoutBits', 2, NULL, 1.5, NULL)");
     db.exec("INSERT INTO progress VALUES('TextWithoutValue', 3, NULL, NULL, NULL)");
   }
-  Log::instance().reset();
+  testing::restartLog();
   ProgressStore store(file_);
   EXPECT_TRUE(store.persistent());
   EXPECT_EQ(store.getInt("Level"), 4);
@@ -442,35 +468,40 @@ TEST_F(ProgressStoreTest, UnusableFolderKeepsProgressInMemory) {
   EXPECT_EQ(store.getInt("Level"), 3);
   EXPECT_EQ(store.getString("ProfileName"), "Player1");
   EXPECT_EQ(store.unsavedCount(), 0u);
-  ASSERT_EQ(Log::instance().lines().size(), 1u) << allLog();
-  EXPECT_NE(Log::instance().lines()[0].find("kept in memory for this run only"), std::string::npos);
+  ASSERT_EQ(runLog().lines().size(), 1u) << allLog();
+  EXPECT_NE(runLog().lines()[0].find("kept in memory for this run only"), std::string::npos);
 }
 
-TEST_F(ProgressStoreTest, LockedFileKeepsWritesAndSavesThemWithTheNextWrite) {
-  ProgressStore store(file_, {.busyTimeout = std::chrono::milliseconds(20)});
-  store.setInt("Level", 1);
-  RawDb other(file_);
-  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+// Another program holding the file lock: the writes wait safely in the
+// pending log and reach the file by themselves once it lets go.
+TEST_F(ProgressStoreTest, LockedFileKeepsWritesAndSavesThemWhenItIsFree) {
+  {
+    ProgressStore store(file_, {.busyTimeout = std::chrono::milliseconds(20)});
+    store.setInt("Level", 1);
+    ASSERT_TRUE(store.flush());
+    RawDb other(file_);
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
 
-  store.setInt("Level", 2);
-  store.setString("GameOver", "Crash");
-  store.setFloat("Speed", 3.5f);
-  EXPECT_EQ(store.getInt("Level"), 2);
-  EXPECT_EQ(store.getString("GameOver"), "Crash");
-  EXPECT_EQ(store.unsavedCount(), 3u);
-  EXPECT_EQ(logCount("could not save"), 1u) << allLog();
-  EXPECT_EQ(logCount("database is locked"), 1u) << allLog();
+    store.setInt("Level", 2);
+    store.setString("GameOver", "Crash");
+    store.setFloat("Speed", 3.5f);
+    EXPECT_EQ(store.getInt("Level"), 2);
+    EXPECT_EQ(store.getString("GameOver"), "Crash");
+    EXPECT_FALSE(store.flush(std::chrono::milliseconds(300)));
+    EXPECT_EQ(store.unsavedCount(), 0u) << "the pending log holds them";
+    EXPECT_EQ(logCount("could not save"), 1u) << allLog();
+    EXPECT_EQ(logCount("database is locked"), 1u) << allLog();
+    EXPECT_TRUE(store.takeNotices().empty()) << "nothing is at risk, so the player is not troubled";
 
-  ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
-  store.setInt("Earning", 150);
-  EXPECT_EQ(store.unsavedCount(), 0u);
-  EXPECT_EQ(logCount("works again; 4 kept values saved"), 1u) << allLog();
-
+    ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(logCount("works again; 3 kept changes saved"), 1u) << allLog();
+    EXPECT_EQ(other.scalar("SELECT int_value FROM progress WHERE key = 'Level'"), "2");
+  }
   ProgressStore reopened(file_);
   EXPECT_EQ(reopened.getInt("Level"), 2);
   EXPECT_EQ(reopened.getString("GameOver"), "Crash");
   EXPECT_EQ(reopened.getFloat("Speed"), 3.5f);
-  EXPECT_EQ(reopened.getInt("Earning"), 150);
 }
 
 TEST_F(ProgressStoreTest, UnsavedWritesAreSavedWhenTheStoreCloses) {
@@ -479,10 +510,29 @@ TEST_F(ProgressStoreTest, UnsavedWritesAreSavedWhenTheStoreCloses) {
     ProgressStore store(file_, {.busyTimeout = std::chrono::milliseconds(20)});
     ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
     store.setInt("UnlockedLevel", 5);
-    EXPECT_EQ(store.unsavedCount(), 1u);
+    EXPECT_FALSE(store.flush(std::chrono::milliseconds(100)));
     ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
   }
+  EXPECT_EQ(other.scalar("SELECT int_value FROM progress WHERE key = 'UnlockedLevel'"), "5");
   EXPECT_EQ(ProgressStore(file_).getInt("UnlockedLevel"), 5);
+}
+
+// Still locked when the game closes: the change waits in the pending log and
+// the next start saves it.
+TEST_F(ProgressStoreTest, WritesStillLockedOutAtCloseAreSavedAtTheNextStart) {
+  {
+    RawDb other(file_);
+    ProgressStore store(file_, {.busyTimeout = std::chrono::milliseconds(20)});
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    store.setInt("UnlockedLevel", 6);
+  }
+  EXPECT_EQ(logCount("saved at the next start"), 1u) << allLog();
+  {
+    ProgressStore store(file_);
+    EXPECT_EQ(store.getInt("UnlockedLevel"), 6);
+    EXPECT_TRUE(store.flush());
+  }
+  EXPECT_EQ(RawDb(file_).scalar("SELECT int_value FROM progress WHERE key = 'UnlockedLevel'"), "6");
 }
 
 TEST_F(ProgressStoreTest, ReadOnlyFileKeepsWritesInMemory) {
@@ -497,7 +547,7 @@ TEST_F(ProgressStoreTest, ReadOnlyFileKeepsWritesInMemory) {
     store.setInt("Level", 2);
     store.setInt("Level", 3);
     EXPECT_EQ(store.getInt("Level"), 3);
-    EXPECT_EQ(store.unsavedCount(), 1u);
+    EXPECT_FALSE(store.flush(std::chrono::milliseconds(300)));
     EXPECT_EQ(logCount("could not save"), 1u) << allLog();
   }
   fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);

@@ -11,7 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_files.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/register_physics.h"
@@ -70,8 +70,8 @@ class PhysicsScene : public ::testing::Test {
 
   PhysicsScene() {
     registerPhysicsTestTypes();
-    Log::instance().reset();
     engine_ = std::make_unique<Engine>(Engine::Config{RIDGEWAY_CONTENT_DIR, true});
+    engine_->provide<Log>(&log_);
     physics_ = std::make_unique<PhysicsSystem>();
     engine_->addSubsystem(physics_.get());
     engine_->provide<PhysicsSystem>(physics_.get());
@@ -124,6 +124,7 @@ class PhysicsScene : public ::testing::Test {
   }
 
  private:
+  Log log_;  // outlives the engine, whose teardown may still log
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PhysicsSystem> physics_;
 };

@@ -356,7 +356,7 @@ TEST_F(BodyLife, BadContentIsReportedWithItsPlace) {
   step();
   EXPECT_EQ(physics().bodyCount(), 0u);
   bool logged = false;
-  for (const std::string& line : Log::instance().lines())
+  for (const std::string& line : runLog().lines())
     logged |= line.find("/Thing") != std::string::npos && line.find("pyramid") != std::string::npos;
   EXPECT_TRUE(logged);
 

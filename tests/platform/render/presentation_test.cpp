@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "app/game_host.h"
+#include "game/play/run_pause.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/engine_sound.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/reflection.h"
-#include "platform/render/run_pause.h"
 #include "platform/ui/loading_bar.h"
 #include "platform/ui/widgets.h"
-#include "tests/platform/render/test_content.h"
+#include "tests/support/test_content.h"
 
 namespace rw {
 namespace {
@@ -105,15 +105,15 @@ TEST(EngineSound, ThePitchRisesWithTheSpeedAndHoldsWhilePaused) {
 TEST(CountdownCue, EachShowingBeepsAndTheLastOneSaysGo) {
   Fixture f;
   GameObject& count = f.object("/Ui/Count");
-  AudioSystem::instance().clearMark();
+  audioSystem().clearMark();
   for (const char* text : {"3", "2", "1", "GO"}) {
     count.setActive(false);
     count.getComponent<Label>()->text = text;
     count.setActive(true);
   }
   std::vector<std::string> clips;
-  const auto& plays = AudioSystem::instance().plays();
-  for (size_t i = AudioSystem::instance().markIndex(); i < plays.size(); ++i)
+  const auto& plays = audioSystem().plays();
+  for (size_t i = audioSystem().markIndex(); i < plays.size(); ++i)
     if (plays[i].source == count.ref()) clips.push_back(plays[i].clip);
   EXPECT_EQ(clips, (std::vector<std::string>{"countdown_beep", "countdown_beep", "countdown_beep", "countdown_go"}));
 }

@@ -24,10 +24,10 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/image.h"
+#include "platform/render/ui_draw.h"
 #include "platform/render/window.h"
-#include "platform/ui/ui_draw.h"
 #include "platform/ui/widgets.h"
-#include "tests/platform/render/test_content.h"
+#include "tests/support/test_content.h"
 
 namespace rw {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/render/image.h"
 #include "platform/ui/widgets.h"
-#include "tests/platform/render/test_content.h"
+#include "tests/support/test_content.h"
 
 namespace rw {
 namespace {

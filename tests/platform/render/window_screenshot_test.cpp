@@ -12,7 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/render/image.h"
 #include "platform/render/window.h"
-#include "tests/platform/render/test_content.h"
+#include "tests/support/test_content.h"
 
 namespace rw {
 namespace {
@@ -115,7 +115,7 @@ TEST(WindowAudio, NoSoundDeviceRunsSilentAndSaysSo) {
   host.frame();
   EXPECT_FALSE(host.window()->audible());
   bool said = false;
-  for (const auto& line : Log::instance().lines()) said |= line.starts_with("audio: no sound device, the game runs silent");
+  for (const auto& line : runLog().lines()) said |= line.starts_with("audio: no sound device, the game runs silent");
   EXPECT_TRUE(said);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }

@@ -20,7 +20,7 @@ namespace {
 class LeftHalfOnly : public Component, public UiRaycastFilter {
  public:
   bool IsRaycastLocationValid(glm::vec2 sp, const Camera*) const override {
-    glm::vec4 r = Engine::current().service<UiSystem>()->rectOf(gameObject());
+    glm::vec4 r = Engine::current().service<UiSystem>().rectOf(gameObject());
     return sp.x < r.x + r.z / 2;
   }
 };

@@ -30,6 +30,7 @@ class ScrollListTest : public ::testing::Test {
   ScrollListTest() {
     if (!registry().find("ClickCounter")) registry().add<ClickCounter>("ClickCounter");
     engine_ = std::make_unique<Engine>(Engine::Config{".", true});
+    engine_->provide<Log>(&log_);
     engine_->addSubsystem(&ui_);
     engine_->provide<UiSystem>(&ui_);
     GameObject& canvas = engine_->createObject("Canvas");
@@ -75,6 +76,7 @@ class ScrollListTest : public ::testing::Test {
   }
 
   UiSystem ui_;
+  Log log_;
   std::unique_ptr<Engine> engine_;
   ClickCounter* counter_ = nullptr;
   ScrollList* scroll_ = nullptr;
@@ -109,11 +111,11 @@ TEST_F(ScrollListTest, ScrollToEasesOntoAnEntry) {
   scroll_->ScrollTo("2");
   frames(120);
   EXPECT_NEAR(rowRect_->rect.x, 520 - 2 * kCard, 1e-3f);
-  Log::instance().clearMark();
+  log_.clearMark();
   scroll_->ScrollTo("7");
   frames(10);
   EXPECT_NEAR(rowRect_->rect.x, 520 - 2 * kCard, 1e-3f);
-  EXPECT_EQ(Log::instance().lines().back(), "ui: /Canvas/List: ScrollList.ScrollTo: no entry \"7\" (it has 3 laid out)");
+  EXPECT_EQ(log_.lines().back(), "ui: /Canvas/List: ScrollList.ScrollTo: no entry \"7\" (it has 3 laid out)");
 }
 
 TEST_F(ScrollListTest, AScaledElementScalesWhatIsInsideIt) {

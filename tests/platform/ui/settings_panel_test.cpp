@@ -7,7 +7,7 @@
 
 #include "app/scenario/runner.h"
 #include "platform/audio/audio_source.h"
-#include "tests/platform/render/test_content.h"
+#include "tests/support/test_content.h"
 
 namespace rw {
 namespace {
@@ -27,6 +27,7 @@ constexpr const char* kScene = R"({
 struct ScriptRun {
   int failed;
   std::string output;
+  float masterVolume;  // the sound's volume when the script ended
 };
 
 ScriptRun run(testing::TestContent& content, const std::string& steps, const std::string& store = {}) {
@@ -35,7 +36,7 @@ ScriptRun run(testing::TestContent& content, const std::string& steps, const std
   std::ostringstream out;
   scenario::Runner runner(options, out);
   const int failed = runner.run(scenario::parseScript(steps));
-  return {failed, out.str()};
+  return {failed, out.str(), audioSystem().masterVolume()};
 }
 
 TEST(SettingsPanel, OpensFromAButtonAndKeepsEachSettingUnderItsOwnKey) {
@@ -65,7 +66,7 @@ press SettingsPanel.Close
 expect active /Settings/Dialog false
 )", store);
   EXPECT_EQ(first.failed, 0) << first.output;
-  EXPECT_NEAR(AudioSystem::instance().masterVolume(), 0.7f, 1e-5f);
+  EXPECT_NEAR(first.masterVolume, 0.7f, 1e-5f);
 
   // The next start shows what was stored and plays at that volume from the first frame.
   ScriptRun second = run(content, R"(
@@ -75,7 +76,7 @@ expect text /Settings/Dialog/Card/Volume/Value "70%"
 expect text /Settings/Dialog/Card/AutoAccelerate/Toggle/Text "On"
 )", store);
   EXPECT_EQ(second.failed, 0) << second.output;
-  EXPECT_NEAR(AudioSystem::instance().masterVolume(), 0.7f, 1e-5f);
+  EXPECT_NEAR(second.masterVolume, 0.7f, 1e-5f);
 }
 
 TEST(SettingsPanel, ABadStoredVolumePlaysAtTheNearestVolume) {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/ui_draw.h"
-#include "platform/ui/ui_sprites.h"
+#include "platform/render/ui_draw.h"
+#include "platform/render/ui_sprites.h"
 
 namespace rw::ui {
 namespace {

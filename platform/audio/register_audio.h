@@ -1,0 +1,7 @@
+#pragma once
+
+namespace rw {
+class Registry;
+// AudioSource and EngineSound.
+void registerAudioComponents(Registry& registry);
+}  // namespace rw

@@ -1,0 +1,87 @@
+#pragma once
+// Turns the loaded scenes into what one frame draws: the camera (the enabled
+// Camera on an active object with the highest depth), every MeshRenderer it
+// can see with its look, blob shadows under the shadow casters, the living
+// particles of every ParticleBurst, and the scene's light and air. No GL
+// here, so it runs and is tested headless; the SceneRenderer hands the result
+// to the GL renderer.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/engine/object_ref.h"
+#include "platform/mesh/vertex.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/draw_styles.h"
+#include "platform/scene/environment.h"
+#include "platform/scene/particle.h"
+
+namespace rw {
+class Engine;
+class GameObject;
+class ParticleBurst;
+class Camera;
+}  // namespace rw
+
+namespace rw::render {
+
+class SceneMeshes;
+
+struct MeshDrawItem {
+  MeshId mesh = kNoMesh;
+  glm::mat4 model{1.0f};
+  Material material;
+  GameObject* object = nullptr;
+};
+
+struct ShadowItem {
+  glm::vec3 position{0.0f};
+  float yaw = 0.0f;
+  glm::vec2 size{1.0f};
+  float opacity = 0.5f;
+};
+
+struct ParticleBatchItem {
+  std::vector<Particle> particles;
+  ParticleStyle style = ParticleStyle::Soft;
+};
+
+struct SceneFrame {
+  bool hasCamera = false;
+  Camera camera;
+  Environment environment;
+  bool sky = true;
+  std::optional<GroundStyle> ground;
+  std::vector<MeshDrawItem> meshes;
+  std::vector<ShadowItem> shadows;
+  std::vector<ParticleBatchItem> particles;
+  int culled = 0;  // renderers left out: out of view, past a cull distance or the far clip
+};
+
+// The camera the window shows, or nullptr when no enabled camera is on an active object.
+rw::Camera* activeCamera(const Engine& engine);
+
+class SceneCollector {
+ public:
+  explicit SceneCollector(SceneMeshes& meshes) : meshes_(meshes) {}
+
+  // `aspect` is the view's width over its height.
+  SceneFrame collect(const Engine& engine, float aspect);
+
+ private:
+  struct BurstLaunch {
+    ObjectRef owner;
+    int plays = 0;
+    glm::vec3 origin{0.0f};
+    uint32_t seed = 0;
+  };
+  SceneMeshes& meshes_;
+  std::unordered_map<const ParticleBurst*, BurstLaunch> bursts_;
+};
+
+}  // namespace rw::render

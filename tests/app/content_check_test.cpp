@@ -1,0 +1,60 @@
+// The content checker: a scene that leaves a required setting of a game
+// component unset is reported with its file, object path, component and key;
+// a scene with every required setting set passes.
+
+#include "app/content_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace rw {
+namespace {
+
+class ContentCheck : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("ridgeway-content-check-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "scenes");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void scene(const std::string& name, const std::string& objects) {
+    std::ofstream(dir_ / "scenes" / (name + ".json")) << R"({ "scene": ")" << name << R"(", "objects": )" << objects
+                                                      << " }";
+  }
+  int check(std::string* output) {
+    HostOptions options;
+    options.contentDir = dir_;
+    std::ostringstream out;
+    int bad = checkContent(options, out);
+    *output = out.str();
+    return bad;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ContentCheck, UnsetRequiredSettingIsReportedWithSceneObjectComponentAndKey) {
+  scene("Unset", R"([{"name": "Showroom", "children": [
+      {"name": "Camera", "components": [{"type": "rotatecamera", "speedMod": 3}]},
+      {"name": "Name", "components": [{"type": "InputField"}]}]}])");
+  std::string out;
+  EXPECT_EQ(check(&out), 1) << out;
+  EXPECT_NE(out.find("BAD  Unset"), std::string::npos) << out;
+  EXPECT_NE(out.find("scene: [Unset.json] /Showroom/Camera: rotatecamera: target is not set"), std::string::npos) << out;
+  EXPECT_NE(out.find("scene: [Unset.json] /Showroom/Name: InputField: textLabel is not set"), std::string::npos) << out;
+}
+
+TEST_F(ContentCheck, SceneWithEveryRequiredSettingSetPasses) {
+  scene("Whole", R"([{"name": "Pivot"},
+      {"name": "Camera", "components": [{"type": "rotatecamera", "target": "/Pivot"}]},
+      {"name": "Name", "components": [{"type": "InputField", "textLabel": "./Text"}],
+       "children": [{"name": "Text", "components": [{"type": "Label"}]}]}])");
+  std::string out;
+  EXPECT_EQ(check(&out), 0) << out;
+  EXPECT_NE(out.find("ok   Whole"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace rw
