@@ -133,6 +133,15 @@ bool UiSystem::click(Button& button, std::string* error) {
     Engine::current().contentError("ui: " + button.gameObject().path() + ": Button.onClick: " + *error);
     return false;
   }
+  // A copy: a call may change the button's own list.
+  const std::vector<UiBinding> more = button.alsoOnClick;
+  for (size_t i = 0; i < more.size(); ++i) {
+    if (!more[i].invoke(error)) {
+      Engine::current().contentError("ui: " + button.gameObject().path() + ": Button.alsoOnClick[" +
+                                     std::to_string(i) + "]: " + *error);
+      return false;
+    }
+  }
   return true;
 }
 

@@ -20,8 +20,12 @@ class Texture2D;
 
 // A button's or field's call into a component: target object, component
 // type, operation and, for operations that take one, its string argument.
+// Component "GameObject" with operation "SetActive" and argument "true" or
+// "false" shows or hides the target object itself.
 struct UiBinding {
   static constexpr const char* kRecordName = "UiBinding";
+  static constexpr const char* kObjectComponent = "GameObject";
+  static constexpr const char* kSetActive = "SetActive";
   ObjectRef target;
   std::string component;
   std::string operation;
@@ -89,7 +93,8 @@ class Image : public Component {
 
   // The texture, loaded on first use; null without one (a file that cannot be read is logged once).
   const Texture2D* spriteTexture() const;
-  // Shows `texture` instead of the one `texture` names (pictures made at run time, tests).
+  // Replaces the pixels spriteTexture() reads (pictures made at run time,
+  // tests); what is drawn stays the file `texture` names.
   void setTexture(std::shared_ptr<const Texture2D> texture);
   // spriteRect, or the whole texture when it has no width; zero without a texture.
   glm::vec4 spritePixelRect() const;
@@ -102,13 +107,15 @@ class Image : public Component {
 class Button : public Component {
  public:
   UiBinding onClick;
+  std::vector<UiBinding> alsoOnClick;  // called after onClick, in order (a panel to show, ...)
   bool interactable = true;
   glm::vec4 color{0.95f, 0.6f, 0.1f, 1};
   float rounding = 14;
 
   static void reflect(TypeBuilder<Button>& t) {
-    t.field("onClick", &Button::onClick).field("interactable", &Button::interactable)
-        .field("color", &Button::color).field("rounding", &Button::rounding);
+    t.field("onClick", &Button::onClick).field("alsoOnClick", &Button::alsoOnClick)
+        .field("interactable", &Button::interactable).field("color", &Button::color)
+        .field("rounding", &Button::rounding);
   }
   void checkContent(std::vector<std::string>& problems) const override;
   bool pressedLook = false;  // set while a pointer holds it
