@@ -9,8 +9,8 @@ objects on and off:
   * the garage: the vehicles on the turntable, browsed left and right, with
     the coin counter, free coins, lock, price and unlock or select, and the
     garage camera orbiting the vehicle as the player drags;
-  * the mode panel: career, jump levels and the free drive as cards in a
-    sideways list whose centred card is drawn largest;
+  * the mode panel: career, jump levels, the free drive and free roam as
+    cards in a sideways list whose centred card is drawn largest;
   * the career grid (ten levels on two pages) and the jump grid (five levels),
     each level button carrying its lock overlay as its first child and its
     level number as the argument of its binding.
@@ -68,6 +68,7 @@ TRACK = [0.20, 0.23, 0.31, 1.0]
 GREEN = [0.20, 0.76, 0.36, 1.0]
 ORANGE = [0.96, 0.60, 0.10, 1.0]
 BLUE = [0.20, 0.50, 0.95, 1.0]
+PURPLE = [0.56, 0.32, 0.86, 1.0]
 RED = [0.84, 0.24, 0.20, 1.0]
 SLATE = [0.30, 0.34, 0.45, 1.0]
 SLATE_SEE_THROUGH = [0.30, 0.34, 0.45, 0.85]
@@ -358,6 +359,7 @@ def mode_panel():
         ("Career", "CAREER", "Ten hill roads against the clock", "trophy", ORANGE, "levelSelect"),
         ("Jump", "JUMP LEVELS", "Ramps, balls and balloons to smash", "star", BLUE, "jumplevel"),
         ("FreeDrive", "FREE DRIVE", "No clock, no route: just drive", "car", GREEN, "freemode"),
+        ("FreeRoam", "FREE ROAM", "An open world with hills and ramps", "compass", PURPLE, "freeRoam"),
     ]
     list_path = MODE_PANEL + "/ModeList"
     # The row starts with the first card on the centre marker.

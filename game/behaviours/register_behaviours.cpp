@@ -2,6 +2,7 @@
 
 #include "game/behaviours/alpha_button_click_mask.h"
 #include "game/behaviours/distance_camera_culling.h"
+#include "game/behaviours/driver_eye_camera.h"
 #include "game/behaviours/event_system_checker.h"
 #include "game/behaviours/light_animation.h"
 #include "game/behaviours/multires.h"
@@ -27,6 +28,7 @@ void registerBehaviourComponents(Registry& r) {
   r.add<LightAnimation>("LightAnimation");
   r.add<AlphaButtonClickMask>("AlphaButtonClickMask");
   r.add<EventSystemChecker>("EventSystemChecker");
+  r.add<DriverEyeCamera>("DriverEyeCamera");
 }
 
 }  // namespace rw

@@ -98,6 +98,12 @@ void Levelselection::freemode() {
   }
 }
 
+void Levelselection::freeRoam() {
+  playClickSound();
+  setActive(loading, true);
+  startRoutine(freeRoamWait());
+}
+
 // ---------------------------------------------------------------- choosing and starting
 
 void Levelselection::LoadLevel(std::string_view levelName) {
@@ -193,6 +199,14 @@ Routine Levelselection::free() {
   if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
   setActive(loading, false);
   engine().loadSceneAsync(scenes::kGamePlay);
+}
+
+Routine Levelselection::freeRoamWait() {
+  co_await seconds(kLoadingSeconds);
+  setActive(levelSelectionPanel, false);
+  setActive(modeSelect, false);
+  setActive(loading, false);
+  engine().loadSceneAsync(scenes::kFreeMode);
 }
 
 // ---------------------------------------------------------------- paging, unlocking, dialogs

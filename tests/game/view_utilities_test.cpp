@@ -9,6 +9,7 @@
 #include "game/behaviours/alpha_button_click_mask.h"
 #include "game/behaviours/aspect_scale.h"
 #include "game/behaviours/distance_camera_culling.h"
+#include "game/behaviours/driver_eye_camera.h"
 #include "game/behaviours/event_system_checker.h"
 #include "game/behaviours/light_animation.h"
 #include "game/behaviours/multires.h"
@@ -368,6 +369,49 @@ TEST_F(ViewUtilities, ASceneThatHasAnEventSystemGetsNoSecondOne) {
   engine().createObject("Checker2").addComponent<EventSystemChecker>();
   EXPECT_EQ(eventSystems(engine()), 1u);
   EXPECT_EQ(engine().findByPath("/EventSystem"), nullptr);
+}
+
+}  // namespace
+}  // namespace rw::testing
+
+namespace rw::testing {
+namespace {
+
+// ---------------------------------------------------------------- the dashboard camera
+
+TEST_F(ViewUtilities, TheDriversEyeCameraTurnsWithWhicheverVehicleIsActive) {
+  GameObject& first = engine().createObject("Car1");
+  first.setTag("Player");
+  GameObject& eye = engine().createObject("DriverEye", &first);
+  eye.transform().setLocalPosition({0.4f, 1.2f, 0.3f});
+  GameObject& second = engine().createObject("Car2");
+  second.setTag("Player");
+  second.setActive(false);
+  GameObject& camera = engine().createObject("DashCamera");
+  camera.addComponent<DriverEyeCamera>();
+
+  first.transform().setPosition({10, 0, 5});
+  first.transform().setRotation(eulerDegrees(0, 90, 0));
+  frames(1);
+  EXPECT_NEAR(glm::distance(camera.transform().position(), eye.transform().position()), 0.0f, 1e-4f);
+  EXPECT_NEAR(headingDegrees(camera.transform().rotation()), 90.0f, 1e-3f);
+  first.transform().setRotation(eulerDegrees(0, 200, 0));
+  frames(1);
+  EXPECT_NEAR(headingDegrees(camera.transform().rotation()), 200.0f, 1e-3f);
+
+  // The other vehicle, without an eye of its own: its own pose.
+  first.setActive(false);
+  second.setActive(true);
+  second.transform().setPosition({-3, 1, 2});
+  second.transform().setRotation(eulerDegrees(0, 45, 0));
+  frames(1);
+  EXPECT_NEAR(glm::distance(camera.transform().position(), glm::vec3(-3, 1, 2)), 0.0f, 1e-4f);
+  EXPECT_NEAR(headingDegrees(camera.transform().rotation()), 45.0f, 1e-3f);
+
+  second.setActive(false);
+  const glm::vec3 kept = camera.transform().position();
+  frames(1);
+  EXPECT_EQ(camera.transform().position(), kept);  // nothing to follow: it stays
 }
 
 }  // namespace
