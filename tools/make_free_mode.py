@@ -131,7 +131,8 @@ def roundabout():
     monument = obj("Monument", children=[
         part("Island", "cylinder", (0, 0.15, 0), (2 * ISLAND_RADIUS, 0.3, 2 * ISLAND_RADIUS), HILL_GRASS),
         part("Kerb", "torus", (0, 0.1, 0), (2 * ISLAND_RADIUS + 0.6, 0.3, 2 * ISLAND_RADIUS + 0.6), KERB),
-        part("Plinth", "box", (0, 1.5, 0), (6, 3, 6), STONE, shadow=True),
+        obj("Plinth", position=(0, 1.5, 0), scale=(6, 3, 6), components=[mesh("box", STONE, shadow=True),
+                                                                         box_collider()]),
         part("Column", "cylinder", (0, 9, 0), (2.2, 12, 2.2), STONE),
         part("Crown", "sphere", (0, 15.6, 0), 3.0, TOKEN_GOLD, emissive=0.4),
     ])
