@@ -37,7 +37,8 @@ import vehicle_roster
 from make_gameplay import (CAR_REST_HEIGHT, GRASS, GROUND_TILE, ROAD_WIDTH, ROCK, SCENERY_DRAW_DISTANCE,
                            SCENERY_LAYER, Frame, box_collider, hold, hud_button, hud_rect, panel, pine,
                            point_segment_distance, rigidbody, road, vehicle, with_components)
-from scene_kit import WHITE, binding, label, mesh, obj, part, r, scene_path, stretch, vec, write_scene
+from scene_kit import (WHITE, binding, curve, label, light_animation, mesh, obj, part, point_light, scene_path, stretch,
+                       vec, write_scene)
 from vehicle_body import body_parts
 
 # --- the world -------------------------------------------------------------
@@ -61,8 +62,8 @@ RAMP_PARK_SIZE = (180.0, 130.0)
 
 PAVILION = (34.0, -240.0)
 
-SUNSET_LOOK = {"type": "SceneLook", "sunDirection": vec(-0.55, 0.42, -0.3), "sunColor": vec(1.0, 0.82, 0.62),
-               "ambient": vec(0.46, 0.48, 0.58), "skyTop": vec(0.2, 0.36, 0.7), "skyHorizon": vec(0.95, 0.78, 0.6),
+SUNSET_LOOK = {"type": "SceneLook", "sunDirection": vec(-0.55, 0.5, -0.3), "sunColor": vec(1.0, 0.86, 0.7),
+               "ambient": vec(0.54, 0.56, 0.64), "skyTop": vec(0.2, 0.36, 0.7), "skyHorizon": vec(0.95, 0.78, 0.6),
                "fogColor": vec(0.93, 0.8, 0.66), "fogStart": 120, "fogEnd": 700, "cloudCover": 0.35,
                "grass": vec(0.36, 0.54, 0.22), "grassDry": vec(0.6, 0.6, 0.28)}
 
@@ -80,11 +81,6 @@ TOKEN_GOLD = (1.0, 0.8, 0.2, 1)
 LAMP_WARM = (1.0, 0.86, 0.62, 1)
 
 
-def curve(*keys):
-    """An animation curve from (time, value, in tangent, out tangent) keys."""
-    return {"keys": [{"time": r(t), "value": r(v), "inTangent": r(i), "outTangent": r(o)} for t, v, i, o in keys]}
-
-
 # A beacon's flash: up in a tenth of a second, down in half a second, dark until the next.
 FLASH = curve((0, 0.2, 0, 0), (0.1, 4.0, 0, 0), (0.6, 0.2, 0, 0), (1.2, 0.2, 0, 0))
 # The pavilion's lamps breathe: a slow swell and fall over three seconds.
@@ -93,13 +89,9 @@ BREATH = curve((0, 0.8, 0, 0), (1.5, 2.4, 0, 0), (3.0, 0.8, 0, 0))
 SPIN_UP = curve((0, 0, 0, 0), (2.5, 1, 0, 0))
 
 
-def pulsing_light(name, position, color, intensity_range, curve_keys, default, children=None):
-    rng, intensity = intensity_range
+def pulsing_light(name, position, color, light_range, intensity_curve, default, children=None):
     return obj(name, position=position, components=[
-        {"type": "Light", "color": vec(*color), "range": r(rng), "intensity": r(intensity)},
-        {"type": "LightAnimation", "lightIntenseCurve": curve_keys, "m_DefaultIntensity": r(default),
-         "m_LoopAnimation": True},
-    ], children=children)
+        point_light(color, light_range, default), light_animation(intensity_curve, default)], children=children)
 
 
 def beacon(name, x, z, y=0.0):
@@ -107,7 +99,7 @@ def beacon(name, x, z, y=0.0):
     return obj(name, position=(x, y, z), children=[
         part("Post", "cylinder", (0, 2.0, 0), (0.35, 4.0, 0.35), (0.2, 0.2, 0.22, 1)),
         part("Lamp", "sphere", (0, 4.3, 0), 0.7, BEACON_AMBER, emissive=1.0),
-        pulsing_light("Light", (0, 4.3, 0), BEACON_AMBER, (16.0, 0.2), FLASH, 0.2),
+        pulsing_light("Light", (0, 4.3, 0), BEACON_AMBER, 16.0, FLASH, 0.2),
     ])
 
 
@@ -311,7 +303,7 @@ def pavilion():
     under lamps that breathe slowly."""
     px, pz = PAVILION
     showcase = vehicle_roster.ROSTER[0]
-    lamps = [pulsing_light("Lamp%d" % (i + 1), (lx, 5.2, lz), LAMP_WARM, (11.0, 1.0), BREATH, 0.8, children=[
+    lamps = [pulsing_light("Lamp%d" % (i + 1), (lx, 5.2, lz), LAMP_WARM, 11.0, BREATH, 0.8, children=[
         part("Bulb", "sphere", (0, 0, 0), 0.45, LAMP_WARM, emissive=1.0)])
         for i, (lx, lz) in enumerate(((-5, -5), (5, -5), (-5, 5), (5, 5)))]
     return obj("Pavilion", position=(px, 0, pz), children=[

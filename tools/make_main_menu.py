@@ -30,8 +30,8 @@ import argparse
 import math
 
 import vehicle_roster
-from scene_kit import (WHITE, binding, button, icon_button, image, label, obj, part, rect, scene_path, stretch,
-                       text_button, write_scene)
+from scene_kit import (WHITE, binding, button, curve, icon_button, image, label, light_animation, obj, part,
+                       point_light, rect, scene_path, stretch, text_button, write_scene)
 from vehicle_body import body_parts, DARK_TRIM, HEADLIGHT, TYRE
 
 # ---------------------------------------------------------------- configuration
@@ -161,6 +161,7 @@ def cars():
 SHOWROOM_LOOK = {"type": "SceneLook", "sky": False, "ground": False, "fogColor": [0.05, 0.06, 0.09],
                  "fogStart": 30, "fogEnd": 90, "sunDirection": [0.3, 0.85, 0.45], "sunColor": [1.0, 0.94, 0.84],
                  "ambient": [0.62, 0.66, 0.76]}
+GARAGE_LAMP = [1.0, 0.72, 0.4, 1]
 POSTER_COLORS = [[0.96, 0.60, 0.10, 1], [0.20, 0.50, 0.95, 1], [0.20, 0.76, 0.36, 1], [0.20, 0.50, 0.95, 1],
                  [0.96, 0.60, 0.10, 1]]
 
@@ -198,6 +199,15 @@ def showroom():
     for i, (x, z) in enumerate(((-6, -6), (6, -6), (-6, 6), (6, 6))):
         children.append(part(f"TyreStack{i + 1}", "cylinder", [x * 1.6, 0.5, z * 1.5], [1.2, 1.0, 1.2], TYRE,
                              children=[part("Band", "cylinder", [0, 0.3, 0], [1.02, 0.15, 1.02], accent)]))
+    # Garage lamps on the four corners of the turntable, breathing slowly in turn.
+    for i, (x, z) in enumerate(((-4.5, -4.5), (4.5, -4.5), (4.5, 4.5), (-4.5, 4.5))):
+        offset = 0.75 * i
+        breath = curve((0, 0.7, 0, 0), (offset, 0.7, 0, 0), (offset + 1.5, 2.6, 0, 0), (offset + 3.0, 0.7, 0, 0),
+                       (3.0 * 2, 0.7, 0, 0))
+        children.append(obj(f"GarageLamp{i + 1}", [point_light(GARAGE_LAMP, 8.0, 0.7), light_animation(breath, 0.7)],
+                            [part("Post", "cylinder", [0, -1.6, 0], [0.14, 3.2, 0.14], DARK_TRIM),
+                             part("Bulb", "sphere", [0, 0.05, 0], [0.34, 0.34, 0.34], GARAGE_LAMP, emissive=1.0)],
+                            position=[x, 3.2, z]))
     # A spotlight over the turntable swings onto the vehicle as the game starts.
     children += [
         empty("SpotlightFrom", [0, 6.5, -4], rotation=[-35, 40, 0]),
