@@ -60,7 +60,7 @@ SUMMIT = 70.0                 # the plateau's side
 RAMP_PARK = (-200.0, 160.0)   # centre of the ramp park's pad
 RAMP_PARK_SIZE = (180.0, 130.0)
 
-PAVILION = (34.0, -240.0)
+PAVILION = (34.0, -196.0)
 
 SUNSET_LOOK = {"type": "SceneLook", "sunDirection": vec(-0.55, 0.5, -0.3), "sunColor": vec(1.0, 0.86, 0.7),
                "ambient": vec(0.54, 0.56, 0.64), "skyTop": vec(0.2, 0.36, 0.7), "skyHorizon": vec(0.95, 0.78, 0.6),

@@ -199,14 +199,15 @@ def showroom():
     for i, (x, z) in enumerate(((-6, -6), (6, -6), (-6, 6), (6, 6))):
         children.append(part(f"TyreStack{i + 1}", "cylinder", [x * 1.6, 0.5, z * 1.5], [1.2, 1.0, 1.2], TYRE,
                              children=[part("Band", "cylinder", [0, 0.3, 0], [1.02, 0.15, 1.02], accent)]))
-    # Garage lamps on the four corners of the turntable, breathing slowly in turn.
-    for i, (x, z) in enumerate(((-4.5, -4.5), (4.5, -4.5), (4.5, 4.5), (-4.5, 4.5))):
+    # Garage lamps hanging over the four corners of the turntable, breathing slowly in turn.
+    for i, (x, z) in enumerate(((-3.4, -3.4), (3.4, -3.4), (3.4, 3.4), (-3.4, 3.4))):
         offset = 0.75 * i
-        breath = curve((0, 0.7, 0, 0), (offset, 0.7, 0, 0), (offset + 1.5, 2.6, 0, 0), (offset + 3.0, 0.7, 0, 0),
-                       (3.0 * 2, 0.7, 0, 0))
-        children.append(obj(f"GarageLamp{i + 1}", [point_light(GARAGE_LAMP, 8.0, 0.7), light_animation(breath, 0.7)],
-                            [part("Post", "cylinder", [0, -1.6, 0], [0.14, 3.2, 0.14], DARK_TRIM),
-                             part("Bulb", "sphere", [0, 0.05, 0], [0.34, 0.34, 0.34], GARAGE_LAMP, emissive=1.0)],
+        breath = curve((0, 0.5, 0, 0), (offset, 0.5, 0, 0), (offset + 1.5, 7.0, 0, 0), (offset + 3.0, 0.5, 0, 0),
+                       (3.0 * 2, 0.5, 0, 0))
+        children.append(obj(f"GarageLamp{i + 1}", [point_light(GARAGE_LAMP, 6.5, 0.5), light_animation(breath, 0.5)],
+                            [part("Cord", "cylinder", [0, 2.4, 0], [0.04, 4.6, 0.04], DARK_TRIM),
+                             part("Shade", "cylinder", [0, 0.16, 0], [0.5, 0.2, 0.5], DARK_TRIM),
+                             part("Bulb", "sphere", [0, 0.0, 0], [0.26, 0.26, 0.26], GARAGE_LAMP, emissive=1.0)],
                             position=[x, 3.2, z]))
     # A spotlight over the turntable swings onto the vehicle as the game starts.
     children += [
