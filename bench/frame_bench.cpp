@@ -4,8 +4,9 @@
 // level of the size the game's levels have: a long road with kerbs, a few
 // hundred trees, balls with shadows, a checkpoint ring, particle bursts and
 // the HUD, with the camera driving along the road. Reports the median and the
-// 99th percentile of 600 frames. If the game's own "GamePlay" scene exists,
-// it is measured too.
+// 99th percentile of 600 frames. If the game's own "GamePlay" and "FreeMode"
+// scenes exist, they are measured too; in free roam the car drives a wide
+// curve across the world with the far chase camera behind it.
 //
 //   build/default/bench/window/frame_bench [--benchmark_filter=...]
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "app/window_host.h"
 #include "platform/render/window.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/store.h"
 #include "platform/scene/scene_view.h"
 
 namespace rw {
@@ -113,7 +116,7 @@ class BenchContent {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "scenes");
     const fs::path game = RIDGEWAY_CONTENT_DIR;
-    for (const char* part : {"fonts", "sounds", "prefabs", "meshes"}) {
+    for (const char* part : {"fonts", "sounds", "prefabs", "meshes", "textures"}) {
       if (fs::exists(game / part)) fs::create_directory_symlink(game / part, dir_ / part);
     }
     std::ofstream(dir_ / "scenes" / "bench_level.json") << levelScene();
@@ -132,7 +135,9 @@ class BenchContent {
   fs::path dir_;
 };
 
-void measureFrames(benchmark::State& state, const std::string& scene, bool drive, bool asPlayed) {
+// `beforeBoot` runs once the game host exists and before the scene starts (store values, held inputs).
+void measureFrames(benchmark::State& state, const std::string& scene, bool drive, bool asPlayed,
+                   const std::function<void(Engine&)>& beforeBoot = {}) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   BenchContent content;
@@ -141,6 +146,7 @@ void measureFrames(benchmark::State& state, const std::string& scene, bool drive
   options.window = WindowOptions{{1280, 720}, false, false, false};
   options.window->fastOnSoftwareGl = asPlayed;
   GameHost host(options);
+  if (beforeBoot) beforeBoot(host.engine());
   std::string error;
   if (!host.boot(scene, &error)) {
     state.SkipWithError(error.c_str());
@@ -190,6 +196,20 @@ void BM_FrameGamePlay(benchmark::State& state) {
   measureFrames(state, "GamePlay", false, true);
 }
 BENCHMARK(BM_FrameGamePlay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Free roam with the first vehicle, full throttle on a gentle left-hand curve.
+void BM_FrameFreeRoam(benchmark::State& state) {
+  if (!fs::exists(fs::path(RIDGEWAY_CONTENT_DIR) / "scenes" / "free_mode.json")) {
+    state.SkipWithError("no free-roam scene");
+    return;
+  }
+  measureFrames(state, "FreeMode", false, true, [](Engine& engine) {
+    store().setInt("Vehicle", 1);
+    engine.input().setVirtualAxis("throttle", 1.0f);
+    engine.input().setVirtualAxis("steer", -0.15f);
+  });
+}
+BENCHMARK(BM_FrameFreeRoam)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rw
