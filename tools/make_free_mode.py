@@ -211,11 +211,13 @@ def hill_road():
             rx, _, rz = f.at(mid_ahead, side * (width / 2 - 0.3))
             pieces.append(slab(name + ("RailL" if side > 0 else "RailR"), (rx, centre_y + 0.9, rz), 90.0, pitch,
                                (0.3, 0.8, length - 6), RAIL))
-        # The earth below, a wedge of blocks stepping down with the slope.
-        steps = 6
+        # The earth below, a wedge of blocks stepping down with the slope, each as high as the road
+        # at its lower end, so none shows through the road.
+        steps = 12
         for s in range(steps):
             t = (s + 0.5) / steps
-            h = HILL_HEIGHT * (t if name == "Climb" else 1 - t) - 0.6
+            low = s / steps if name == "Climb" else 1 - (s + 1) / steps
+            h = HILL_HEIGHT * low - 0.3
             if h <= 0.4:
                 continue
             ex, _, ez = f.at(start + HILL_CLIMB * t)
