@@ -3,6 +3,7 @@
 #include "platform/engine/scene_files.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <unistd.h>
 
 #include "game/register_components.h"
@@ -45,12 +46,16 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   engine_->screen().height = options_.screenSize.y;
   provideServices();
   if (options_.window) {
-    window_ = WindowHost::open(*engine_, ui_, *sceneMeshes_, options_.contentDir, *options_.window, &windowError_);
+    window_ = WindowHost::open(*engine_, ui_, *sceneMeshes_, adverts_.get(), options_.contentDir, *options_.window,
+                               &windowError_);
   }
 }
 
 void GameHost::provideServices() {
   log_.setEcho(options_.echoLog);
+  if (options_.logFile && !log_.writeTo(*options_.logFile)) {
+    std::fprintf(stderr, "ridgeway: cannot write the log to %s\n", options_.logFile->c_str());
+  }
   engine_->provide<Log>(&log_);
 
   if (options_.storePath) {
@@ -69,6 +74,14 @@ void GameHost::provideServices() {
 
   engine_->addSubsystem(&ui_);
   engine_->provide<UiSystem>(&ui_);
+
+  // Before the window among the subsystems: the adverts' events of a frame come before its drawing.
+  adverts_ = std::make_unique<AdvertHost>(engine_->clock(), options_.contentDir);
+  adverts_->networks().setAllPlans({options_.advertFill, "", std::nullopt});
+  engine_->addSubsystem(&adverts_->networks());
+  engine_->provide<ads::AdNetworks>(&adverts_->bundle());
+  engine_->provide<DeviceClock>(&adverts_->deviceClock());
+  ui_.setOverlay(adverts_.get());
 
   auto physics = std::make_unique<PhysicsSystem>();
   engine_->addSubsystem(physics.get());

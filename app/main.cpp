@@ -35,13 +35,7 @@ std::filesystem::path findContent(const rw::Options& o, const char* argv0) {
   return RIDGEWAY_CONTENT_DIR;
 }
 
-void writeLog(const rw::Log& log, const std::optional<std::filesystem::path>& file) {
-  if (!file) return;
-  std::ofstream out(*file, std::ios::binary);
-  for (const auto& line : log.lines()) out << line << "\n";
-}
-
-int runScenario(const rw::HostOptions& host, const std::filesystem::path& file, const rw::Options& o) {
+int runScenario(const rw::HostOptions& host, const std::filesystem::path& file) {
   std::string error;
   auto script = rw::scenario::loadScript(file, &error);
   if (!script) {
@@ -52,7 +46,6 @@ int runScenario(const rw::HostOptions& host, const std::filesystem::path& file, 
   {
     rw::scenario::Runner runner(host, std::cout);
     failed = runner.run(*script);
-    writeLog(rw::runLog(), o.logFile);
   }
   return failed == 0 ? 0 : 1;
 }
@@ -88,7 +81,6 @@ int playWindowed(rw::HostOptions host, const rw::Options& o) {
     last = now;
     game.frame(seconds);
   }
-  writeLog(rw::runLog(), o.logFile);
   return game.engine().exitCode();
 }
 
@@ -133,7 +125,7 @@ int runDemo(rw::HostOptions host, const rw::Options& o, const std::string& why) 
   host.storePath.reset();  // a fresh store: the demo never touches the player's progress
   host.screenshotDir = folder;
   host.echoLog = false;
-  const int result = runScenario(host, host.contentDir / "demo" / "window_demo.scn", o);
+  const int result = runScenario(host, host.contentDir / "demo" / "window_demo.scn");
   std::size_t shots = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
     shots += entry.path().extension() == ".png";
@@ -162,7 +154,12 @@ int main(int argc, char** argv) {
     std::cout << rw::usageText();
     return 0;
   }
+  if (options->logFile && !std::ofstream(*options->logFile, std::ios::binary | std::ios::trunc)) {
+    std::cerr << "ridgeway: cannot write the log to " << options->logFile->string() << "\n";
+    return 2;
+  }
   rw::HostOptions host;
+  host.logFile = options->logFile;
   host.contentDir = findContent(*options, argv[0]);
   host.screenSize = options->size;
   host.headless = true;
@@ -175,7 +172,7 @@ int main(int argc, char** argv) {
   }
 
   if (options->headless) {
-    if (options->script) return runScenario(host, *options->script, *options);
+    if (options->script) return runScenario(host, *options->script);
     std::cout << "ridgeway: headless run with fixed 1/60 s frames; progress is kept in "
               << (host.storePath ? host.storePath->string() : rw::defaultStorePath().string()) << "\n";
     if (!host.storePath) host.storePath = rw::defaultStorePath();
@@ -183,7 +180,7 @@ int main(int argc, char** argv) {
     // A returning player sees the welcome back instead of the name entry.
     bool returning = rw::ProgressStore(*host.storePath).getInt("Once") != 0;
     auto tour = host.contentDir / "demo" / (returning ? "headless_tour_returning.scn" : "headless_tour_first.scn");
-    return runScenario(host, tour, *options);
+    return runScenario(host, tour);
   }
 
   const rw::DisplayProbe display = rw::probeDisplay();
@@ -199,7 +196,7 @@ int main(int argc, char** argv) {
       host.window->vsync = false;
       host.window->drawEveryFrame = false;
     }
-    return runScenario(host, *options->script, *options);
+    return runScenario(host, *options->script);
   }
   if (!display.available) return runDemo(host, *options, display.reason);
   return playWindowed(host, *options);

@@ -4,7 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -13,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/reflection.h"
+#include "platform/engine/scene_files.h"
 
 namespace rw {
 namespace {
@@ -53,6 +58,32 @@ void BM_Frame(benchmark::State& state) {
       benchmark::Counter(components, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Cost of replacing a scene that has many root objects (a scene built from
+// generated props puts each at the root): the time per root should stay flat.
+void BM_UnloadSceneOfRoots(benchmark::State& state) {
+  const int roots = static_cast<int>(state.range(0));
+  const auto dir = std::filesystem::temp_directory_path() / ("rw_unload_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "empty.json") << R"({ "scene": "Empty", "objects": [] })";
+  {
+    Engine engine(Engine::Config{dir, true});
+    engine.scenes().scan();
+    std::string error;
+    for (auto _ : state) {
+      state.PauseTiming();
+      engine.loadSceneNow("Empty", &error);
+      for (int i = 0; i < roots; ++i) engine.createObject("Prop");
+      state.ResumeTiming();
+      engine.loadSceneNow("Empty", &error);
+    }
+  }
+  std::filesystem::remove_all(dir);
+  state.counters["roots"] = roots;
+  state.counters["per_root"] =
+      benchmark::Counter(roots, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UnloadSceneOfRoots)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rw

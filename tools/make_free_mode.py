@@ -37,8 +37,8 @@ import vehicle_roster
 from make_gameplay import (CAR_REST_HEIGHT, GRASS, GROUND_TILE, ROAD_WIDTH, ROCK, SCENERY_DRAW_DISTANCE,
                            SCENERY_LAYER, Frame, box_collider, hold, hud_button, hud_rect, panel, pine,
                            point_segment_distance, rigidbody, road, vehicle, with_components)
-from scene_kit import (WHITE, binding, curve, label, light_animation, mesh, obj, part, point_light, scene_path, stretch,
-                       vec, write_scene)
+from scene_kit import (WHITE, advert_manager, binding, curve, label, light_animation, mesh, obj, part, point_light,
+                       scene_path, stretch, vec, write_scene)
 from vehicle_body import body_parts
 
 # --- the world -------------------------------------------------------------
@@ -561,6 +561,8 @@ def build(report):
             dash,
             hud(),
             {"name": "Settings", "prefab": "settings_panel"},
+            # Free roam calls no advert; the manager is here so a run that starts in this scene has one.
+            advert_manager(),
         ],
     }
 

@@ -74,6 +74,10 @@ void addActingSteps(Runner& runner) {
     if (!splitOperation(a[0].text, type, op)) return StepResult::fail("expected Class.operation, got \"" + a[0].text + "\"");
     Component* c = r.host().engine().findComponent(type);
     if (!c) return StepResult::fail("no " + type + " in the loaded scenes");
+    // As with a hidden button, no player reaches a component whose object is inactive.
+    if (!c->gameObject().activeInHierarchy())
+      return StepResult::fail("no active " + type + " in the loaded scenes (the one on " + c->gameObject().path() +
+                              " is inactive)");
     const OperationDesc* desc = c->type().operation(op);
     if (!desc) return StepResult::fail(type + " has no operation \"" + op + "\"");
     if (desc->takesString != (a.size() > 1))
@@ -92,8 +96,9 @@ void addActingSteps(Runner& runner) {
   });
   runner.addCommand("hold", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 2, 2, "hold NAME SECONDS"); !u.ok) return u;
-    auto s = number(a[1]);
-    if (!s || *s < 0) return StepResult::fail("\"" + a[1].text + "\" is not a number of seconds");
+    std::string error;
+    auto s = number(a[1], kSeconds, &error);
+    if (!s) return StepResult::fail(error);
     Input& input = r.host().engine().input();
     input.pressKey(a[0].text);
     r.runFrames(std::max(1, Runner::framesFor(*s)));
@@ -118,21 +123,30 @@ void addActingSteps(Runner& runner) {
     *out = field;
     return StepResult::pass();
   };
-  runner.addCommand("type", [fieldFor](Runner& r, const std::vector<Token>& a) {
+  // Typing and clearing go the keyboard's way: a tap on the field gives it
+  // the focus, then the UI takes the text (or backspaces) under the field's
+  // own rules, such as its length limit.
+  auto focus = [](Runner& r, InputField& field) -> StepResult {
+    UiSystem& ui = r.host().ui();
+    const glm::vec4 rect = ui.rectOf(field.gameObject());
+    const glm::vec2 centre{rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f};
+    const UiHit hit = ui.hitTest(centre);
+    if (hit.taker != &field)
+      return StepResult::fail("the tap at the centre of " + field.gameObject().path() + " is taken by " + hit.describe());
+    ui.tap(centre);
+    if (ui.focusedField() != &field) return StepResult::fail(field.gameObject().path() + " does not take the focus");
+    return StepResult::pass();
+  };
+  runner.addCommand("type", [fieldFor, focus](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 2, 2, "type REF \"TEXT\""); !u.ok) return u;
     InputField* field = nullptr;
     if (auto f = fieldFor(r, a[0], &field); !f.ok) return f;
-    const std::string& text = a[1].text;
-    for (size_t i = 0; i < text.size();) {
-      size_t len = 1;
-      while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
-      field->setText(field->text() + text.substr(i, len));
-      i += len;
-    }
+    if (auto f = focus(r, *field); !f.ok) return f;
+    r.host().ui().typeText(a[1].text);
     r.frame();
     return StepResult::pass();
   });
-  runner.addCommand("clear", [fieldFor](Runner& r, const std::vector<Token>& a) {
+  runner.addCommand("clear", [fieldFor, focus](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 1, 1, "clear REF | clear log | clear sounds"); !u.ok) return u;
     if (!a[0].quoted && a[0].text == "log") {
       runLog().clearMark();
@@ -144,7 +158,11 @@ void addActingSteps(Runner& runner) {
     }
     InputField* field = nullptr;
     if (auto f = fieldFor(r, a[0], &field); !f.ok) return f;
-    field->setText("");
+    if (auto f = focus(r, *field); !f.ok) return f;
+    UiSystem& ui = r.host().ui();
+    // One backspace per byte at most, whatever the field's listeners do.
+    for (size_t left = field->text().size(); left > 0 && ui.focusedField() == field && !field->text().empty(); --left)
+      ui.backspace();
     r.frame();
     return StepResult::pass();
   });

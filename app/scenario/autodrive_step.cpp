@@ -21,6 +21,7 @@
 
 #include "app/scenario/game_steps.h"
 #include "app/scenario/runner.h"
+#include "app/scenario/step_args.h"
 #include "game/play/hud_camera_script.h"
 #include "game/shared/scenes.h"
 #include "platform/engine/engine.h"
@@ -215,13 +216,18 @@ void addAutodriveStep(Runner& runner) {
     for (size_t i = 0; i < a.size(); i += 2) {
       const char* usage = "usage: autodrive [within SECONDS] [pace FRACTION]";
       if (i + 1 >= a.size() || a[i].quoted) return StepResult::fail(usage);
-      char* end = nullptr;
-      double value = std::strtod(a[i + 1].text.c_str(), &end);
-      if (a[i + 1].quoted || end == a[i + 1].text.c_str() || *end != '\0' || !std::isfinite(value))
+      std::string error;
+      if (a[i].text == "within") {
+        auto value = number(a[i + 1], kSeconds, &error);
+        if (!value) return StepResult::fail(error);
+        seconds = *value;
+      } else if (a[i].text == "pace") {
+        auto value = number(a[i + 1]);
+        if (!value || *value <= 0 || *value > 2) return StepResult::fail(usage);
+        pace = *value;
+      } else {
         return StepResult::fail(usage);
-      if (a[i].text == "within" && value >= 0) seconds = value;
-      else if (a[i].text == "pace" && value > 0 && value <= 2) pace = value;
-      else return StepResult::fail(usage);
+      }
     }
     Engine& engine = r.host().engine();
     Input& input = engine.input();

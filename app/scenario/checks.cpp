@@ -127,6 +127,9 @@ void addChecks(Runner& runner) {
     auto n = number(a[2]);
     if (a[1].text != "count" || !n) return StepResult::fail("usage: expect log \"LINE\" [count N]");
     if (count == *n) return StepResult::pass();
+    if (size_t dropped = runLog().droppedSinceMark())
+      return StepResult::fail("the log no longer holds " + std::to_string(dropped) +
+                              " of the lines written since `clear log`; clear it nearer the check");
     return StepResult::fail("the line appears " + std::to_string(count) + " times");
   });
   runner.addCheck("sound", [](Runner& r, const std::vector<Token>& a) {
@@ -147,6 +150,9 @@ void addChecks(Runner& runner) {
       for (size_t i = audioSystem().markIndex(); i < plays.size(); ++i) count += plays[i].source == o->ref();
     }
     if (count == *n) return StepResult::pass();
+    if (size_t dropped = audioSystem().droppedSinceMark())
+      return StepResult::fail("the game no longer holds " + std::to_string(dropped) +
+                              " of the sounds played since `clear sounds`; clear them nearer the check");
     return StepResult::fail("it played " + std::to_string(count) + " times");
   });
   runner.addCheck("url", [](Runner&, const std::vector<Token>& a) {

@@ -22,7 +22,8 @@ namespace {
 constexpr uint64_t kTouchSteps = 60;
 
 std::optional<float> numberf(const Token& t) {
-  if (auto v = number(t)) return static_cast<float>(*v);
+  std::string ignored;
+  if (auto v = number(t, kFloat32, &ignored)) return static_cast<float>(*v);
   return std::nullopt;
 }
 

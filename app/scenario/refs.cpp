@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "app/scenario/numbers.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/reflection.h"
 
@@ -188,15 +189,17 @@ std::optional<RefValue> resolveRef(std::string_view text, const RefContext& ctx,
       }
       std::string digits(text.substr(pos, close - pos));
       pos = close + 1;
-      if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit)) {
-        *error = "\"[" + digits + "]\" is not an index";
+      std::string numberError;
+      const auto read = readNumber(digits, kIndex, &numberError);
+      if (!read) {
+        *error = "in \"[" + digits + "]\": " + numberError;
         return std::nullopt;
       }
       if (value.kind != RefValue::Kind::Field || !value.type || value.type->kind != FieldKind::Array) {
         *error = "\"[" + digits + "]\" follows something that is not an array";
         return std::nullopt;
       }
-      size_t index = std::stoul(digits);
+      const auto index = static_cast<size_t>(*read);
       size_t size = value.type->size(value.address);
       if (index >= size) {
         *error = "index " + digits + " is outside the array (it holds " + std::to_string(size) + ")";
@@ -231,11 +234,13 @@ std::optional<RefValue> resolveRef(std::string_view text, const RefContext& ctx,
       } else if (pos < text.size() && text[pos] == '#') {
         ++pos;
         std::string digits = readName(text, pos);
-        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit)) {
-          *error = "\"/#" + digits + "\" is not a child number";
+        std::string numberError;
+        const auto read = readNumber(digits, kIndex, &numberError);
+        if (!read) {
+          *error = "in \"/#" + digits + "\": " + numberError;
           return std::nullopt;
         }
-        GameObject* child = o->child(std::stoul(digits));
+        GameObject* child = o->child(static_cast<size_t>(*read));
         if (!child) {
           *error = o->path() + " has no child " + digits + " (it has " + std::to_string(o->childCount()) + ")";
           return std::nullopt;
@@ -311,13 +316,15 @@ bool writeScalar(const RefValue& ref, const Scalar& value, std::string* error) {
   }
   switch (ref.type->kind) {
     case FieldKind::Int:
-      if (auto* d = std::get_if<double>(&value); d && std::floor(*d) == *d) {
+      if (auto* d = std::get_if<double>(&value)) {
+        if (!isNumberOf(*d, kInt32, formatScalar(value), error)) return false;
         *static_cast<int*>(ref.address) = static_cast<int>(*d);
         return true;
       }
       break;
     case FieldKind::Float:
       if (auto* d = std::get_if<double>(&value)) {
+        if (!isNumberOf(*d, kFloat32, formatScalar(value), error)) return false;
         *static_cast<float*>(ref.address) = static_cast<float>(*d);
         return true;
       }

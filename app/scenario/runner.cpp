@@ -18,6 +18,8 @@ namespace rw::scenario {
 
 
 Runner::Runner(HostOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {
+  // Adverts show only where a scenario says so (`adnetwork`), so a scenario that does not speak of them keeps its meaning.
+  options_.advertFill = ads::FillKind::Empty;
   host_ = std::make_unique<GameHost>(options_);
   registerBuiltins();
   addGameSteps(*this);
@@ -105,8 +107,9 @@ StepResult Runner::runExpect(const Step&, std::vector<Token> args) {
   if (args.empty()) return StepResult::fail("expect what?");
   std::optional<double> within;
   if (args.size() >= 2 && !args[args.size() - 2].quoted && args[args.size() - 2].text == "within") {
-    within = number(args.back());
-    if (!within || *within < 0) return StepResult::fail("\"within\" needs a number of seconds");
+    std::string error;
+    within = number(args.back(), kSeconds, &error);
+    if (!within) return StepResult::fail("\"within\" needs a number of seconds: " + error);
     args.resize(args.size() - 2);
   }
   std::string name = args.front().text;
@@ -139,16 +142,13 @@ void Runner::registerBuiltins() {
       store.setString(a[1].text, a[2].text);
       return StepResult::pass();
     }
-    auto n = number(a[2]);
-    if (!n) return StepResult::fail("\"" + a[2].text + "\" is not a number");
-    if (kind == "int") {
-      if (std::floor(*n) != *n || *n < INT32_MIN || *n > INT32_MAX) return StepResult::fail("not a 32-bit integer");
-      store.setInt(a[1].text, static_cast<int>(*n));
-    } else if (kind == "float") {
-      store.setFloat(a[1].text, static_cast<float>(*n));
-    } else {
+    if (kind != "int" && kind != "float")
       return StepResult::fail("the type is int, float or string, not \"" + kind + "\"");
-    }
+    std::string error;
+    auto n = number(a[2], kind == "int" ? kInt32 : kFloat32, &error);
+    if (!n) return StepResult::fail(error);
+    if (kind == "int") store.setInt(a[1].text, static_cast<int>(*n));
+    else store.setFloat(a[1].text, static_cast<float>(*n));
     return StepResult::pass();
   }, BeforeStart::Allowed);
   // A scenario that needs scenes of its own (stand-ins for scenes another part
@@ -177,22 +177,25 @@ void Runner::registerBuiltins() {
   }, BeforeStart::Allowed);
   addCommand("wait", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 1, 1, "wait SECONDS"); !u.ok) return u;
-    auto s = number(a[0]);
-    if (!s || *s < 0) return StepResult::fail("\"" + a[0].text + "\" is not a number of seconds");
+    std::string error;
+    auto s = number(a[0], kSeconds, &error);
+    if (!s) return StepResult::fail(error);
     r.runFrames(framesFor(*s));
     return StepResult::pass();
   });
   addCommand("frames", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 1, 1, "frames N"); !u.ok) return u;
-    auto n = number(a[0]);
-    if (!n || *n < 0 || std::floor(*n) != *n) return StepResult::fail("\"" + a[0].text + "\" is not a frame count");
+    std::string error;
+    auto n = number(a[0], kFrameCount, &error);
+    if (!n) return StepResult::fail(error);
     r.runFrames(static_cast<int>(*n));
     return StepResult::pass();
   });
   addCommand("seed", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 1, 1, "seed N"); !u.ok) return u;
-    auto n = number(a[0]);
-    if (!n || *n < 0 || std::floor(*n) != *n) return StepResult::fail("\"" + a[0].text + "\" is not a seed");
+    std::string error;
+    auto n = number(a[0], kSeed, &error);
+    if (!n) return StepResult::fail(error);
     r.host().engine().random().seed(static_cast<uint32_t>(*n));
     return StepResult::pass();
   }, BeforeStart::Allowed);

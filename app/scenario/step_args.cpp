@@ -6,11 +6,16 @@
 namespace rw::scenario {
 
 std::optional<double> number(const Token& t) {
-  if (t.quoted || t.text.empty()) return std::nullopt;
-  char* end = nullptr;
-  double v = std::strtod(t.text.c_str(), &end);
-  if (end != t.text.c_str() + t.text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  std::string ignored;
+  return number(t, kAnyNumber, &ignored);
+}
+
+std::optional<double> number(const Token& t, const NumberKind& kind, std::string* error) {
+  if (t.quoted) {
+    *error = "\"" + t.text + "\" is quoted text, not " + kind.what;
+    return std::nullopt;
+  }
+  return readNumber(t.text, kind, error);
 }
 
 std::optional<bool> boolean(const Token& t) {

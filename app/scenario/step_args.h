@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "app/scenario/numbers.h"
 #include "app/scenario/refs.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
 
 namespace rw::scenario {
 
+// Any finite number (an unquoted token).
 std::optional<double> number(const Token& t);
+// A number of `kind`; the error says what the step wanted instead.
+std::optional<double> number(const Token& t, const NumberKind& kind, std::string* error);
 std::optional<bool> boolean(const Token& t);
 Scalar scalarOf(const Token& t);
 // "Class.operation" into its two halves.

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "game/ads/adverts.h"
+#include "game/ads/ad_manager.h"
 #include "game/play/result_services.h"
 #include "game/progress/keys.h"
 #include "game/shared/scene_access.h"
@@ -42,7 +42,7 @@ int addStored(int a, int b, std::string_view what) {
 void FinalGameOver::awake() {
   // Free roam has no level numbers: its result leads back into free roam.
   fromFreeRoam_ = engine().previousSceneName() == scenes::kFreeMode;
-  if (Adverts* ads = adverts()) ads->ShowBanner();
+  onAdManager(&AdManager::ShowBanner);
   // Read in every mode: a jump level finished while "Level" holds 10 hides Next too.
   if (progress::get(progress::kLevel) == kLastLevel) setActive(next, false);
 }
@@ -64,12 +64,12 @@ void FinalGameOver::start() {
 
   const std::string outcome = progress::get(progress::kGameOver);
   if (outcome == progress::kTimeUp) {
-    if (Adverts* ads = adverts()) ads->ShowSequence(3);
+    showAdSequence(3);
     playCrashSound();
     setActive(timeUp, true);
   }
   if (outcome == progress::kCrash) {
-    if (Adverts* ads = adverts()) ads->ShowSequence(1);
+    showAdSequence(1);
     playCrashSound();
     setActive(crash, true);
   }
@@ -133,10 +133,14 @@ void FinalGameOver::Next() {
     startRoutine(Wait2());
   }
   // The advert calls come whether or not a level is loaded.
-  if (Adverts* ads = adverts()) {
-    ads->HideBanner();
-    ads->ShowSequence(0);
-    ads->ShowPylonBannerRectangle();
+  onAdManager(&AdManager::HideBanner);
+  showAdSequence(0);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
+  // After the last level nothing loads, so no wait would hide the rectangle: the screen stays
+  // as it was, with its own banner back.
+  if (!leaving_) {
+    onAdManager(&AdManager::HidePylonBannerRectangle);
+    onAdManager(&AdManager::ShowBanner);
   }
 }
 
@@ -146,11 +150,9 @@ void FinalGameOver::Restart() {
   playclickSound();
   setActive(loading, true);
   startRoutine(Wait());
-  if (Adverts* ads = adverts()) {
-    ads->ShowSequence(2);
-    ads->HideBanner();
-    ads->ShowPylonBannerRectangle();
-  }
+  showAdSequence(2);
+  onAdManager(&AdManager::HideBanner);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
 void FinalGameOver::mainMenu() {
@@ -159,11 +161,9 @@ void FinalGameOver::mainMenu() {
   playclickSound();
   setActive(loading, true);
   startRoutine(Wait1());
-  if (Adverts* ads = adverts()) {
-    ads->ShowSequence(3);
-    ads->HideBanner();
-    ads->ShowPylonBannerRectangle();
-  }
+  showAdSequence(3);
+  onAdManager(&AdManager::HideBanner);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
 void FinalGameOver::rateusnow() {
@@ -183,21 +183,21 @@ void FinalGameOver::rateuslater() {
 
 Routine FinalGameOver::Wait() {
   co_await seconds(kRestartWaitSeconds);
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("Restart: loading \"" + std::string(playScene()) + "\"");
   engine().loadScene(playScene());
 }
 
 Routine FinalGameOver::Wait1() {
   co_await seconds(kMainMenuWaitSeconds);
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("mainMenu: loading \"" + std::string(scenes::kMainMenu) + "\" in the background");
   engine().loadSceneAsync(scenes::kMainMenu);
 }
 
 Routine FinalGameOver::Wait2() {
   co_await seconds(kNextWaitSeconds);
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("Next: loading \"" + std::string(playScene()) + "\" in the background");
   engine().loadSceneAsync(playScene());
 }

@@ -47,7 +47,7 @@ void AudioSource::onDisable() { stop(); }
 
 void AudioSystem::record(const AudioSource& source, const std::string& clip) {
   uint64_t frame = Engine::exists() ? Engine::current().clock().frameCount() : 0;
-  plays_.push_back({source.gameObject().ref(), clip, frame});
+  plays_.push({source.gameObject().ref(), clip, frame});
 }
 
 void AudioSystem::setPaused(bool paused) {

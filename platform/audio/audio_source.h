@@ -10,6 +10,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/kept_records.h"
 #include "platform/engine/object_ref.h"
 #include "platform/engine/reflection.h"
 
@@ -63,9 +64,14 @@ class AudioSystem {
   };
 
   void record(const AudioSource& source, const std::string& clip);
-  const std::vector<Play>& plays() const { return plays_; }
-  size_t markIndex() const { return mark_; }
-  void clearMark() { mark_ = plays_.size(); }
+  // Plays kept over a long session, as the log keeps its lines.
+  static constexpr size_t kKeptPlays = 20000;
+
+  const std::vector<Play>& plays() const { return plays_.entries(); }
+  size_t markIndex() const { return plays_.markIndex(); }
+  // Plays recorded since the mark that are no longer kept.
+  size_t droppedSinceMark() const { return plays_.droppedSinceMark(); }
+  void clearMark() { plays_.clearMark(); }
 
   // The global pause: every source falls silent until it is lifted.
   void setPaused(bool paused);
@@ -80,8 +86,7 @@ class AudioSystem {
   AudioBackend* backend() const { return backend_; }
 
  private:
-  std::vector<Play> plays_;
-  size_t mark_ = 0;
+  KeptRecords<Play> plays_{kKeptPlays};
   bool paused_ = false;
   float masterVolume_ = 1.0f;
   AudioBackend* backend_ = nullptr;

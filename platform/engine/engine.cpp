@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <stdexcept>
+#include <iterator>
 
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
@@ -83,7 +84,10 @@ void Engine::attach(GameObject& object, GameObject* parent, Scene* scene) {
 
 void Engine::detach(GameObject& object) {
   auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
-  list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+  // Searched from the back: an unloading scene releases its roots last first,
+  // so each is found at once however many roots the scene has.
+  auto it = std::find(list.rbegin(), list.rend(), &object);
+  if (it != list.rend()) list.erase(std::next(it).base());
   object.parent_ = nullptr;
 }
 
@@ -343,9 +347,13 @@ void Engine::unloadScene(Scene& scene) {
   // Objects that OnDisable or OnDestroy create in the scene go with it too.
   constexpr int kMaxRounds = 16;
   for (int round = 0; round < kMaxRounds && !scene.roots_.empty(); ++round) {
-    std::vector<GameObject*> roots = scene.roots_;
+    std::vector<ObjectRef> roots;
+    roots.reserve(scene.roots_.size());
+    for (GameObject* root : scene.roots_) roots.push_back(root->ref());
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-      if (std::find(scene.roots_.begin(), scene.roots_.end(), *it) != scene.roots_.end()) releaseObject(**it);
+      // Teardowns may have released, moved or reparented it meanwhile.
+      GameObject* root = resolve(*it);
+      if (root && !root->parent_ && root->scene_ == &scene) releaseObject(*root);
     }
   }
   if (!scene.roots_.empty()) {
@@ -464,9 +472,12 @@ void Engine::endOfFrame() {
 void Engine::startRoutine(Component& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return;
-  // A routine started on an inactive object does not run at all.
+  // A routine started on an inactive object does not run at all, and says so:
+  // whatever waits for it (a loading panel) would otherwise wait for ever.
   if (!owner.gameObject().deliveredActive_) {
     h.destroy();
+    logLine("routine: " + owner.gameObject().path() + ": " + owner.type().name +
+            " cannot start a routine while its object is inactive");
     return;
   }
   routines_.push_back({h, &owner, WaitClock::Scaled, 0.0, clock_.frameCount(), false});

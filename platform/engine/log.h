@@ -1,30 +1,42 @@
 #pragma once
-// The game's log: plain lines, no levels. Every line is kept for the run (so a
-// scenario can count them) and echoed to the console when echo is on.
+// The game's log: plain lines, no levels. The newest lines are kept (so a
+// scenario can count them), echoed to the console when echo is on and written
+// to the log file, when there is one, as they come.
 //
 // The game host owns the run's log and provides it to the engine; logLine()
 // writes to it. Without a running engine or a provided log (a tool, a unit
 // test of a lower layer) a line goes to stderr, so nothing is lost.
 
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/engine/kept_records.h"
 
 namespace rw {
 
 class Log {
  public:
+  // Lines kept in memory over a long session; the file gets every line.
+  static constexpr size_t kKeptLines = 20000;
+
   void write(std::string_view line);
-  const std::vector<std::string>& lines() const { return lines_; }
+  const std::vector<std::string>& lines() const { return lines_.entries(); }
   // Lines written since the last clearMark(); `expect log` counts from here.
-  size_t markIndex() const { return mark_; }
-  void clearMark() { mark_ = lines_.size(); }
+  size_t markIndex() const { return lines_.markIndex(); }
+  // Lines written since the mark that are no longer kept.
+  size_t droppedSinceMark() const { return lines_.droppedSinceMark(); }
+  void clearMark() { lines_.clearMark(); }
   void setEcho(bool echo) { echo_ = echo; }
+  // From now on every line is also added to the end of `path`; false when it cannot be written.
+  bool writeTo(const std::filesystem::path& path);
 
  private:
-  std::vector<std::string> lines_;
-  size_t mark_ = 0;
+  KeptRecords<std::string> lines_{kKeptLines};
+  std::ofstream file_;
   bool echo_ = false;
 };
 

@@ -176,12 +176,20 @@ void PhysicsSystem::removeEntry(uint64_t key) {
 }
 
 void PhysicsSystem::sceneUnloading(Scene& scene) {
-  std::vector<uint64_t> doomed;
-  for (const auto& entry : entries_) {
+  // In one pass: removing entries one by one would shift and renumber the
+  // rest for each, which grows with the square of the scene's bodies.
+  const auto doomed = [&scene](const std::unique_ptr<Entry>& entry) {
     GameObject* owner = entry->owner.get();
-    if (!owner || owner->scene() == &scene) doomed.push_back(entry->key);
+    return !owner || owner->scene() == &scene;
+  };
+  for (const auto& entry : entries_) {
+    if (!doomed(entry)) continue;
+    world_->removeBody(entry->body);
+    world_->removeBody(entry->triggers);
+    entryIndex_.erase(entry->key);
   }
-  for (uint64_t key : doomed) removeEntry(key);
+  std::erase_if(entries_, doomed);
+  for (size_t i = 0; i < entries_.size(); ++i) entryIndex_[entries_[i]->key] = i;
 }
 
 void PhysicsSystem::objectDestroying(GameObject& object) {

@@ -142,7 +142,10 @@ bool isLargeBox(glm::vec3 halfExtents) {
 }
 
 int cellsAlong(float length) {
-  return std::clamp(static_cast<int>(std::ceil(length / kCellSize)), 1, kMaxCells);
+  // Clamped before the conversion: a box longer than an int counts overflows it.
+  const float cells = std::ceil(length / kCellSize);
+  if (!(cells < static_cast<float>(kMaxCells))) return kMaxCells;
+  return std::max(1, static_cast<int>(cells));
 }
 
 // The faces of a box as a grid of triangles, placed by the box's centre and rotation.

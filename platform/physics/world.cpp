@@ -47,6 +47,16 @@ std::string describeBody(const char* call, BodyId id, uint64_t userData) {
          std::to_string(userData) + ")";
 }
 
+void DynamicsWorld::releaseSweptContactsOf(const btCollisionObject& object) {
+  for (int i = m_predictiveManifolds.size(); i-- > 0;) {
+    btPersistentManifold* manifold = m_predictiveManifolds[i];
+    if (manifold->getBody0() != &object && manifold->getBody1() != &object) continue;
+    m_dispatcher1->releaseManifold(manifold);
+    m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
+    m_predictiveManifolds.pop_back();
+  }
+}
+
 // Impl ------------------------------------------------------------------------
 
 World::Impl::Impl() {
@@ -181,6 +191,7 @@ void World::removeBody(BodyId id) {
   impl_->wakeTouching(*record->body);
   impl_->contactTracker.forgetBody(id.index);
   impl_->world.removeRigidBody(record->body.get());
+  impl_->world.releaseSweptContactsOf(*record->body);
   impl_->bodies.erase(id);
 }
 

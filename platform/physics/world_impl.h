@@ -19,6 +19,16 @@
 
 namespace rw::physics {
 
+// Bullet's world, which also lets a leaving body take its swept contacts along.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // Bullet keeps the contacts of swept (continuous) collision from the end of
+  // one step until the start of the next and drops none when a body leaves,
+  // so they would go on naming a freed body.
+  void releaseSweptContactsOf(const btCollisionObject& object);
+};
+
 struct World::Impl {
   Impl();
   ~Impl();
@@ -39,7 +49,7 @@ struct World::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   PairFilter pairFilter;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   SlotMap<BodyRecord, BodyTag> bodies;
   SlotMap<Vehicle, VehicleTag> vehicles;
   ContactTracker contactTracker;

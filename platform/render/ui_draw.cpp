@@ -39,8 +39,11 @@ constexpr std::array<float, 4> kRegularSizes = {18.0f, 26.0f, 36.0f, 52.0f};
 constexpr float kBiggestFullRange = 80.0f;  // above this only ASCII, to keep the atlas small
 
 // ASCII, Latin-1, and the typographic marks the game's copy uses (dashes, quotes, bullet, ellipsis).
-constexpr ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x20AC, 0x20AC, 0};
-constexpr ImWchar kAsciiGlyphs[] = {0x0020, 0x007E, 0};
+// A character the font lacks (an emoji in a stored name) draws as this open
+// box, so it shows as missing rather than as a question mark.
+constexpr ImWchar kMissingGlyph = 0x25A1;
+constexpr ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x20AC, 0x20AC, kMissingGlyph, kMissingGlyph, 0};
+constexpr ImWchar kAsciiGlyphs[] = {0x0020, 0x007E, kMissingGlyph, kMissingGlyph, 0};
 
 const char* const kVertexSource = R"(
 precision highp float;
@@ -195,7 +198,9 @@ bool UiDrawer::init(const UiFonts& fonts, std::string* error) {
       config.PixelSnapH = true;
       const ImWchar* ranges = size <= kBiggestFullRange ? kGlyphs : kAsciiGlyphs;
       ImFont* font = io.Fonts->AddFontFromMemoryTTF(data.data(), int(data.size()), size, &config, ranges);
-      if (font) out->emplace_back(size, font);
+      if (!font) continue;
+      font->FallbackChar = kMissingGlyph;
+      out->emplace_back(size, font);
     }
   };
   addFonts(d.boldData, kBoldSizes, &d.bold);

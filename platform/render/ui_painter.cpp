@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/constants.hpp>
 
@@ -49,6 +51,26 @@ Align alignOf(const std::string& align) {
 }
 
 FontWeight weightFor(float size) { return size >= 26.0f ? FontWeight::Bold : FontWeight::Regular; }
+
+// The longest start of `text` that fits `width` with "..." after it, cut
+// between whole characters: what a label shows of a text no shrinking fits
+// (a long stored name), rather than a line of tiny letters across the screen.
+std::string clipToWidth(const UiDrawer& d, std::string_view text, float size, float width) {
+  std::vector<size_t> starts;  // where each UTF-8 character begins
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  }
+  const auto shown = [&](size_t kept) {
+    return std::string(text.substr(0, kept < starts.size() ? starts[kept] : text.size())) + "...";
+  };
+  size_t low = 0, high = starts.size();
+  while (low < high) {
+    const size_t mid = (low + high + 1) / 2;
+    if (d.measure(size, shown(mid), weightFor(size)).x <= width) low = mid;
+    else high = mid - 1;
+  }
+  return shown(low);
+}
 
 }  // namespace
 
@@ -274,7 +296,9 @@ void UiPainter::label(const Context&, const GameObject& o, const Label& l, glm::
   const GameObject* parent = o.parent();
   if (const Button* b = parent ? parent->getComponent<Button>() : nullptr; b && !b->interactable) colour.a *= 0.55f;
 
-  // Too wide: wrap at words if that fits the height, else shrink until it fits.
+  // Too wide: wrap at words if that fits the height, else shrink until it
+  // fits, down to half its size; what still does not fit is cut short.
+  const float smallest = std::max(l.fontSize * 0.5f, 10.0f);
   float size = l.fontSize;
   float wrap = 0.0f;
   glm::vec2 extent = d_.measure(size, l.text, weightFor(size));
@@ -285,17 +309,23 @@ void UiPainter::label(const Context&, const GameObject& o, const Label& l, glm::
       extent = wrapped;
       break;
     }
-    size = std::max(size * 0.88f, 10.0f);
+    size = std::max(size * 0.88f, smallest);
     extent = d_.measure(size, l.text, weightFor(size));
-    if (size <= 10.0f) break;
+    if (size <= smallest) break;
   }
+  std::string clipped;
+  if (wrap == 0.0f && r.z > 0.0f && extent.x > r.z + 0.5f) {
+    clipped = clipToWidth(d_, l.text, size, r.z);
+    extent = d_.measure(size, clipped, weightFor(size));
+  }
+  const std::string_view shown = clipped.empty() ? std::string_view(l.text) : std::string_view(clipped);
   const Align align = alignOf(l.align);
   const float x = align == Align::Left ? r.x : align == Align::Right ? r.x + r.z : r.x + r.z * 0.5f;
   const float y = r.y + (r.w - extent.y) * 0.5f;
   // Light text gets a soft drop shadow so it reads over the 3D view.
   if (luminance(colour) > 0.55f)
-    d_.text({x, y + std::max(size * 0.05f, 1.5f)}, size, {0, 0, 0, 0.38f * colour.a}, l.text, align, weightFor(size), wrap);
-  d_.text({x, y}, size, colour, l.text, align, weightFor(size), wrap);
+    d_.text({x, y + std::max(size * 0.05f, 1.5f)}, size, {0, 0, 0, 0.38f * colour.a}, shown, align, weightFor(size), wrap);
+  d_.text({x, y}, size, colour, shown, align, weightFor(size), wrap);
 }
 
 // The part of the texture the image shows, stretched over its rectangle.

@@ -1,9 +1,11 @@
 #include "platform/services/url_opener.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 #include "platform/engine/log.h"
 
@@ -15,9 +17,31 @@ namespace {
 bool looksLikeWebLink(std::string_view url) {
   return url.starts_with("https://") || url.starts_with("http://") || url.starts_with("market://");
 }
+
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+// The link as one printable line, control characters written as \n or \xNN.
+std::string printable(std::string_view url) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (char c : url) {
+    if (!isControl(c)) out += c;
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else out += std::string("\\x") + kHex[(c >> 4) & 0xf] + kHex[c & 0xf];
+  }
+  return out;
+}
 }  // namespace
 
 void UrlOpener::open(std::string_view url) {
+  // No link of the game's holds one; a link that does would split its log
+  // line and is no address a browser should be handed.
+  if (std::any_of(url.begin(), url.end(), isControl)) {
+    logLine("open url: a link with control characters, not opened: " + printable(url));
+    return;
+  }
   opened_.emplace_back(url);
   logLine("open url: " + std::string(url));
   if (!launches_) return;
@@ -41,9 +65,14 @@ bool spawnDetached(const std::string& program, const std::vector<std::string>& a
     *error = "cannot start " + program + ": " + std::strerror(rc);
     return false;
   }
-  // Reap it without waiting for the browser: xdg-open returns as soon as it has handed over.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  // xdg-open returns as soon as it has handed the link over; a thread of its
+  // own waits for that, so the game never waits and no finished opener is
+  // left behind as a zombie.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
   return true;
 }
 

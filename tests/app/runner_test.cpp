@@ -100,6 +100,88 @@ TEST(ScenarioRunner, AnUnresolvedReferenceSaysWhichPartIsMissing) {
   EXPECT_NE(r.output.find("NoPanel"), std::string::npos) << r.output;
 }
 
+// Numbers too big for what a step does with them once aborted the run or
+// went through undefined casts; each is now one failed line that says why.
+TEST(ScenarioRunner, EachNumberAStepCannotUseIsAFailedLineWithItsReason) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"expect active Levelselection.levelButton[99999999999999999999]/#0 false", "is not an index"},
+      {"expect active Levelselection.levelButton[0]/#99999999999999999999 false", "is not an index"},
+      {"expect active Levelselection.levelButton[-1] false", "is not an index"},
+      {"frames 1e10", "\"1e10\" is not a frame count"},
+      {"frames 2.5", "\"2.5\" is not a frame count"},
+      {"seed 1e20", "\"1e20\" is not a seed"},
+      {"set Levelselection.levelNum 1e20", "is not a 32-bit integer"},
+      {"set Levelselection.levelNum 1.5", "is not a 32-bit integer"},
+      {"set MouseOrbitScript.distance 1e300", "is not a 32-bit float"},
+      {"store int Coins 3000000000", "\"3000000000\" is not a 32-bit integer"},
+      {"store float Volume 1e300", "\"1e300\" is not a 32-bit float"},
+      {"wait 1e300", "\"1e300\" is not a number of seconds"},
+      {"wait -1", "\"-1\" is not a number of seconds"},
+      {"hold up 1e300", "\"1e300\" is not a number of seconds"},
+      {"expect scene \"Nowhere\" within 1e300", "\"1e300\" is not a number of seconds"},
+      {"autodrive within 1e300", "\"1e300\" is not a number of seconds"},
+      {"drive throttle 1e300 steer 0", "must be a number from -1 to 1"},
+  };
+  std::string script = "start \"Main Menu\"\n";
+  for (const Case& c : cases) script += std::string(c.line) + "\n";
+  script += "expect scene \"Main Menu\"\n";
+  RunResult r = runText(script);
+  const int count = static_cast<int>(std::size(cases));
+  EXPECT_EQ(r.failed, count) << r.output;
+  EXPECT_NE(r.output.find("1 passed, " + std::to_string(count) + " failed"), std::string::npos) << r.output;
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(cases[i].line);
+    const std::string failedLine = "FAIL line " + std::to_string(i + 2) + ": " + cases[i].line + "\n     ";
+    const size_t at = r.output.find(failedLine);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const std::string message = r.output.substr(at + failedLine.size(), r.output.find('\n', at + failedLine.size()) - at - failedLine.size());
+    EXPECT_NE(message.find(cases[i].message), std::string::npos) << message;
+  }
+}
+
+// `type` once wrote straight into the field and skipped its length limit.
+TEST(ScenarioRunner, TypeTakesTheKeyboardsWayAndKeepsTheFieldsLengthLimit) {
+  RunResult r = runText(
+      "start\n"
+      "expect value /ProfileCanvas/NameEntry/NameField:InputField.maxLength 16\n"
+      "clear /ProfileCanvas/NameEntry/NameField\n"
+      "expect text /ProfileCanvas/NameEntry/NameField/Text \"\"\n"
+      "type /ProfileCanvas/NameEntry/NameField \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"\n"
+      "expect text /ProfileCanvas/NameEntry/NameField/Text \"ABCDEFGHIJKLMNOP\"\n"
+      "expect store string ProfileName \"ABCDEFGHIJKLMNOP\"\n"
+      "type /ProfileCanvas/NameEntry/NameField \"Q\"\n"
+      "expect text /ProfileCanvas/NameEntry/NameField/Text \"ABCDEFGHIJKLMNOP\"\n"
+      "set /ProfileCanvas/NameEntry.active false\n"
+      "type /ProfileCanvas/NameEntry/NameField \"Q\"\n");
+  EXPECT_EQ(r.failed, 1) << r.output;
+  EXPECT_NE(r.output.find("FAIL line 11"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the tap at the centre of /ProfileCanvas/NameEntry/NameField is taken by"), std::string::npos)
+      << r.output;
+}
+
+// A `call` on the hidden level selection once showed its loading panel and
+// left it up for good: no player can reach a component whose object is inactive.
+TEST(ScenarioRunner, ACallOnAComponentWhoseObjectIsInactiveIsRefused) {
+  RunResult r = runText(
+      "start \"Main Menu\"\n"
+      "frames 1\n"
+      "expect active /LevelSelection false\n"
+      "call Levelselection.LoadLevel \"1\"\n"
+      "expect active Levelselection.loading false\n"
+      "set /LevelSelection.active true\n"
+      "call Levelselection.levelSelect\n"
+      "expect active Levelselection.levelSelectionPanel true\n");
+  EXPECT_EQ(r.failed, 1) << r.output;
+  EXPECT_NE(r.output.find("FAIL line 4: call Levelselection.LoadLevel \"1\"\n"
+                          "     no active Levelselection in the loaded scenes (the one on /LevelSelection is inactive)"),
+            std::string::npos)
+      << r.output;
+}
+
 TEST(ScenarioRunner, TheSameScenarioGivesTheSameLogLineForLine) {
   std::ifstream in(std::filesystem::path(RIDGEWAY_SOURCE_DIR) / "tests/scenarios/boot/first_start.scn");
   std::stringstream text;

@@ -223,7 +223,9 @@ TEST_F(LightPulse, LoopingJumpsToTheDefaultForOneFrameAtEachLoop) {
   for (size_t d : defaults) {
     SCOPED_TRACE(d);
     // One frame only: the curve starts again from 0.5 the next frame.
-    if (d + 1 < seen.size()) EXPECT_EQ(seen[d + 1], 0.5f);
+    if (d + 1 < seen.size()) {
+      EXPECT_EQ(seen[d + 1], 0.5f);
+    }
     EXPECT_GT(seen[d - 1], 3.9f);
   }
 }

@@ -191,8 +191,10 @@ Routine noteThatItRan(bool* ran) {
 TEST_F(RoutineTest, ARoutineStartedOnAnInactiveObjectNeverRuns) {
   bool ran = false;
   object("/A").setActive(false);
+  log_ = Log();
   probe("/A").startRoutine(noteThatItRan(&ran));
   EXPECT_EQ(engine_->routineCount(probe("/A")), 0u);
+  EXPECT_EQ(allLog(), "routine: /A: Probe cannot start a routine while its object is inactive\n");
   object("/A").setActive(true);
   frames(3);
   EXPECT_FALSE(ran);

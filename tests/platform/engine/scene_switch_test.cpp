@@ -137,6 +137,40 @@ TEST_F(SceneSwitchTest, ObjectsSpawnedByATeardownGoWithTheirScene) {
   EXPECT_NE(allLog().find("scene: Old: objects kept appearing while it unloaded"), std::string::npos) << allLog();
 }
 
+TEST_F(SceneSwitchTest, UnloadingReleasesRootsLastFirstAndSkipsOnesATeardownTookAway) {
+  content_.scene("Three", R"([{"name": "A", "components": [{"type": "Probe"}]},
+                              {"name": "B", "components": [{"type": "Probe"}]},
+                              {"name": "C", "components": [{"type": "Probe"}]},
+                              {"name": "D", "components": [{"type": "Probe"}]}])");
+  boot();
+  load("Three");
+  // D's teardown keeps A for good; C's puts B under it, so B goes with C.
+  Probe::on("D", "OnDestroy", [](Probe&) { Engine::current().dontDestroyOnLoad(*Engine::current().findByPath("/A")); });
+  Probe::on("C", "OnDisable", [](Probe&) {
+    Engine::current().findByPath("/B")->setParent(Engine::current().findByPath("/C"));
+  });
+  journal().clear();
+  load("New");
+  EXPECT_EQ(journal().text(), "D.OnDisable D.OnDestroy C.OnDisable C/B.OnDisable C.OnDestroy C/B.OnDestroy B.Awake B.OnEnable");
+  ASSERT_NE(engine_->findByPath("/A"), nullptr);
+  EXPECT_EQ(engine_->findByPath("/C"), nullptr);
+}
+
+TEST_F(SceneSwitchTest, EveryRootOfALargeSceneIsTornDownOnce) {
+  std::string objects = "[";
+  for (int i = 0; i < 3000; ++i) objects += std::string(i ? "," : "") + R"({"name": "R)" + std::to_string(i) + R"(", "components": [{"type": "Probe"}]})";
+  content_.scene("Many", objects + "]");
+  boot();
+  load("Many");
+  journal().clear();
+  load("New");
+  int destroyed = 0;
+  for (const auto& line : journal().lines()) destroyed += line.ends_with(".OnDestroy");
+  EXPECT_EQ(destroyed, 3000);
+  EXPECT_EQ(journal().lines().front(), "R2999.OnDisable");
+  EXPECT_EQ(engine_->activeScene()->roots().size(), 1u);
+}
+
 TEST_F(SceneSwitchTest, HandlesIntoAReplacedSceneReadEmpty) {
   content_.scene("Refs", R"([{"name": "A", "components": [{"type": "Probe", "target": "/T", "peer": "/T"}]},
                              {"name": "T", "components": [{"type": "Probe"}]}])");

@@ -134,6 +134,31 @@ TEST(WorldBody, RemovingTheSupportWakesARestingBody) {
   EXPECT_NEAR(world.pose(body).position.y, 0.5f, 0.03f);
 }
 
+// A fast body ends its step with a swept contact against what it is about to
+// hit; removing that body and then the fast one must not reach the first.
+TEST(WorldBody, RemovingBodiesAfterASweptContactTouchesNoRemovedBody) {
+  struct Case {
+    const char* name;
+    bool groundFirst;
+  };
+  const Case cases[] = {{"ground first", true}, {"ball first", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    const BodyId ground = world.addBody(staticBody(box({20, 1, 20}), {0, -1, 0}));
+    const BodyId fast = world.addBody(ball({0, 1.2f, 0}, 0.3f));
+    const BodyId resting = world.addBody(ball({5, 0.5f, 0}, 0.5f));
+    world.setLinearVelocity(fast, {0, -80, 0});
+    world.step(kStep);
+    world.removeBody(c.groundFirst ? ground : fast);
+    world.removeBody(c.groundFirst ? fast : ground);
+    world.removeBody(resting);
+    world.step(kStep);
+    EXPECT_FALSE(world.contains(ground));
+    EXPECT_FALSE(world.contains(fast));
+  }
+}
+
 TEST(WorldBody, RemovedIdReadsAsUnknownEvenWhenItsSlotIsReused) {
   World world;
   const BodyId first = world.addBody(ball({1, 2, 3}));

@@ -24,6 +24,20 @@ TEST(WorldRay, HitsTheGroundMeshFromAbove) {
   EXPECT_NEAR(hit->normal.y, 1.0f, 1e-5f);
 }
 
+// A static box far longer than any level is still cut into cells, not into
+// one pair of triangles per face of a size no ray test can trust.
+TEST(WorldRay, HitsAStaticBoxTooLongToCountItsCells) {
+  for (const float halfLength : {5e10f, 1e30f}) {
+    SCOPED_TRACE(halfLength);
+    World world;
+    const BodyId slab = world.addBody(staticBody(box({halfLength, 1, 2})));
+    const auto hit = world.rayCast({0.5f, 10, 0.5f}, {0, -1, 0}, 100.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->body, slab);
+    EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);
+  }
+}
+
 TEST(WorldRay, StopsAtItsLength) {
   World world;
   world.addBody(staticBody(groundMesh()));

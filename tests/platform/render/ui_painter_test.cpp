@@ -40,6 +40,8 @@ constexpr const char* kScene = R"({
         { "name": "DialogCard",
           "components": [ { "type": "UiRect", "rect": [650, 150, 500, 200], "anchor": [0, 0] },
                           { "type": "Panel", "style": "dialog", "color": [0.11, 0.13, 0.18, 0.97], "rounding": 20 } ] },
+        { "name": "Name", "components": [ { "type": "UiRect", "rect": [340, 560, 400, 60], "anchor": [0, 0] },
+                                          { "type": "Label", "text": "", "fontSize": 40 } ] },
         { "name": "Pause", "active": false,
           "components": [ { "type": "UiRect", "rect": [0, 0, 400, 300], "anchor": [0.5, 0.5] },
                           { "type": "Panel", "modal": true, "color": [0.1, 0.12, 0.16, 0.85] } ] }
@@ -104,6 +106,55 @@ TEST_F(UiPainterTest, ANearlyOpaqueDialogCardShowsNothingOfWhatItCovers) {
   behind.text.clear();
   const render::Image without = capture();
   EXPECT_EQ(differing(with, without, {650, 150, 500, 200}), 0) << "the text beneath shows through the card";
+}
+
+// Rows of a logical rectangle in which the two pictures differ.
+int differingRows(const render::Image& a, const render::Image& b, glm::ivec4 r) {
+  int rows = 0;
+  for (int y = r.y; y < r.y + r.w; ++y) {
+    bool differs = false;
+    for (int x = r.x; x < r.x + r.z && !differs; ++x) {
+      const glm::u8vec4 p = a.at(x, y), q = b.at(x, y);
+      differs = std::abs(int(p.r) - int(q.r)) + std::abs(int(p.g) - int(q.g)) + std::abs(int(p.b) - int(q.b)) > 12;
+    }
+    rows += differs;
+  }
+  return rows;
+}
+
+// A stored name far longer than its label once shrank to a line of tiny
+// letters running across the whole screen.
+TEST_F(UiPainterTest, AVeryLongNameStaysInItsLabelAtAReadableSize) {
+  Label& name = *object("/Ui/Name").getComponent<Label>();
+  const render::Image empty = capture();
+  for (const std::string& text : {std::string(3000, 'W'), [] {
+         std::string words;
+         for (int i = 0; i < 400; ++i) words += "Name ";
+         return words;
+       }()}) {
+    SCOPED_TRACE(text.substr(0, 10));
+    name.text = text;
+    const render::Image shown = capture();
+    EXPECT_EQ(differing(empty, shown, {0, 540, 330, 100}), 0) << "the name runs out of its label on the left";
+    EXPECT_EQ(differing(empty, shown, {750, 540, 530, 100}), 0) << "the name runs out of its label on the right";
+    EXPECT_GT(differing(empty, shown, {340, 560, 400, 60}), 500) << "the name does not show";
+    EXPECT_GE(differingRows(empty, shown, {340, 560, 400, 60}), 8) << "the name is a hair-thin line";
+  }
+}
+
+// Characters the font lacks once drew as question marks, like a typed "?".
+TEST_F(UiPainterTest, ACharacterTheFontLacksDrawsAsAVisibleBoxNotAQuestionMark) {
+  Label& name = *object("/Ui/Name").getComponent<Label>();
+  const glm::ivec4 area{340, 560, 400, 60};
+  const render::Image empty = capture();
+  name.text = "?";
+  const render::Image question = capture();
+  for (const char* lacking : {"\xF0\x9F\x98\x80", "\xE4\xB8\xAD"}) {  // an emoji, a Chinese character
+    name.text = lacking;
+    const render::Image shown = capture();
+    EXPECT_GT(differing(empty, shown, area), 100) << "nothing shows for it";
+    EXPECT_GT(differing(question, shown, area), 100) << "it looks like a question mark";
+  }
 }
 
 TEST_F(UiPainterTest, AModalBoxDimsTheScreenAroundIt) {
