@@ -183,6 +183,8 @@ int main(int argc, char** argv) {
                         "\nstore string GameOver \"\"\nstart \"GamePlay\"\n",
                     drive});
   rows.push_back({"free drive", store + "store int modeSelect 2\nstore int Level 1\nstart \"GamePlay\"\n", drive});
+  // Free roam has no route for the autopilot: the car drives a wide curve across the world.
+  rows.push_back({"free roam", store + "start \"FreeMode\"\ndrive throttle 0.8 steer 0.25\n", menuWait});
 
   std::string renderer;
   for (const Row& row : rows) {

@@ -1024,8 +1024,8 @@ def build(report):
     car_paths = ["/Cars/Car%d" % (i + 1) for i in range(len(VEHICLES))]
     x, z, h = FREE_DRIVE_START
     camera = obj("MainCamera", position=(x, 4, z - 8), rotation=(10, h, 0), components=[
-        {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1,
-         "layerCullDistances": [0] * SCENERY_LAYER + [SCENERY_DRAW_DISTANCE]},
+        {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1},
+        {"type": "DistanceCameraCulling", "layers": [{"distance": SCENERY_DRAW_DISTANCE, "layerIndex": SCENERY_LAYER}]},
         {"type": "SmoothFollowTandem", "vehicles": car_paths, "distance": 8.0, "height": 3.0},
         {"type": "AudioSource"},
     ])

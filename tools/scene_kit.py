@@ -3,6 +3,7 @@
 Sections:
   numbers      r, vec: millimetre rounding, so a scene reads the same on every run
   objects      obj, mesh, part, binding, advert_manager, orvel_manager
+  lights       curve, point_light, light_animation: lamps whose intensity follows a curve
   UI layout    rect, stretch, label, image, button, text_button, icon_button
   writing      dumps, write_scene: one compact, stable JSON layout for every scene
 
@@ -92,6 +93,26 @@ def orvel_manager():
     """The games-service wrapper (content/prefabs/orvel_manager.json), a root object of every scene: the first
     scene's copy serves the whole run, and the copy of each later scene destroys itself as it wakes."""
     return {"name": "OrvelManager", "prefab": "orvel_manager"}
+
+
+# ---------------------------------------------------------------- lights
+
+
+def curve(*keys):
+    """An animation curve from (time, value, in tangent, out tangent) keys."""
+    return {"keys": [{"time": r(t), "value": r(v), "inTangent": r(i), "outTangent": r(o)} for t, v, i, o in keys]}
+
+
+def point_light(color, light_range, intensity):
+    return {"type": "Light", "color": vec(*color), "range": r(light_range), "intensity": r(intensity)}
+
+
+def light_animation(intensity_curve, default, loop=True):
+    """Plays the light's intensity from the curve; looping, it drops to `default` for one frame between plays."""
+    c = {"type": "LightAnimation", "lightIntenseCurve": intensity_curve, "m_DefaultIntensity": r(default)}
+    if loop:
+        c["m_LoopAnimation"] = True
+    return c
 
 
 # ---------------------------------------------------------------- UI layout

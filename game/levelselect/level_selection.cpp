@@ -96,6 +96,12 @@ void Levelselection::freemode() {
   onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
+void Levelselection::freeRoam() {
+  playClickSound();
+  setActive(loading, true);
+  startRoutine(freeRoamWait());
+}
+
 // ---------------------------------------------------------------- choosing and starting
 
 void Levelselection::LoadLevel(std::string_view levelName) {
@@ -189,6 +195,14 @@ Routine Levelselection::free() {
   onAdManager(&AdManager::HidePylonBannerRectangle);
   setActive(loading, false);
   engine().loadSceneAsync(scenes::kGamePlay);
+}
+
+Routine Levelselection::freeRoamWait() {
+  co_await seconds(kLoadingSeconds);
+  setActive(levelSelectionPanel, false);
+  setActive(modeSelect, false);
+  setActive(loading, false);
+  engine().loadSceneAsync(scenes::kFreeMode);
 }
 
 // ---------------------------------------------------------------- paging, unlocking, dialogs

@@ -4,6 +4,7 @@
 #include "game/play/checkp.h"
 #include "game/play/countdown_cue.h"
 #include "game/play/follow_target.h"
+#include "game/play/free_mode_game_manager.h"
 #include "game/play/get_points.h"
 #include "game/play/hud_camera_script.h"
 #include "game/play/items.h"
@@ -23,6 +24,7 @@ void registerPlayComponents(Registry& r) {
   r.add<GetPoints>("GetPoints");
   r.add<items>("items");
   r.add<CountdownCue>("CountdownCue");
+  r.add<FreeModeGameManager>("FreeModeGameManager");
 }
 
 }  // namespace rw

@@ -379,6 +379,7 @@ bool Engine::activate(PreparedScene& prepared, std::string* error) {
     discardScene(scene);
     return false;
   }
+  previousScene_ = active_ ? active_->name() : std::string();
   if (active_) unloadScene(*active_);
   active_ = &scene;
   std::vector<ObjectRef> roots;

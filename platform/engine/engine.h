@@ -116,6 +116,8 @@ class Engine {
   // the scene that was running then stays.
   bool loadSceneNow(std::string_view name, std::string* error);
   Scene* activeScene() const { return active_; }
+  // The name of the scene the active one replaced; empty for the first scene of a run.
+  const std::string& previousSceneName() const { return previousScene_; }
   Scene& persistentScene() { return *persistent_; }
   std::vector<Scene*> loadedScenes() const;
   SceneLibrary& scenes() { return *library_; }
@@ -233,6 +235,7 @@ class Engine {
   std::vector<uint32_t> freeSlots_;
   std::vector<std::unique_ptr<Scene>> sceneStorage_;
   Scene* active_ = nullptr;
+  std::string previousScene_;
   Scene* persistent_ = nullptr;
 
   // The live components of one per-frame pass (fixed, update, late), in the

@@ -20,6 +20,7 @@ namespace rw::render {
 namespace {
 
 constexpr GLuint kFrameBinding = 0;
+static_assert(kMaxPointLights == 8, "the Frame block in shaders.cpp holds 8 point lights");
 
 // Mirrors the std140 block `Frame` in shaders.cpp, field for field.
 struct FrameBlock {
@@ -35,6 +36,9 @@ struct FrameBlock {
   glm::vec4 fogRange{0.0f};
   glm::vec4 skyTop{0.0f};
   glm::vec4 skyHorizon{0.0f};
+  glm::vec4 pointLightCount{0.0f};  // x
+  glm::vec4 pointLightPosRange[kMaxPointLights]{};
+  glm::vec4 pointLightColor[kMaxPointLights]{};  // linear, times intensity
 };
 
 struct GpuMesh {
@@ -427,6 +431,13 @@ void Renderer::beginFrame(glm::ivec2 viewport, const Camera& camera, const Envir
   b.fogRange = glm::vec4(fogStart, std::max(environment.fogEnd, fogStart + 0.01f), 0.0f, 0.0f);
   b.skyTop = glm::vec4(environment.skyTop, 1.0f);
   b.skyHorizon = glm::vec4(environment.skyHorizon, 1.0f);
+  const int lights = std::clamp(environment.pointLightCount, 0, kMaxPointLights);
+  b.pointLightCount = glm::vec4(float(lights), 0.0f, 0.0f, 0.0f);
+  for (int i = 0; i < lights; ++i) {
+    const PointLight& light = environment.pointLights[size_t(i)];
+    b.pointLightPosRange[i] = glm::vec4(light.position, std::max(light.range, 1e-3f));
+    b.pointLightColor[i] = glm::vec4(linear(light.color) * std::max(light.intensity, 0.0f), 0.0f);
+  }
   const float farReach = std::max(camera.farPlane, camera.nearPlane * 2.0f) * 0.9f;
   r.groundHalfExtent = std::min(farReach, std::max(b.fogRange.y * 1.3f, 150.0f));
 }

@@ -16,6 +16,7 @@
 #include "platform/render/ui_draw.h"
 #include "platform/render/ui_sprites.h"
 #include "platform/ui/loading_bar.h"
+#include "platform/ui/texture.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
@@ -187,6 +188,10 @@ void UiPainter::panel(const Context& c, const GameObject& o, const Panel& p, glm
 
 void UiPainter::image(const Context& c, const Image& img, glm::vec4 r) {
   if (img.color.a <= 0.0f) return;
+  if (!img.texture.empty()) {
+    textureImage(img, r);
+    return;
+  }
   if (img.sprite.empty()) {
     d_.rect(fullScreen(r) ? c.visible : r, img.color, std::min(rounded(img.rounding), std::min(r.z, r.w) * 0.5f));
     return;
@@ -321,6 +326,20 @@ void UiPainter::label(const Context&, const GameObject& o, const Label& l, glm::
   if (luminance(colour) > 0.55f)
     d_.text({x, y + std::max(size * 0.05f, 1.5f)}, size, {0, 0, 0, 0.38f * colour.a}, shown, align, weightFor(size), wrap);
   d_.text({x, y}, size, colour, shown, align, weightFor(size), wrap);
+}
+
+// The part of the texture the image shows, stretched over its rectangle.
+// The sprite rect counts rows from the bottom; the drawn file's from the top.
+void UiPainter::textureImage(const Image& img, glm::vec4 r) {
+  const Texture2D* texture = img.spriteTexture();
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) {
+    d_.rect(r, {0.5f, 0.5f, 0.5f, 0.6f * img.color.a});
+    return;
+  }
+  const glm::vec4 sprite = img.spritePixelRect();
+  const float w = float(texture->width()), h = float(texture->height());
+  const glm::vec4 uv{sprite.x / w, 1.0f - (sprite.y + sprite.w) / h, (sprite.x + sprite.z) / w, 1.0f - sprite.y / h};
+  d_.image(r, Engine::current().config().contentDir / img.texture, img.color, uv);
 }
 
 }  // namespace rw::ui

@@ -42,6 +42,7 @@ class UiPainter {
   struct Context;
   void panel(const Context& c, const GameObject& o, const Panel& p, glm::vec4 r);
   void image(const Context& c, const Image& image, glm::vec4 r);
+  void textureImage(const Image& image, glm::vec4 r);
   void button(const Context& c, const Button& b, glm::vec4 r);
   void inputField(const Context& c, const InputField& f, glm::vec4 r);
   void hold(const Context& c, const HoldButton& h, glm::vec4 r);

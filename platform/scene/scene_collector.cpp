@@ -10,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/scene/burst_particles.h"
+#include "platform/scene/point_lights.h"
 #include "platform/scene/scene_look.h"
 #include "platform/scene/scene_meshes.h"
 #include "platform/scene/scene_view.h"
@@ -173,6 +174,7 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
   frame.camera.nearPlane = camera->nearClip;
   frame.camera.farPlane = camera->farClip;
   frame.environment = environmentOf(look, *camera);
+  gatherPointLights(engine, frame.camera.position, frame.environment);
   if (!frame.sky) frame.environment.skyTop = frame.environment.skyHorizon = frame.environment.fogColor;
   if (!look || look->ground) {
     GroundStyle ground;

@@ -2,6 +2,7 @@
 // The UI's building blocks. They hold what is shown and what a tap does; the
 // UI system lays them out and hit-tests them, and the renderer draws them.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,16 @@
 namespace rw {
 
 class UiRect;
+class Texture2D;
 
 // A button's or field's call into a component: target object, component
 // type, operation and, for operations that take one, its string argument.
+// Component "GameObject" with operation "SetActive" and argument "true" or
+// "false" shows or hides the target object itself.
 struct UiBinding {
   static constexpr const char* kRecordName = "UiBinding";
+  static constexpr const char* kObjectComponent = "GameObject";
+  static constexpr const char* kSetActive = "SetActive";
   ObjectRef target;
   std::string component;
   std::string operation;
@@ -71,23 +77,45 @@ class Image : public Component {
   std::string sprite;  // a procedural picture name ("lock", "coin", "arrow", "star", "car") or empty
   float rounding = 0;
   bool raycastTarget = false;
+  // A PNG under content/ shown instead of `sprite`, e.g. "textures/star_button.png".
+  std::string texture;
+  bool textureReadable = false;  // its pixels stay readable by game code (a tap mask reads them)
+  // The part of the texture shown, in its pixels: x, y of the bottom-left
+  // corner from the texture's bottom-left, width, height. No width: all of it.
+  glm::vec4 spriteRect{0};
 
   static void reflect(TypeBuilder<Image>& t) {
     t.field("color", &Image::color).field("sprite", &Image::sprite).field("rounding", &Image::rounding)
-        .field("raycastTarget", &Image::raycastTarget);
+        .field("raycastTarget", &Image::raycastTarget).field("texture", &Image::texture)
+        .field("textureReadable", &Image::textureReadable).field("spriteRect", &Image::spriteRect);
   }
+  void checkContent(std::vector<std::string>& problems) const override;
+
+  // The texture, loaded on first use; null without one (a file that cannot be read is logged once).
+  const Texture2D* spriteTexture() const;
+  // Replaces the pixels spriteTexture() reads (pictures made at run time,
+  // tests); what is drawn stays the file `texture` names.
+  void setTexture(std::shared_ptr<const Texture2D> texture);
+  // spriteRect, or the whole texture when it has no width; zero without a texture.
+  glm::vec4 spritePixelRect() const;
+
+ private:
+  mutable std::shared_ptr<const Texture2D> texture_;
+  mutable bool textureTried_ = false;
 };
 
 class Button : public Component {
  public:
   UiBinding onClick;
+  std::vector<UiBinding> alsoOnClick;  // called after onClick, in order (a panel to show, ...)
   bool interactable = true;
   glm::vec4 color{0.95f, 0.6f, 0.1f, 1};
   float rounding = 14;
 
   static void reflect(TypeBuilder<Button>& t) {
-    t.field("onClick", &Button::onClick).field("interactable", &Button::interactable)
-        .field("color", &Button::color).field("rounding", &Button::rounding);
+    t.field("onClick", &Button::onClick).field("alsoOnClick", &Button::alsoOnClick)
+        .field("interactable", &Button::interactable).field("color", &Button::color)
+        .field("rounding", &Button::rounding);
   }
   void checkContent(std::vector<std::string>& problems) const override;
   bool pressedLook = false;  // set while a pointer holds it
