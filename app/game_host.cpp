@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "game/register_components.h"
+#include "game/shared/back_key.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
@@ -73,6 +74,10 @@ void GameHost::provideServices() {
 
   engine_->addSubsystem(&ui_);
   engine_->provide<UiSystem>(&ui_);
+
+  auto backKey = std::make_unique<BackKeyRouter>(*engine_);
+  engine_->addSubsystem(backKey.get());
+  subsystems_.push_back(std::move(backKey));
 
   auto physics = std::make_unique<PhysicsSystem>();
   engine_->addSubsystem(physics.get());

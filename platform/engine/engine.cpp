@@ -417,6 +417,7 @@ void Engine::switchTo(PreparedScene& prepared) {
 void Engine::frame(double realSeconds) {
   clock_.beginFrame(realSeconds);
   runStarts();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->routeInput();
   while (clock_.takeFixedStep()) {
     size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
