@@ -46,8 +46,10 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   engine_->screen().width = options_.screenSize.x;
   engine_->screen().height = options_.screenSize.y;
   provideServices();
+  keys_ = std::make_unique<PlayerKeys>(engine_->input(), ui_);
   if (options_.window) {
-    window_ = WindowHost::open(*engine_, ui_, *sceneMeshes_, options_.contentDir, *options_.window, &windowError_);
+    window_ = WindowHost::open(*engine_, ui_, *keys_, *sceneMeshes_, options_.contentDir, *options_.window,
+                               &windowError_);
   }
 }
 
@@ -124,8 +126,15 @@ bool GameHost::boot(const std::string& scene, std::string* error) {
   return engine_->loadSceneNow(scene.empty() ? kFirstScene : scene, error);
 }
 
+bool GameHost::driving() const {
+  if (engine_->clock().timeScale() <= 0.0) return false;
+  const Component* vehicle = engine_->findComponent("VehicleController");
+  return vehicle && vehicle->isActiveAndEnabled();
+}
+
 void GameHost::frame(double realSeconds) {
-  if (window_) window_->beginFrame();
+  keys_->setDriving(driving());
+  if (window_) window_->beginFrame(keys_->driving());
   engine_->frame(realSeconds);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
+#include "platform/input/player_keys.h"
 #include "platform/services/url_opener.h"
 #include "platform/ui/ui_system.h"
 
@@ -58,6 +59,10 @@ class GameHost {
 
   Engine& engine() { return *engine_; }
   UiSystem& ui() { return ui_; }
+  // The keys and gamepad buttons as the player presses them (the window's and a scenario's).
+  PlayerKeys& keys() { return *keys_; }
+  // A player vehicle takes the controls now (not paused, its controller on).
+  bool driving() const;
   // The window, when one was asked for and opened.
   WindowHost* window() { return window_.get(); }
   const std::filesystem::path& storePath() const { return storePath_; }
@@ -75,6 +80,7 @@ class GameHost {
   std::unique_ptr<ProgressStore> store_;
   std::unique_ptr<Engine> engine_;
   UiSystem ui_;
+  std::unique_ptr<PlayerKeys> keys_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   render::SceneMeshes* sceneMeshes_ = nullptr;
   std::unique_ptr<WindowHost> window_;

@@ -27,7 +27,7 @@ namespace rw {
 WindowHost::WindowHost(Engine& engine, UiSystem& ui)
     : engine_(engine), ui_(ui), audio_(engine.service<AudioSystem>()) {}
 
-std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, render::SceneMeshes& meshes,
+std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, PlayerKeys& keys, render::SceneMeshes& meshes,
                                              const std::filesystem::path& contentDir, const WindowOptions& options,
                                              std::string* error) {
   std::unique_ptr<WindowHost> host(new WindowHost(engine, ui));
@@ -58,7 +58,7 @@ std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, rende
       !host->drawer_->init(ui::UiFonts{fonts / "DejaVuSans-Bold.ttf", fonts / "DejaVuSans.ttf"}, error))
     return nullptr;
   host->painter_ = std::make_unique<ui::UiPainter>(*host->drawer_);
-  host->input_ = std::make_unique<SdlInput>(engine, ui);
+  host->input_ = std::make_unique<SdlInput>(engine, ui, keys);
   host->input_->setWindowSize(host->window_->size());
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // pads are optional: no controller support is no error
 
@@ -92,13 +92,7 @@ WindowHost::~WindowHost() {
 
 const std::string& WindowHost::glRenderer() const { return window_->glRenderer(); }
 
-bool WindowHost::driving() const {
-  if (engine_.clock().timeScale() <= 0.0) return false;
-  const Component* vehicle = engine_.findComponent("VehicleController");
-  return vehicle && vehicle->isActiveAndEnabled();
-}
-
-void WindowHost::beginFrame() {
+void WindowHost::beginFrame(bool driving) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (input_->handle(event)) {
@@ -119,7 +113,7 @@ void WindowHost::beginFrame() {
     }
   }
   syncSettings();
-  input_->update(driving(), progress::get(progress::kAutoAccelerate) != 0);
+  input_->update(driving, progress::get(progress::kAutoAccelerate) != 0);
 }
 
 void WindowHost::syncSettings() {

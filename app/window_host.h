@@ -21,6 +21,7 @@ class AudioSystem;
 class Engine;
 class UiSystem;
 class SdlInput;
+class PlayerKeys;
 namespace audio {
 class MixerBackend;
 }
@@ -50,13 +51,14 @@ class WindowHost : public Subsystem {
   // Opens the window, the renderers and (if it can) the sound; nullptr with
   // a plain reason in *error when there is no window or no GL context.
   // `meshes` must outlive the host.
-  static std::unique_ptr<WindowHost> open(Engine& engine, UiSystem& ui, render::SceneMeshes& meshes,
+  static std::unique_ptr<WindowHost> open(Engine& engine, UiSystem& ui, PlayerKeys& keys, render::SceneMeshes& meshes,
                                           const std::filesystem::path& contentDir, const WindowOptions& options,
                                           std::string* error);
   ~WindowHost() override;
 
-  // Takes the window's events into the game's input; a closed window asks the game to quit.
-  void beginFrame();
+  // Takes the window's events into the game's input; a closed window asks the
+  // game to quit. `driving`: a player vehicle takes the controls now.
+  void beginFrame(bool driving);
   void presentFrame() override;
 
   // Draws the game as it is now and saves it as PNG (the frame is not advanced).
@@ -66,7 +68,6 @@ class WindowHost : public Subsystem {
   render::Window& window() { return *window_; }
   const std::string& glRenderer() const;
   bool audible() const { return backend_ != nullptr; }
-  bool driving() const;
 
  private:
   WindowHost(Engine& engine, UiSystem& ui);

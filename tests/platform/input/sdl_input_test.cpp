@@ -47,7 +47,7 @@ struct Fixture {
     host = std::make_unique<GameHost>(content.host());
     std::string error;
     if (!host->boot("Input", &error)) ADD_FAILURE() << error;
-    input = std::make_unique<SdlInput>(host->engine(), host->ui());
+    input = std::make_unique<SdlInput>(host->engine(), host->ui(), host->keys());
     input->setWindowSize({1920, 1080});  // the logical screen at 1.5 times
   }
   int plays(const char* path) { return host->engine().findByPath(path)->getComponent<ParticleBurst>()->plays(); }
