@@ -55,6 +55,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
 
 void GameHost::provideServices() {
   log_.setEcho(options_.echoLog);
+  log_.setConsoleWarnings(options_.consoleWarnings);
   if (options_.logFile && !log_.writeTo(*options_.logFile)) {
     std::fprintf(stderr, "ridgeway: cannot write the log to %s\n", options_.logFile->c_str());
   }
@@ -123,7 +124,16 @@ bool GameHost::boot(const std::string& scene, std::string* error) {
     *error = joined;
     return false;
   }
+  passOnNotices();
   return engine_->loadSceneNow(scene.empty() ? kFirstScene : scene, error);
+}
+
+void GameHost::passOnNotices() {
+  for (std::string& notice : store_->takeNotices()) {
+    logWarning(notice);
+    if (window_) window_->showNotice(notice);
+    notices_.push_back(std::move(notice));
+  }
 }
 
 bool GameHost::driving() const {
@@ -136,6 +146,7 @@ void GameHost::frame(double realSeconds) {
   keys_->setDriving(driving());
   if (window_) window_->beginFrame(keys_->driving());
   engine_->frame(realSeconds);
+  passOnNotices();
 }
 
 }  // namespace rw

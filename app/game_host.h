@@ -34,7 +34,8 @@ struct HostOptions {
   std::optional<std::filesystem::path> storePath;  // none: a fresh store in a temporary folder
   bool headless = true;
   glm::ivec2 screenSize{1280, 720};
-  bool echoLog = false;
+  bool echoLog = false;          // every log line on standard error too (--verbose)
+  bool consoleWarnings = false;  // warnings and the store's notices on the console
   // Every log line also goes to this file as it is written.
   std::optional<std::filesystem::path> logFile;
   // The game window, its drawing, sound and input; none: no SDL video, GL or
@@ -66,9 +67,13 @@ class GameHost {
   // The window, when one was asked for and opened.
   WindowHost* window() { return window_.get(); }
   const std::filesystem::path& storePath() const { return storePath_; }
+  // The store's notices to the player (saving problems) said so far, each
+  // once: on the console as a warning and in the window as a small notice.
+  const std::vector<std::string>& notices() const { return notices_; }
 
  private:
   void provideServices();
+  void passOnNotices();
 
   HostOptions options_;
   std::filesystem::path storePath_;
@@ -85,6 +90,7 @@ class GameHost {
   render::SceneMeshes* sceneMeshes_ = nullptr;
   std::unique_ptr<WindowHost> window_;
   std::string windowError_;
+  std::vector<std::string> notices_;
 };
 
 // Where the game keeps progress for this user when no --store is given.

@@ -135,10 +135,19 @@ void WindowHost::setFullscreen(bool fullscreen) {
 
 void WindowHost::pauseRunOnFocusLoss() { pauseRunningLevels(engine_); }
 
+void WindowHost::showNotice(const std::string& text) {
+  notice_ = text;
+  noticeUntil_ = engine_.clock().realtimeSinceStartup() + kNoticeSeconds;
+}
+
 void WindowHost::draw() {
   const glm::ivec2 size = window_->drawableSize();
   scene_->draw(engine_, size);
-  painter_->paint(ui_, engine_, size, input_->navigator().focus());
+  ui::UiPainter::Overlay overlay;
+  overlay.focus = input_->navigator().focus();
+  overlay.holdControls = input_->pointerLastUsed();
+  if (!notice_.empty() && engine_.clock().realtimeSinceStartup() < noticeUntil_) overlay.notice = notice_;
+  painter_->paint(ui_, engine_, size, overlay);
 }
 
 void WindowHost::presentFrame() {

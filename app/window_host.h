@@ -65,6 +65,10 @@ class WindowHost : public Subsystem {
   bool screenshot(const std::filesystem::path& png, std::string* error);
   render::Image capture();
 
+  static constexpr double kNoticeSeconds = 8.0;
+  // A small notice at the foot of the window for a few seconds (a save problem).
+  void showNotice(const std::string& text);
+
   render::Window& window() { return *window_; }
   const std::string& glRenderer() const;
   bool audible() const { return backend_ != nullptr; }
@@ -88,6 +92,8 @@ class WindowHost : public Subsystem {
   bool followFullscreen_ = true;
   bool drawEveryFrame_ = true;
   int appliedFullscreen_ = -1;
+  std::string notice_;
+  double noticeUntil_ = 0.0;  // real seconds since start
 };
 
 }  // namespace rw

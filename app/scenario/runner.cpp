@@ -84,6 +84,14 @@ int Runner::run(const Script& script) {
       break;
     }
   }
+  // A scenario that checks nothing proves nothing: it fails rather than pass unseen.
+  if (requireChecks_ && script.steps.empty() && script.errors.empty()) {
+    out_ << "FAIL the scenario has no steps\n";
+    ++failed;
+  } else if (requireChecks_ && passed + failed == 0) {
+    out_ << "FAIL the scenario ran no check (no `expect` step)\n";
+    ++failed;
+  }
   out_ << passed << " passed, " << failed << " failed\n";
   return failed;
 }

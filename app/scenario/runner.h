@@ -41,6 +41,9 @@ class Runner {
 
   // Runs every step; returns the number of fails (a line that does not parse counts as one).
   int run(const Script& script);
+  // A scenario file of the game command: one without steps, or that ran no
+  // check, fails (it would pass without proving anything).
+  void requireChecks() { requireChecks_ = true; }
 
   // Later parts of the game add their own steps without touching these.
   void addCommand(const std::string& name, Command command, BeforeStart beforeStart = BeforeStart::Refused) {
@@ -73,6 +76,7 @@ class Runner {
     BeforeStart beforeStart = BeforeStart::Refused;
   };
   bool started_ = false;
+  bool requireChecks_ = false;
 
   HostOptions options_;
   std::ostream& out_;

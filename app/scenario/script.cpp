@@ -1,5 +1,7 @@
 #include "app/scenario/script.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -73,9 +75,19 @@ Script parseScript(const std::string& text) {
 }
 
 std::optional<Script> loadScript(const std::filesystem::path& file, std::string* error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) {
+    *error = "cannot open the scenario " + file.string() + ": there is no such file";
+    return std::nullopt;
+  }
+  if (std::filesystem::is_directory(status)) {
+    *error = "cannot open the scenario " + file.string() + ": it is a folder, not a scenario file";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    *error = "cannot open the scenario " + file.string();
+    *error = "cannot open the scenario " + file.string() + ": " + std::strerror(errno);
     return std::nullopt;
   }
   std::stringstream text;

@@ -588,7 +588,7 @@ void Engine::quit(int exitCode) {
 }
 
 void Engine::contentError(const std::string& message) {
-  logLine(message);
+  logWarning(message);
   quit(2);
 }
 
