@@ -25,6 +25,18 @@ Runner::Runner(HostOptions options, std::ostream& out) : options_(std::move(opti
 
 Runner::~Runner() = default;
 
+std::vector<std::string> Runner::commandNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, command] : commands_) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> Runner::checkNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, check] : checks_) names.push_back(name);
+  return names;
+}
+
 int Runner::framesFor(double seconds) { return static_cast<int>(std::llround(seconds / GameHost::kHeadlessFrameSeconds)); }
 
 bool Runner::frame() {

@@ -53,6 +53,10 @@ class Runner {
     checks_[name] = {std::move(check), beforeStart};
   }
 
+  // The names of every step the runner knows (checks without their `expect`).
+  std::vector<std::string> commandNames() const;
+  std::vector<std::string> checkNames() const;
+
   GameHost& host() { return *host_; }
   bool started() const { return started_; }
   // Runs one headless frame (1/60 s); false once the game has asked to stop.

@@ -3,6 +3,7 @@
 #include "game/ads/adverts.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
+#include "game/progress/waits.h"
 #include "game/shared/scene_access.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -42,7 +43,7 @@ void MainMenu::Play() {
 }
 
 Routine MainMenu::Wait() {
-  co_await seconds(kLoadingSeconds);
+  co_await seconds(progress::loadingWait(kLoadingSeconds));
   setActive(VehicleSelction, true);
   setActive(vehicleselectionscript, true);
   setActive(cars, true);

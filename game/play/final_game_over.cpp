@@ -8,6 +8,7 @@
 #include "game/ads/adverts.h"
 #include "game/play/result_services.h"
 #include "game/progress/keys.h"
+#include "game/progress/waits.h"
 #include "game/shared/scene_access.h"
 #include "game/shared/scenes.h"
 #include "platform/audio/audio_source.h"
@@ -174,21 +175,21 @@ void FinalGameOver::rateuslater() {
 // ---------------------------------------------------------------- load routines
 
 Routine FinalGameOver::Wait() {
-  co_await seconds(kRestartWaitSeconds);
+  co_await seconds(progress::loadingWait(kRestartWaitSeconds));
   if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
   logLine("Restart: loading \"" + std::string(scenes::kGamePlay) + "\"");
   engine().loadScene(scenes::kGamePlay);
 }
 
 Routine FinalGameOver::Wait1() {
-  co_await seconds(kMainMenuWaitSeconds);
+  co_await seconds(progress::loadingWait(kMainMenuWaitSeconds));
   if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
   logLine("mainMenu: loading \"" + std::string(scenes::kMainMenu) + "\" in the background");
   engine().loadSceneAsync(scenes::kMainMenu);
 }
 
 Routine FinalGameOver::Wait2() {
-  co_await seconds(kNextWaitSeconds);
+  co_await seconds(progress::loadingWait(kNextWaitSeconds));
   if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
   logLine("Next: loading \"" + std::string(scenes::kGamePlay) + "\" in the background");
   engine().loadSceneAsync(scenes::kGamePlay);

@@ -7,6 +7,7 @@
 
 #include "game/play/run_numbers.h"
 #include "game/progress/keys.h"
+#include "game/progress/waits.h"
 #include "game/shared/scene_access.h"
 #include "game/shared/scenes.h"
 #include "platform/audio/audio_source.h"
@@ -300,12 +301,12 @@ void HudCameraScript::Menu() {
 }
 
 Routine HudCameraScript::Wait() {
-  co_await seconds(kLeaveSeconds);
+  co_await seconds(progress::loadingWait(kLeaveSeconds));
   engine().loadSceneAsync(scenes::kGamePlay);
 }
 
 Routine HudCameraScript::menuWait() {
-  co_await seconds(kLeaveSeconds);
+  co_await seconds(progress::loadingWait(kLeaveSeconds));
   engine().loadSceneAsync(scenes::kMainMenu);
 }
 
