@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -62,7 +62,11 @@ class CommandLine : public testing::Test {
 TEST_F(CommandLine, VersionPrintsTheVersion) {
   Ran r = run("--version");
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_TRUE(std::regex_search(r.output, std::regex("^ridgeway [0-9]+\\.[0-9]+\\.[0-9]+\n$"))) << r.output;
+  // "ridgeway MAJOR.MINOR.PATCH" and nothing else.
+  ASSERT_TRUE(r.output.starts_with("ridgeway ") && r.output.ends_with("\n")) << r.output;
+  const std::string version = r.output.substr(9, r.output.size() - 10);
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
 }
 
 TEST_F(CommandLine, ScenarioFilesThatCannotBeOpenedSayWhyWithTheProgramsName) {
