@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/games_content_check.h"
 #include "platform/engine/scene_files.h"
 
 namespace rw {
@@ -21,6 +22,7 @@ int checkContent(const HostOptions& options, std::ostream& out) {
       ++bad;
     }
   }
+  bad += checkGamesContent(host, out);
   return bad;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "game/progress/keys.h"
 #include "game/register_components.h"
 #include "game/shared/back_key.h"
 #include "platform/audio/audio_source.h"
@@ -48,7 +49,8 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   provideServices();
   keys_ = std::make_unique<PlayerKeys>(engine_->input(), ui_);
   if (options_.window) {
-    window_ = WindowHost::open(*engine_, ui_, *keys_, *sceneMeshes_, options_.contentDir, *options_.window,
+    window_ = WindowHost::open(*engine_, ui_, *keys_, *sceneMeshes_, adverts_.get(), options_.contentDir,
+                               *options_.window,
                                &windowError_);
   }
 }
@@ -75,12 +77,21 @@ void GameHost::provideServices() {
   urlOpener_.setLaunchesBrowser(!options_.headless);
   engine_->provide<UrlOpener>(&urlOpener_);
 
+  provideGamesService();
+
   engine_->addSubsystem(&ui_);
   engine_->provide<UiSystem>(&ui_);
 
   auto backKey = std::make_unique<BackKeyRouter>(*engine_);
   engine_->addSubsystem(backKey.get());
   subsystems_.push_back(std::move(backKey));
+  // Before the window among the subsystems: the adverts' events of a frame come before its drawing.
+  adverts_ = std::make_unique<AdvertHost>(engine_->clock(), options_.contentDir);
+  adverts_->networks().setAllPlans({options_.advertFill, "", std::nullopt});
+  engine_->addSubsystem(&adverts_->networks());
+  engine_->provide<ads::AdNetworks>(&adverts_->bundle());
+  engine_->provide<DeviceClock>(&adverts_->deviceClock());
+  ui_.setOverlay(adverts_.get());
 
   auto physics = std::make_unique<PhysicsSystem>();
   engine_->addSubsystem(physics.get());
@@ -99,6 +110,27 @@ void GameHost::provideServices() {
     for (const auto& v : sceneMeshes->vertices(sceneMeshes->meshOf(*renderer))) triangles.push_back(v.position);
     return !triangles.empty();
   });
+}
+
+// The games service signs the player in under the profile name; its board and
+// unlocks sit beside the progress store, and the device settings there may
+// say the games app is missing.
+void GameHost::provideGamesService() {
+  device_.applySettings(games::LocalDevice::settingsBesideStore(storePath_));
+  engine_->provide<games::AppBridge>(&device_);
+
+  std::vector<std::string> problems;
+  games::LocalGamesService::Setup setup;
+  if (auto catalogue = games::loadCatalogue(games::cataloguePath(options_.contentDir), problems))
+    setup.catalogue = std::move(*catalogue);
+  for (const auto& problem : problems) logLine(problem);
+  setup.record = std::make_unique<games::GamesRecord>(games::GamesRecord::besideStore(storePath_));
+  setup.playerName = [store = store_.get()] { return store->getString(progress::kProfileName.name); };
+  games_ = std::make_unique<games::LocalGamesService>(std::move(setup));
+  engine_->provide<games::GamesService>(games_.get());
+
+  dialogs_ = std::make_unique<dialogs::LocalNativeDialogs>();
+  engine_->provide<dialogs::NativeDialogs>(dialogs_.get());
 }
 
 GameHost::~GameHost() {

@@ -4,8 +4,10 @@
 // scenario runner (and the tests) start the game through here.
 //
 // The host owns every long-lived platform service of a run (log, store,
-// audio, URL opener, UI, physics, scene meshes) and provides them to the
-// engine in one place, provideServices(); each new host starts them fresh.
+// audio, URL opener, advert networks, device clock, the games service with
+// the device it asks about, the native dialogs, UI, physics, scene meshes) and
+// provides them to the engine in one place, provideServices(); each new host
+// starts them fresh.
 // engine.h lists the accessor of each and how to add one.
 
 #include <filesystem>
@@ -16,12 +18,16 @@
 
 #include <glm/glm.hpp>
 
+#include "app/advert_host.h"
 #include "app/window_host.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
 #include "platform/input/player_keys.h"
+#include "platform/services/dialogs/local_native_dialogs.h"
+#include "platform/services/games/local_device.h"
+#include "platform/services/games/local_games_service.h"
 #include "platform/services/url_opener.h"
 #include "platform/ui/ui_system.h"
 
@@ -43,6 +49,9 @@ struct HostOptions {
   std::optional<WindowOptions> window;
   // Where `screenshot NAME` puts a relative NAME (empty: the working folder).
   std::filesystem::path screenshotDir;
+  // What the advert networks' loads do: the game's own seeded fill, unless a
+  // scenario starts them empty (adverts then appear only where it says so).
+  ads::FillKind advertFill = ads::FillKind::Default;
 };
 
 class GameHost {
@@ -60,6 +69,8 @@ class GameHost {
 
   Engine& engine() { return *engine_; }
   UiSystem& ui() { return ui_; }
+  // The desktop's advert networks, their screen and the device clock.
+  AdvertHost& adverts() { return *adverts_; }
   // The keys and gamepad buttons as the player presses them (the window's and a scenario's).
   PlayerKeys& keys() { return *keys_; }
   // A player vehicle takes the controls now (not paused, its controller on).
@@ -70,9 +81,14 @@ class GameHost {
   // The store's notices to the player (saving problems) said so far, each
   // once: on the console as a warning and in the window as a small notice.
   const std::vector<std::string>& notices() const { return notices_; }
+  // The desktop's stand-ins, for the scenario runner and the tests.
+  games::LocalGamesService& games() { return *games_; }
+  games::LocalDevice& device() { return device_; }
+  dialogs::LocalNativeDialogs& dialogs() { return *dialogs_; }
 
  private:
   void provideServices();
+  void provideGamesService();
   void passOnNotices();
 
   HostOptions options_;
@@ -83,9 +99,13 @@ class GameHost {
   AudioSystem audio_;
   UrlOpener urlOpener_;
   std::unique_ptr<ProgressStore> store_;
+  games::LocalDevice device_;
+  std::unique_ptr<games::LocalGamesService> games_;
+  std::unique_ptr<dialogs::LocalNativeDialogs> dialogs_;
   std::unique_ptr<Engine> engine_;
   UiSystem ui_;
   std::unique_ptr<PlayerKeys> keys_;
+  std::unique_ptr<AdvertHost> adverts_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   render::SceneMeshes* sceneMeshes_ = nullptr;
   std::unique_ptr<WindowHost> window_;

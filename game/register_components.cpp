@@ -1,15 +1,19 @@
 #include "game/register_components.h"
 
+#include "game/ads/register_ads.h"
 #include "game/behaviours/register_behaviours.h"
 #include "game/flow/register_flow.h"
 #include "game/garage/register_garage.h"
 #include "game/levelselect/register_levelselect.h"
 #include "game/play/register_play.h"
 #include "game/play/register_result.h"
+#include "game/services/register_services.h"
 #include "platform/audio/register_audio.h"
 #include "platform/engine/reflection.h"
 #include "platform/physics/register_physics.h"
 #include "platform/scene/register_scene.h"
+#include "platform/services/dialogs/local_native_dialogs.h"
+#include "platform/services/games/games_overlay.h"
 #include "platform/ui/register_ui.h"
 
 namespace rw {
@@ -22,6 +26,8 @@ void registerPlatform(Registry& r) {
   registerAudioComponents(r);
   registerSceneComponents(r);
   registerPhysicsComponents(r);
+  games::registerLocalGamesComponents(r);
+  dialogs::registerNativeDialogComponents(r);
 }
 
 }  // namespace
@@ -37,6 +43,8 @@ void registerGameComponents() {
   registerBehaviourComponents(r);
   registerPlayComponents(r);
   registerResultComponents(r);
+  registerAdComponents(r);
+  registerServiceComponents(r);
 }
 
 }  // namespace rw

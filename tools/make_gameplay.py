@@ -42,7 +42,8 @@ import random
 import sys
 
 import vehicle_roster
-from scene_kit import WHITE, binding, button, label, mesh, obj, part, r, rect, scene_path, stretch, vec, write_scene
+from scene_kit import (WHITE, advert_manager, binding, button, label, mesh, obj, orvel_manager, part, r, rect,
+                       scene_path, stretch, vec, write_scene)
 from vehicle_body import TYRE, body_parts, exhaust_outlet
 
 # --- numbers the game relies on --------------------------------------------
@@ -1047,11 +1048,13 @@ def build(report):
             part("HeadRim", "box", (0, -0.06, 1.55), (1.1, 0.04, 1.1), POINTER_RIM, rotation=(0, 45, 0)),
         ]),
     ])
-    # The level run sets everything up as the scene wakes, so it comes first.
+    # The level run sets everything up as the scene wakes, so it comes first; the advert manager it
+    # asks for a banner is found wherever it stands.
     return {
         "scene": "GamePlay",
         "objects": [
             run,
+            advert_manager(),
             terrain(segments),
             obj("LevelSpawns", children=spawns),
             obj("OldLevels", children=routes),
@@ -1060,6 +1063,7 @@ def build(report):
             camera,
             hud(),
             {"name": "Settings", "prefab": "settings_panel"},
+            orvel_manager(),
         ],
     }
 

@@ -5,7 +5,9 @@ One scene holds four screens that hand over by switching each other's
 objects on and off:
 
   * the main menu: title, Play, rate, more games and two cross-promotion
-    buttons over the showroom, which the menu camera circles;
+    buttons (shown once the release date has come) over the showroom, which
+    the menu camera circles, and the games service's column: who is signed
+    in, the leaderboard and the achievements;
   * the garage: the vehicles on the turntable, browsed left and right, with
     the coin counter, free coins, lock, price and unlock or select, and the
     garage camera orbiting the vehicle as the player drags;
@@ -17,7 +19,9 @@ objects on and off:
 
 Above them sit the dialogs (rate, exit, unlock, not enough coins, free coins,
 locked level) and, on top of everything, the three loading panels, which are
-modal so that nothing beneath takes a tap while a load is on its way.
+modal so that nothing beneath takes a tap while a load is on its way. The
+advert manager comes first; the menus' controls keep clear of its banner at
+the bottom of the screen.
 
 The UI is laid out on the 1280 x 720 logical screen; 3D content uses metres,
 y up, vehicles facing +z.
@@ -30,8 +34,8 @@ import argparse
 import math
 
 import vehicle_roster
-from scene_kit import (WHITE, binding, button, first_focus, icon_button, image, label, obj, part, rect, scene_path, stretch,
-                       text_button, write_scene)
+from scene_kit import (WHITE, advert_manager, binding, button, first_focus, icon_button, image, label, obj,
+                       orvel_manager, part, rect, scene_path, stretch, text_button, write_scene)
 from vehicle_body import body_parts, DARK_TRIM, HEADLIGHT, TYRE
 
 # ---------------------------------------------------------------- configuration
@@ -69,6 +73,7 @@ GREEN = [0.20, 0.76, 0.36, 1.0]
 ORANGE = [0.96, 0.60, 0.10, 1.0]
 BLUE = [0.20, 0.50, 0.95, 1.0]
 RED = [0.84, 0.24, 0.20, 1.0]
+PURPLE = [0.52, 0.36, 0.86, 1.0]
 SLATE = [0.30, 0.34, 0.45, 1.0]
 SLATE_SEE_THROUGH = [0.30, 0.34, 0.45, 0.85]
 GOLD = [1.00, 0.80, 0.22, 1.0]
@@ -87,6 +92,7 @@ GARAGE_CAMERA = "/GarageCamera"
 CARS = "/Cars"
 FOCUS = "/Showroom/CameraFocus"
 MENU_PANEL = "/MenuCanvas/MainMenuPanel"
+MAIN_MENU_BAR = MENU_PANEL + "/TopBar"
 GARAGE_PANEL = "/MenuCanvas/GaragePanel"
 MODE_PANEL = "/MenuCanvas/ModePanel"
 LEVEL_PANEL = "/MenuCanvas/LevelPanel"
@@ -258,6 +264,7 @@ def main_menu_panel():
         ], rounding=16)
 
     return obj("MainMenuPanel", [stretch()], [
+        games_column(),
         obj("TopBar", [rect(0, 0, 1280, 112, (0.0, 0.0)), {"type": "Panel", "color": BAR, "rounding": 0,
                                                            "raycastTarget": False}], [
             label("Title", "RIDGEWAY", 72, GOLD, rect(40, 6, 560, 80, (0.0, 0.0)), "left"),
@@ -279,6 +286,35 @@ def main_menu_panel():
             image("Icon", "trophy", rect(24, 0, 50, 50, (0.0, 0.5))),
             label("Text", "MORE GAMES", 28, WHITE, rect(34, 0, 200, 80)),
         ], rounding=22),
+    ])
+
+
+GAMES_COLUMN = MENU_PANEL + "/GamesColumn"
+
+
+def games_column():
+    """The games service on the left: the sign-in control, which says who is signed in, and the leaderboard and
+    achievement buttons, which open the service's own screens and play no click."""
+    menu = lambda op: binding(MAIN_MENU, "MainMenu", op)
+    sign_in = GAMES_COLUMN + "/SignInButton"
+
+    def service_button(name, text, sprite, y, color, op):
+        return button(name, rect(0, y, 300, 76, (0.0, 0.0)), color, menu(op), [
+            image("Icon", sprite, rect(20, 0, 44, 44, (0.0, 0.5))),
+            label("Text", text, 26, WHITE, rect(34, 0, 220, 60)),
+        ], rounding=20)
+
+    return obj("GamesColumn", [rect(40, 136, 300, 250, (0.0, 0.0))], [
+        button("SignInButton", rect(0, 0, 300, 64, (0.0, 0.0)), SLATE_SEE_THROUGH,
+               binding(sign_in, "GamesSignIn", "SignIn"), [
+                   image("SignedIn", "check", rect(18, 0, 34, 34, (0.0, 0.5))),
+                   label("Status", "Sign in", 22, WHITE, rect(24, 0, 236, 56)),
+               ], rounding=32,
+               extra=[{"type": "AudioSource"},
+                      {"type": "GamesSignIn", "statusLabel": sign_in + "/Status", "signedInMark": sign_in + "/SignedIn",
+                       "click": "click"}]),
+        service_button("LeaderboardButton", "LEADERBOARD", "trophy", 80, BLUE, "ShowLeaderBoard"),
+        service_button("AchievementsButton", "ACHIEVEMENTS", "star", 168, PURPLE, "ShowAchievement"),
     ])
 
 
@@ -333,12 +369,13 @@ def garage_panel():
         icon_button("RightButton", "arrow", rect(-28, 0, 96, 120, (1.0, 0.5)), SLATE_SEE_THROUGH, garage("RightFun")),
         obj("VehicleCards", [rect(28, -28, 400, 180, (0.0, 1.0))], [vehicle_card(i) for i in range(len(VEHICLES))]),
         image("LockedImage", "lock", rect(0, -30, 170, 170), WHITE),
-        button("BuyButton", rect(0, -28, 360, 104, (0.5, 1.0)), ORANGE, garage("NextBtnFun"), [
+        # Clear of the banner at the bottom of the screen.
+        button("BuyButton", rect(0, -58, 360, 104, (0.5, 1.0)), ORANGE, garage("NextBtnFun"), [
             label("Caption", "UNLOCK", 34, WHITE, rect(0, 10, 340, 44, (0.5, 0.0))),
             image("CoinIcon", "coin", rect(-46, -14, 34, 34, (0.5, 1.0)), GOLD),
             label("Price", "0", 30, WHITE, rect(34, -10, 110, 40, (0.5, 1.0)), "left"),
         ], rounding=26),
-        button("SelectButton", rect(0, -28, 360, 104, (0.5, 1.0)), GREEN, garage("NextBtnFun"), [
+        button("SelectButton", rect(0, -58, 360, 104, (0.5, 1.0)), GREEN, garage("NextBtnFun"), [
             image("Icon", "check", rect(-104, 0, 48, 48)),
             label("Text", "SELECT", 44, WHITE, rect(24, 0, 220, 90)),
         ], rounding=26),
@@ -600,11 +637,21 @@ def level_selection_component():
     ], active=False)
 
 
+def marketing_icons():
+    """The cross-promotion buttons of the main menu's top bar, hidden before the release date."""
+    bar = MAIN_MENU_BAR
+    return obj("MarketingIcons", [{"type": "MarketingIconScript",
+                                   "marketingICONS": [bar + "/Ad1Button", bar + "/Ad2Button"]}])
+
+
 def scene():
     return {
         "scene": "Main Menu",
         "objects": [
+            # First: its start builds the release date before the cross-promotion icons ask for it.
+            advert_manager(),
             main_menu_component(),
+            marketing_icons(),
             garage_component(),
             level_selection_component(),
         ] + cameras() + [
@@ -620,6 +667,7 @@ def scene():
             dialogs(),
             loadings(),
             {"name": "Settings", "prefab": "settings_panel"},
+            orvel_manager(),
         ],
     }
 

@@ -2,7 +2,7 @@
 
 Sections:
   numbers      r, vec: millimetre rounding, so a scene reads the same on every run
-  objects      obj, mesh, part, binding
+  objects      obj, mesh, part, binding, advert_manager, orvel_manager
   UI layout    rect, stretch, label, image, button, text_button, icon_button
   writing      dumps, write_scene: one compact, stable JSON layout for every scene
 
@@ -81,6 +81,19 @@ def binding(target, component, operation, argument=None):
     return b
 
 
+def advert_manager():
+    """The advert manager, from content/prefabs/advert_manager.json (its sequences, identifiers, banner
+    positions and release date live there). Every scene holds one: the first scene's lives for the whole
+    run, a later scene's destroys itself as it wakes, so a run that starts at any scene has one."""
+    return {"name": "AdManager", "prefab": "advert_manager"}
+
+
+def orvel_manager():
+    """The games-service wrapper (content/prefabs/orvel_manager.json), a root object of every scene: the first
+    scene's copy serves the whole run, and the copy of each later scene destroys itself as it wakes."""
+    return {"name": "OrvelManager", "prefab": "orvel_manager"}
+
+
 # ---------------------------------------------------------------- UI layout
 # UI objects sit on the 1280 x 720 logical screen; a rect's x, y are its
 # offset from the anchor point of the parent, which is also the point of the
@@ -106,14 +119,14 @@ def image(name, sprite, ui, color=WHITE):
 
 
 def button(name, ui, color, on_click, children, rounding=18, extra=None):
-    """`rounding` None leaves the button's own corner rounding."""
+    """`rounding` None leaves the button's own corner rounding; `extra` is one more component or a list of them."""
     b = {"type": "Button", "color": color}
     if rounding is not None:
         b["rounding"] = rounding
     b["onClick"] = on_click
     components = [ui, b]
     if extra:
-        components.append(extra)
+        components += extra if isinstance(extra, list) else [extra]
     return obj(name, components, children)
 
 

@@ -3,7 +3,10 @@
 #include "app/scenario/game_steps.h"
 #include "app/scenario/step_args.h"
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 
@@ -18,12 +21,39 @@ namespace rw::scenario {
 
 
 Runner::Runner(HostOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {
+  // Adverts show only where a scenario says so (`adnetwork`), so a scenario that does not speak of them keeps its meaning.
+  options_.advertFill = ads::FillKind::Empty;
+  if (!options_.storePath) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ridgeway-scenario-XXXXXX").string();
+    if (mkdtemp(pattern.data())) {
+      ownStoreDir_ = pattern;
+      options_.storePath = ownStoreDir_ / "progress.db";
+    }
+  }
   host_ = std::make_unique<GameHost>(options_);
   registerBuiltins();
   addGameSteps(*this);
 }
 
-Runner::~Runner() = default;
+Runner::~Runner() {
+  host_.reset();
+  if (!ownStoreDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(ownStoreDir_, ec);
+  }
+}
+
+StepResult Runner::relaunch() {
+  if (!started_) return StepResult::fail("the game is not started (use `start` first)");
+  host_.reset();
+  host_ = std::make_unique<GameHost>(options_);
+  std::string error;
+  if (!host_->boot("", &error)) {
+    started_ = false;
+    return StepResult::fail(error);
+  }
+  return StepResult::pass();
+}
 
 std::vector<std::string> Runner::commandNames() const {
   std::vector<std::string> names;

@@ -68,6 +68,10 @@ class Runner {
   // Frame-advancing hook: commands that hold inputs (drive) refresh them each frame.
   void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
   const HostOptions& options() const { return options_; }
+  // Closes the game and starts it again on the same store (and the games
+  // record beside it), as a player who quits and comes back: the first scene
+  // again, nothing of the last run but what was saved.
+  StepResult relaunch();
 
  private:
   StepResult runStep(const Step& step);
@@ -83,6 +87,8 @@ class Runner {
   bool requireChecks_ = false;
 
   HostOptions options_;
+  // Without --store the runner keeps the run's store in a folder of its own, so that it outlives a relaunch.
+  std::filesystem::path ownStoreDir_;
   std::ostream& out_;
   std::unique_ptr<GameHost> host_;
   std::unordered_map<std::string, Registered<Command>> commands_;

@@ -1,9 +1,10 @@
 #include "game/flow/main_menu.h"
 
-#include "game/ads/adverts.h"
+#include "game/ads/ad_manager.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
 #include "game/progress/waits.h"
+#include "game/services/orvel_manager.h"
 #include "game/shared/scene_access.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -15,7 +16,7 @@ namespace rw {
 void MainMenu::awake() { engine().screen().sleepTimeout = Screen::kNeverSleep; }
 
 void MainMenu::onEnable() {
-  if (Adverts* ads = adverts()) ads->ShowBanner();
+  onAdManager(&AdManager::ShowBanner);
   audioSystem().setPaused(false);
   int visits = progress::get(progress::kShowRateDialog);
   int rated = progress::get(progress::kAlreadyRated);
@@ -35,11 +36,9 @@ void MainMenu::Play() {
   playClickSound();
   setActive(Loading, true);
   startRoutine(Wait());
-  if (Adverts* ads = adverts()) {
-    ads->HideBanner();
-    ads->ShowSequence(Adverts::kMenuPlaySequence);
-    ads->ShowPylonBannerRectangle();
-  }
+  onAdManager(&AdManager::HideBanner);
+  showAdSequence(AdManager::kMenuPlaySequence);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
 Routine MainMenu::Wait() {
@@ -51,7 +50,7 @@ Routine MainMenu::Wait() {
   setActive(vcam, true);
   setActive(mainmenuscript, false);
   setActive(MainMenupanel, false);
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   setActive(Loading, false);
 }
 
@@ -98,6 +97,14 @@ void MainMenu::ExitDialogYesButton() {
 void MainMenu::ExitDialogNoButton() {
   playClickSound();
   setActive(exitdialoge, false);
+}
+
+void MainMenu::ShowLeaderBoard() {
+  if (OrvelManager* manager = OrvelManager::Instance()) manager->ShowLeaderboard();
+}
+
+void MainMenu::ShowAchievement() {
+  if (OrvelManager* manager = OrvelManager::Instance()) manager->ShowAchievement();
 }
 
 void MainMenu::playClickSound() { playOnOwnSource(*this, click); }

@@ -2,7 +2,8 @@
 // The main menu, first panel of "Main Menu". Play leads to the garage after
 // the loading wait; every third visit asks for a rating until the player has
 // rated; the back key offers to leave the game; the other buttons open the
-// game's store page, the maker's catalogue and two other titles.
+// game's store page, the maker's catalogue and two other titles; two more
+// open the games service's leaderboard and achievements.
 
 #include <string>
 #include <vector>
@@ -62,7 +63,9 @@ class MainMenu : public Component {
         .op("Ad2", &MainMenu::Ad2)
         .op("MoreAppsButton", &MainMenu::MoreAppsButton)
         .op("ExitDialogYesButton", &MainMenu::ExitDialogYesButton)
-        .op("ExitDialogNoButton", &MainMenu::ExitDialogNoButton);
+        .op("ExitDialogNoButton", &MainMenu::ExitDialogNoButton)
+        .op("ShowLeaderBoard", &MainMenu::ShowLeaderBoard)
+        .op("ShowAchievement", &MainMenu::ShowAchievement);
   }
 
   // Creation: the screen stays on while the game runs.
@@ -83,6 +86,9 @@ class MainMenu : public Component {
   void MoreAppsButton();
   void ExitDialogYesButton();
   void ExitDialogNoButton();
+  // The games service's own screens, through the one OrvelManager; without a click sound.
+  void ShowLeaderBoard();
+  void ShowAchievement();
 
  private:
   Routine Wait();

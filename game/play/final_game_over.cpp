@@ -5,10 +5,10 @@
 #include <climits>
 #include <cstdint>
 
-#include "game/ads/adverts.h"
-#include "game/play/result_services.h"
+#include "game/ads/ad_manager.h"
 #include "game/progress/keys.h"
 #include "game/progress/waits.h"
+#include "game/services/orvel_manager.h"
 #include "game/shared/scene_access.h"
 #include "game/shared/scenes.h"
 #include "platform/audio/audio_source.h"
@@ -41,7 +41,7 @@ int addStored(int a, int b, std::string_view what) {
 // ---------------------------------------------------------------- creation and scene start
 
 void FinalGameOver::awake() {
-  if (Adverts* ads = adverts()) ads->ShowBanner();
+  onAdManager(&AdManager::ShowBanner);
   // Read in every mode: a jump level finished while "Level" holds 10 hides Next too.
   if (progress::get(progress::kLevel) == kLastLevel) setActive(next, false);
 }
@@ -63,12 +63,12 @@ void FinalGameOver::start() {
 
   const std::string outcome = progress::get(progress::kGameOver);
   if (outcome == progress::kTimeUp) {
-    if (Adverts* ads = adverts()) ads->ShowSequence(3);
+    showAdSequence(3);
     playCrashSound();
     setActive(timeUp, true);
   }
   if (outcome == progress::kCrash) {
-    if (Adverts* ads = adverts()) ads->ShowSequence(1);
+    showAdSequence(1);
     playCrashSound();
     setActive(crash, true);
   }
@@ -79,7 +79,7 @@ void FinalGameOver::start() {
 void FinalGameOver::showLevelComplete() {
   using namespace progress;
   set(kScore, addStored(get(kScore), kScorePerCompletion, "Score"));
-  if (ResultGamesService* service = resultGamesService()) service->postScore(get(kScore));
+  if (OrvelManager* games = OrvelManager::Instance()) games->postScore(get(kScore));
   playCompleteSound();
 
   const int mode = get(kModeSelect);
@@ -93,9 +93,10 @@ void FinalGameOver::showLevelComplete() {
   }
   // The career level decides in every mode, and a missing "Level" (0) counts as a multiple of 3.
   if (level % kRatePromptEvery == 0 && get(kRateUs) == 0) setActive(dialog, true);
-  if (ResultGamesService* service = resultGamesService()) {
-    if (level == 1) service->UnlockAchievment01();
-    else if (level == 5) service->UnlockAchievment02();
+  // The career level decides here too, in every mode.
+  if (OrvelManager* games = OrvelManager::Instance()) {
+    if (level == 1) games->UnlockAchievment01();
+    else if (level == 5) games->UnlockAchievment02();
   }
   setActive(levelComplete, true);
 }
@@ -126,10 +127,14 @@ void FinalGameOver::Next() {
     startRoutine(Wait2());
   }
   // The advert calls come whether or not a level is loaded.
-  if (Adverts* ads = adverts()) {
-    ads->HideBanner();
-    ads->ShowSequence(0);
-    ads->ShowPylonBannerRectangle();
+  onAdManager(&AdManager::HideBanner);
+  showAdSequence(0);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
+  // After the last level nothing loads, so no wait would hide the rectangle: the screen stays
+  // as it was, with its own banner back.
+  if (!leaving_) {
+    onAdManager(&AdManager::HidePylonBannerRectangle);
+    onAdManager(&AdManager::ShowBanner);
   }
 }
 
@@ -139,11 +144,9 @@ void FinalGameOver::Restart() {
   playclickSound();
   setActive(loading, true);
   startRoutine(Wait());
-  if (Adverts* ads = adverts()) {
-    ads->ShowSequence(2);
-    ads->HideBanner();
-    ads->ShowPylonBannerRectangle();
-  }
+  showAdSequence(2);
+  onAdManager(&AdManager::HideBanner);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
 void FinalGameOver::mainMenu() {
@@ -152,11 +155,9 @@ void FinalGameOver::mainMenu() {
   playclickSound();
   setActive(loading, true);
   startRoutine(Wait1());
-  if (Adverts* ads = adverts()) {
-    ads->ShowSequence(3);
-    ads->HideBanner();
-    ads->ShowPylonBannerRectangle();
-  }
+  showAdSequence(3);
+  onAdManager(&AdManager::HideBanner);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
 void FinalGameOver::rateusnow() {
@@ -176,21 +177,21 @@ void FinalGameOver::rateuslater() {
 
 Routine FinalGameOver::Wait() {
   co_await seconds(progress::loadingWait(kRestartWaitSeconds));
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("Restart: loading \"" + std::string(scenes::kGamePlay) + "\"");
   engine().loadScene(scenes::kGamePlay);
 }
 
 Routine FinalGameOver::Wait1() {
   co_await seconds(progress::loadingWait(kMainMenuWaitSeconds));
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("mainMenu: loading \"" + std::string(scenes::kMainMenu) + "\" in the background");
   engine().loadSceneAsync(scenes::kMainMenu);
 }
 
 Routine FinalGameOver::Wait2() {
   co_await seconds(progress::loadingWait(kNextWaitSeconds));
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("Next: loading \"" + std::string(scenes::kGamePlay) + "\" in the background");
   engine().loadSceneAsync(scenes::kGamePlay);
 }

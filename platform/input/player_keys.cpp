@@ -40,6 +40,11 @@ bool PlayerKeys::padUp(std::string_view button) {
 }
 
 void PlayerKeys::keyDown(std::string_view key, bool shift, bool repeat) {
+  // An advert over the whole screen has the keys: back does what its button would.
+  if (ui_.covered()) {
+    if (key == "escape" && !repeat) ui_.overlay()->back();
+    return;
+  }
   if (!repeat) input_.pressKey(key);
   uiKey(key, shift);
 }

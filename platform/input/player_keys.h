@@ -9,7 +9,9 @@
 //   - a screen's KeyShortcut takes its key first (the garage's Left/Right);
 //   - while a field takes typing, Enter confirms it (its onSubmit) and the
 //     arrows move nothing;
-//   - the gamepad's B and Start are the back key.
+//   - the gamepad's B and Start are the back key;
+//   - while an overlay (an advert) covers the screen, the back key is the
+//     overlay's and nothing else reaches the game.
 // Keys are Input's names ("left", "return", "tab", "escape", ...); gamepad
 // buttons are "a", "b", "x", "y", "start", "back", "dpad-left",
 // "dpad-right", "dpad-up", "dpad-down".

@@ -104,6 +104,7 @@ void SdlInput::pointerUp(glm::vec2 p) {
 }
 
 void SdlInput::navigate(glm::vec2 direction) {
+  if (ui_.covered()) return;
   keys_.navigator().move(direction);
 }
 

@@ -6,8 +6,10 @@
 // logical pixel, y up. Further fingers hold the HUD's hold controls. A
 // gamepad steers and drives through the virtual axes "steer", "throttle" and
 // "brake". Keys and buttons go to PlayerKeys, which holds them in the
-// game's Input and works the UI with them exactly as a scenario's keys do;
-// while nothing is being driven the left stick moves the UI focus too.
+// game's Input and works the UI with them exactly as a scenario's keys do
+// (while an overlay, an advert, covers the screen the back key and B are its
+// and nothing reaches the UI beneath); while nothing is being driven the
+// left stick moves the UI focus too.
 //
 // It also tells what the player last used: a finger or the mouse, or the
 // keyboard and a gamepad (the HUD draws its on-screen pedals only for the first).

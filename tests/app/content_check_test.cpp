@@ -32,8 +32,50 @@ class ContentCheck : public testing::Test {
     *output = out.str();
     return bad;
   }
+  void catalogue(const std::string& json) {
+    std::filesystem::create_directories(dir_ / "games");
+    std::ofstream(dir_ / "games" / "games_service.json") << json;
+  }
   std::filesystem::path dir_;
 };
+
+constexpr const char* kManager = R"([{"name": "OrvelManager", "components": [{"type": "OrvelManager",
+    "LeaderboardID": "board", "AchievementIDs": ["first", "second"]}]}])";
+constexpr const char* kCatalogue = R"({"leaderboards": [{"id": "board", "title": "Board"}],
+    "achievements": [{"id": "first", "title": "First", "description": "d", "icon": "trophy"},
+                     {"id": "second", "title": "Second", "description": "d", "icon": "star"}]})";
+
+TEST_F(ContentCheck, AManagerWhoseIdentifiersTheCatalogueHasPasses) {
+  scene("Services", kManager);
+  catalogue(kCatalogue);
+  std::string out;
+  EXPECT_EQ(check(&out), 0) << out;
+}
+
+TEST_F(ContentCheck, IdentifiersTheCatalogueLacksAreReportedWithSceneAndObject) {
+  scene("Services", R"([{"name": "OrvelManager", "components": [{"type": "OrvelManager",
+      "LeaderboardID": "bored", "AchievementIDs": ["first", "secnd"]}]}])");
+  catalogue(kCatalogue);
+  std::string out;
+  EXPECT_EQ(check(&out), 2) << out;
+  EXPECT_NE(out.find("games: [Services.json] /OrvelManager: OrvelManager: LeaderboardID \"bored\" is not a leaderboard"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("games: [Services.json] /OrvelManager: OrvelManager: AchievementIDs[1] \"secnd\" is not an achievement"),
+            std::string::npos) << out;
+}
+
+TEST_F(ContentCheck, AManagerWithoutACatalogueAndAnIconThatIsNoPictureAreReported) {
+  scene("Services", kManager);
+  std::string out;
+  EXPECT_EQ(check(&out), 1) << out;
+  EXPECT_NE(out.find("games_service.json] is missing; [Services.json] /OrvelManager has an OrvelManager"),
+            std::string::npos) << out;
+  catalogue(R"({"leaderboards": [{"id": "board", "title": "Board"}],
+      "achievements": [{"id": "first", "title": "First", "description": "d", "icon": "medal"},
+                       {"id": "second", "title": "Second", "description": "d", "icon": "star"}]})");
+  EXPECT_EQ(check(&out), 1) << out;
+  EXPECT_NE(out.find("achievement \"first\": icon \"medal\" is not one of the UI's pictures"), std::string::npos) << out;
+}
 
 TEST_F(ContentCheck, UnsetRequiredSettingIsReportedWithSceneObjectComponentAndKey) {
   scene("Unset", R"([{"name": "Showroom", "children": [

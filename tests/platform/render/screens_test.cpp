@@ -155,11 +155,36 @@ const std::vector<const char*> kResultLabels = {
     "/ResultCanvas/Card/Stats/TimeRow/TimeTxt", "/ResultCanvas/Card/LevelComplete/Next/Text",
     "/ResultCanvas/Card/MainMenuButton/Text"};
 
+// The games service's own screens over the main menu, and the native install
+// dialog. (Every frame is drawn here, so the scripts wait as little as they can.)
+constexpr const char* kSignedIn =
+    "store int Once 1\nstore int AlreadyRated 1\nstore string ProfileName \"Ada\"\nstart \"Main Menu\"\n"
+    "press GamesSignIn.SignIn\nexpect signedin true within 0.5\n";
+const std::string kLeaderboard = std::string(kSignedIn) + "press MainMenu.ShowLeaderBoard\n";
+const std::string kAchievements = std::string(kSignedIn) + "press MainMenu.ShowAchievement\n";
+constexpr const char* kInstallDialog =
+    "gamesapp missing\nstore int Once 1\nstore int AlreadyRated 1\nstart \"Main Menu\"\npress GamesSignIn.SignIn\n";
+
+const std::vector<const char*> kLeaderboardLabels = {
+    "/GamesService/Leaderboard/Box/Title", "/GamesService/Leaderboard/Box/Span",
+    "/GamesService/Leaderboard/Box/Rows/Row1/Name", "/GamesService/Leaderboard/Box/Rows/Row1/Score",
+    "/GamesService/Leaderboard/Box/Rows/Row6/Rank", "/GamesService/Leaderboard/Box/CloseButton/Text"};
+const std::vector<const char*> kAchievementLabels = {
+    "/GamesService/Achievements/Box/Title", "/GamesService/Achievements/Box/Count",
+    "/GamesService/Achievements/Box/Rows/Row1/Title", "/GamesService/Achievements/Box/Rows/Row1/Description",
+    "/GamesService/Achievements/Box/Rows/Row2/Status", "/GamesService/Achievements/Box/CloseButton/Text"};
+const std::vector<const char*> kInstallDialogLabels = {
+    "/NativeDialog/Dialog/Box/Title", "/NativeDialog/Dialog/Box/Message", "/NativeDialog/Dialog/Box/YesButton/Text",
+    "/NativeDialog/Dialog/Box/NoButton/Text"};
+
 INSTANTIATE_TEST_SUITE_P(Game, Screens,
                          ::testing::Values(Screen{"CareerCountdown", {1280, 720}, kCountdown, kHudLabels},
                                            Screen{"LevelComplete", {1280, 720}, kLevelComplete, kResultLabels},
                                            Screen{"LevelCompleteSmallWindow", {960, 540}, kLevelComplete,
-                                                  kResultLabels}),
+                                                  kResultLabels},
+                                           Screen{"Leaderboard", {1280, 720}, kLeaderboard.c_str(), kLeaderboardLabels},
+                                           Screen{"Achievements", {1280, 720}, kAchievements.c_str(), kAchievementLabels},
+                                           Screen{"InstallDialog", {1280, 720}, kInstallDialog, kInstallDialogLabels}),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 }  // namespace
