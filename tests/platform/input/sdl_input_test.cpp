@@ -261,3 +261,31 @@ TEST(SdlInput, ABannerTakesOnlyTheClicksOnItsRectangle) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// The HUD draws its on-screen pedals for touch and mouse players only; what
+// decides it is the input used last, and using it changes no control.
+TEST(SdlInput, TheOnScreenControlsFollowTheInputUsedLast) {
+  Fixture f;
+  EXPECT_TRUE(f.input->pointerLastUsed());
+  f.key(SDLK_UP, true);
+  f.key(SDLK_UP, false);
+  EXPECT_FALSE(f.input->pointerLastUsed());
+  f.mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  f.mouse(SDL_MOUSEBUTTONUP, 10, 10);
+  EXPECT_TRUE(f.input->pointerLastUsed());
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  f.send(pad);
+  EXPECT_FALSE(f.input->pointerLastUsed());
+  f.finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+  f.finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+  EXPECT_TRUE(f.input->pointerLastUsed());
+  EXPECT_TRUE(f.host->engine().findByPath("/Ui/Pedal")->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace rw
