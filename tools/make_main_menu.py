@@ -34,8 +34,9 @@ import argparse
 import math
 
 import vehicle_roster
-from scene_kit import (WHITE, advert_manager, binding, button, curve, icon_button, image, label, light_animation, obj,
-                       orvel_manager, part, point_light, rect, scene_path, stretch, text_button, write_scene)
+from scene_kit import (WHITE, advert_manager, binding, button, curve, first_focus, icon_button, image, label,
+                       light_animation, obj, orvel_manager, part, point_light, rect, scene_path, stretch, text_button,
+                       write_scene)
 from vehicle_body import body_parts, DARK_TRIM, HEADLIGHT, TYRE
 
 # ---------------------------------------------------------------- configuration
@@ -286,10 +287,10 @@ def main_menu_panel():
             icon_button("SettingsButton", "gear", rect(-396, 14, 84, 84, (1.0, 0.0)), SLATE,
                         binding("/Settings", "SettingsPanel", "Open")),
         ]),
-        button("PlayButton", rect(0, -56, 380, 120, (0.5, 1.0)), GREEN, menu("Play"), [
+        first_focus(button("PlayButton", rect(0, -56, 380, 120, (0.5, 1.0)), GREEN, menu("Play"), [
             image("Icon", "play", rect(-118, 0, 60, 60)),
             label("Text", "PLAY", 60, WHITE, rect(30, 0, 220, 100)),
-        ], rounding=30),
+        ], rounding=30)),
         button("RateButton", rect(40, -68, 240, 96, (0.0, 1.0)), ORANGE, menu("RateUsLink"), [
             image("Icon", "star", rect(24, 0, 50, 50, (0.0, 0.5))),
             label("Text", "RATE US", 30, WHITE, rect(30, 0, 160, 80)),
@@ -358,7 +359,10 @@ def vehicle_card(index):
 
 def garage_panel():
     garage = lambda op: binding(GARAGE, "VehicleSelection", op)
-    return obj("GaragePanel", [stretch()], [
+    # Left and Right (and the d-pad) browse with the arrow buttons instead of moving the focus ring.
+    browse_keys = [{"type": "KeyShortcut", "key": key, "button": GARAGE_PANEL + "/" + name}
+                   for key, name in (("left", "LeftButton"), ("right", "RightButton"))]
+    return obj("GaragePanel", [stretch()] + browse_keys, [
         # First, so every control lies above it: drags anywhere else turn the camera.
         obj("DragArea", [stretch(), {"type": "DragRelay"}]),
         obj("TopBar", [rect(0, 0, 1280, 104, (0.0, 0.0)), {"type": "Panel", "color": BAR, "rounding": 0,

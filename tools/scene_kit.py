@@ -151,6 +151,14 @@ def button(name, ui, color, on_click, children, rounding=18, extra=None):
     return obj(name, components, children)
 
 
+def first_focus(button_object):
+    """Keyboard and gamepad navigation starts on this button."""
+    for component in button_object["components"]:
+        if component["type"] == "Button":
+            component["firstFocus"] = True
+    return button_object
+
+
 def text_button(name, text, ui, color, on_click, size=32, rounding=18):
     return button(name, ui, color, on_click, [label("Text", text, size, WHITE, stretch())], rounding=rounding)
 

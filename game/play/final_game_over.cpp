@@ -7,6 +7,7 @@
 
 #include "game/ads/ad_manager.h"
 #include "game/progress/keys.h"
+#include "game/progress/waits.h"
 #include "game/services/orvel_manager.h"
 #include "game/shared/scene_access.h"
 #include "game/shared/scenes.h"
@@ -183,21 +184,21 @@ void FinalGameOver::rateuslater() {
 // ---------------------------------------------------------------- load routines
 
 Routine FinalGameOver::Wait() {
-  co_await seconds(kRestartWaitSeconds);
+  co_await seconds(progress::loadingWait(kRestartWaitSeconds));
   onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("Restart: loading \"" + std::string(playScene()) + "\"");
   engine().loadScene(playScene());
 }
 
 Routine FinalGameOver::Wait1() {
-  co_await seconds(kMainMenuWaitSeconds);
+  co_await seconds(progress::loadingWait(kMainMenuWaitSeconds));
   onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("mainMenu: loading \"" + std::string(scenes::kMainMenu) + "\" in the background");
   engine().loadSceneAsync(scenes::kMainMenu);
 }
 
 Routine FinalGameOver::Wait2() {
-  co_await seconds(kNextWaitSeconds);
+  co_await seconds(progress::loadingWait(kNextWaitSeconds));
   onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("Next: loading \"" + std::string(playScene()) + "\" in the background");
   engine().loadSceneAsync(playScene());

@@ -407,6 +407,7 @@ void Engine::switchTo(PreparedScene& prepared) {
 void Engine::frame(double realSeconds) {
   clock_.beginFrame(realSeconds);
   runStarts();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->routeInput();
   while (clock_.takeFixedStep()) {
     runPass<&Component::fixedUpdate>(kFixedPass);
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(Clock::kFixedDeltaSeconds);
@@ -579,7 +580,7 @@ void Engine::quit(int exitCode) {
 }
 
 void Engine::contentError(const std::string& message) {
-  logLine(message);
+  logWarning(message);
   quit(2);
 }
 

@@ -138,6 +138,7 @@ class Engine {
 
   // --- services
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   Screen& screen() { return screen_; }
   Random& random() { return random_; }
   const Config& config() const { return config_; }

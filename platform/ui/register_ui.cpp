@@ -17,6 +17,7 @@ void registerUiComponents(Registry& r) {
   r.add<Button>("Button");
   r.add<InputField>("InputField");
   r.add<HoldButton>("HoldButton");
+  r.add<KeyShortcut>("KeyShortcut");
   r.add<DragRelay>("DragRelay");
   r.add<ScrollList>("ScrollList");
   r.add<LoadingBar>("LoadingBar");

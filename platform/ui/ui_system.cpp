@@ -242,6 +242,11 @@ InputField* UiSystem::focusedField() const {
   return o && o->activeInHierarchy() ? o->getComponent<InputField>() : nullptr;
 }
 
+void UiSystem::releaseField() {
+  if (InputField* field = focusedField()) field->focused = false;
+  focused_ = {};
+}
+
 void UiSystem::typeText(const std::string& utf8) {
   InputField* field = focusedField();
   if (!field) return;

@@ -69,6 +69,8 @@ class UiSystem : public Subsystem {
   void pointerMove(glm::vec2 logicalPoint, glm::vec2 delta);
   void pointerUp(glm::vec2 logicalPoint);
   InputField* focusedField() const;
+  // The field stops taking typing (Enter confirmed it).
+  void releaseField();
   void typeText(const std::string& utf8);
   void backspace();
 

@@ -98,6 +98,7 @@ void InputField::setText(std::string value) {
 
 void InputField::checkContent(std::vector<std::string>& problems) const {
   onValueChanged.check(problems, "onValueChanged");
+  onSubmit.check(problems, "onSubmit");
 }
 
 void HoldButton::setHeld(bool held) {

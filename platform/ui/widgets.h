@@ -111,33 +111,52 @@ class Button : public Component {
   bool interactable = true;
   glm::vec4 color{0.95f, 0.6f, 0.1f, 1};
   float rounding = 14;
+  bool firstFocus = false;  // keyboard and gamepad navigation starts here when it can be reached
 
   static void reflect(TypeBuilder<Button>& t) {
     t.field("onClick", &Button::onClick).field("alsoOnClick", &Button::alsoOnClick)
         .field("interactable", &Button::interactable).field("color", &Button::color)
-        .field("rounding", &Button::rounding);
+        .field("rounding", &Button::rounding).field("firstFocus", &Button::firstFocus);
   }
   void checkContent(std::vector<std::string>& problems) const override;
   bool pressedLook = false;  // set while a pointer holds it
 };
 
-// A text entry. Its text lives in `textLabel`; every change calls onValueChanged.
+// A text entry. Its text lives in `textLabel`; every change calls
+// onValueChanged; Enter while it takes typing calls onSubmit.
 class InputField : public Component {
  public:
   CompRef<Label> textLabel;
   UiBinding onValueChanged;
+  UiBinding onSubmit;
   int maxLength = 24;
   glm::vec4 color{1, 1, 1, 0.95f};
 
   static void reflect(TypeBuilder<InputField>& t) {
     t.field("textLabel", &InputField::textLabel, kRequired).field("onValueChanged", &InputField::onValueChanged)
-        .field("maxLength", &InputField::maxLength).field("color", &InputField::color);
+        .field("onSubmit", &InputField::onSubmit).field("maxLength", &InputField::maxLength)
+        .field("color", &InputField::color);
   }
   std::string text() const;
   // Replaces the text and announces the change, as one edit of the player's.
   void setText(std::string text);
   void checkContent(std::vector<std::string>& problems) const override;
   bool focused = false;
+};
+
+// A key that works a button of its screen instead of moving the focus (the
+// garage's Left and Right browse). While its object is active the key is
+// this screen's: it taps `button` when a tap at the button's centre would
+// reach it, and does nothing while the button is hidden. A button covered by
+// a dialog leaves the key to the dialog's navigation.
+class KeyShortcut : public Component {
+ public:
+  std::string key;  // an Input key name: "left", "right", ...
+  ObjectRef button;
+
+  static void reflect(TypeBuilder<KeyShortcut>& t) {
+    t.field("key", &KeyShortcut::key, kRequired).field("button", &KeyShortcut::button, kRequired);
+  }
 };
 
 // A hold-to-press control (the HUD's pedals and steering): while a pointer
