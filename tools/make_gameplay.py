@@ -66,7 +66,8 @@ CAR_REST_HEIGHT = 0.75    # the car's origin above the ground when it stands on 
 CRUISE = 30.0             # m/s on the straights
 ACCEL = 3.6               # m/s^2
 BRAKE = 4.5               # m/s^2
-TIME_MARGIN = 1.3
+TIME_MARGIN = 1.38
+JUMP_TIME_MARGIN = 1.3     # the straight jump courses: the same share of time to spare takes less
 AUTOPILOT_CRUISE = 32.0   # the test autopilot's speed on the straights (app/scenario/autodrive_step.cpp)
 JUMP_SLOWDOWN = 1.05      # hits and table-tops cost a little on the jump courses
 
@@ -223,14 +224,14 @@ def arrival_times(legs, finish=True):
     return times
 
 
-def clock_holds(legs, clock, slowdown=1.0, finish=True):
-    """Whether a run TIME_MARGIN times slower than the model (after the countdown) still reaches
+def clock_holds(legs, clock, slowdown=1.0, finish=True, margin=TIME_MARGIN):
+    """Whether a run `margin` times slower than the model (after the countdown) still reaches
     every checkpoint before the clock runs out and, with `finish`, the finish with the finish wait
     to spare; `legs` may be the first few legs of a route."""
     times = arrival_times(legs, finish)
     for i, t in enumerate(times):
         at_finish = finish and i == len(times) - 1
-        need = TIME_MARGIN * (t * slowdown + COUNTDOWN) + (FINISH_WAIT if at_finish else 0.0)
+        need = margin * (t * slowdown + COUNTDOWN) + (FINISH_WAIT if at_finish else 0.0)
         if clock + CHECKPOINT_BONUS * i < need:
             return False
     return True
@@ -239,20 +240,20 @@ def clock_holds(legs, clock, slowdown=1.0, finish=True):
 LEG_STRETCH = 2.0  # a leg grows to at most this many times its drawn length
 
 
-def stretch_legs(legs, clock, slowdown=1.0):
+def stretch_legs(legs, clock, slowdown=1.0, margin=TIME_MARGIN):
     """Each leg in turn made as long as the clock allows (up to LEG_STRETCH times its drawn length), so a
-    run TIME_MARGIN times slower than the model just makes every checkpoint and the finish."""
+    run `margin` times slower than the model just makes every checkpoint and the finish."""
     done = []
     for i, (length, turn) in enumerate(legs):
         last = i == len(legs) - 1
         lo, hi = 1.0, length * LEG_STRETCH
-        if clock_holds(done + [(hi, turn)], clock, slowdown, finish=last):
+        if clock_holds(done + [(hi, turn)], clock, slowdown, finish=last, margin=margin):
             lo = hi
         for _ in range(60):
             if hi - lo < 0.05:
                 break
             mid = (lo + hi) / 2
-            if clock_holds(done + [(mid, turn)], clock, slowdown, finish=last):
+            if clock_holds(done + [(mid, turn)], clock, slowdown, finish=last, margin=margin):
                 lo = mid
             else:
                 hi = mid
@@ -566,6 +567,8 @@ def career_route(level, start, report):
     children.extend(hazards)
     keep_out = [(h["position"][0], h["position"][2], 28.0) for h in hazards]
     keep_out += [(p[0], p[1], 16.0) for p in points]  # the gates at the bends, the start and the finish
+    # Props are solid: none stands on the line a car takes out of a bend, wide of the road as it may be.
+    keep_out += [(p[0], p[1], 16.0) for line in turning_lines for p, _ in line]
     children.append(roadside(segments, segments + FREE_LOOP_SEGMENTS, keep_out, random.Random(500 + level)))
     record = {
         "levelno": "Level %d" % level,
@@ -586,7 +589,7 @@ def career_route(level, start, report):
 # --- jump courses ----------------------------------------------------------
 
 def jump_length(level):
-    return stretch_legs([(1000.0, 0)], JUMP_TIMES[level], JUMP_SLOWDOWN)[0][0]
+    return stretch_legs([(1000.0, 0)], JUMP_TIMES[level], JUMP_SLOWDOWN, JUMP_TIME_MARGIN)[0][0]
 
 
 def spoke_start(level):
@@ -759,8 +762,8 @@ def jump_field(report):
 #
 # Cheap props along every route, inside the route's own group so only the
 # level being driven draws them: marker posts at the road's edges, pines and
-# rocks a little further out, and low hills off in the distance. Posts, trunks
-# and rocks are solid: they stop the car's body, while the wheels never stand
+# rocks a little further out, and low hills off in the distance. Trunks and
+# rocks are solid: they stop the car's body, while the wheels never stand
 # on them: their layer, which the cars' wheel rays leave out, so a wheel
 # meeting a rock or a post cannot throw the car up.
 
@@ -789,8 +792,9 @@ def pine(name, x, z, size):
 
 
 def marker_post(name, x, z, heading):
-    return solid(part(name, "box", (x, 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0), emissive=0.3,
-                      layer=SCENERY_LAYER), box_collider())
+    # A flexible delineator: it bends under a car, so it has no collider.
+    return part(name, "box", (x, 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0), emissive=0.3,
+                layer=SCENERY_LAYER)
 
 
 def clear_of(p, roads, distance):
@@ -1016,6 +1020,10 @@ def hud():
             label("Score", "0", 44, WHITE, hud_rect((-20, 0, 150, 76), (1, 0.5)), "right"),
         ]),
         hits,
+        # The speed, bottom centre between the thumbs' controls.
+        panel("SpeedBg", (0, -24, 220, 70), anchor=(0.5, 1), raycast=False, children=[
+            with_components(label("Speed", "0 km/h", 40, WHITE, hud_rect((0, 0, 220, 70))), {"type": "SpeedReadout"}),
+        ]),
         controls,
         # Outside the controls, so the run can be paused during the countdown too.
         hud_button("PauseButton", "II", "pauseFunction", (0, 20, 120, 80), (0.5, 0)),

@@ -292,7 +292,7 @@ def vehicle_card(index):
     rows = []
     # Figured from the tuning the play scene drives with, so the bars always tell the truth.
     for row, (caption, value) in enumerate(vehicle_figures.bars(v.tuning)):
-        y = 94 + row * 22
+        y = 92 + row * 21
         rows += [
             label(f"{caption.title()}Caption", caption, 16, MUTED, rect(22, y, 120, 20, (0.0, 0.0)), "left"),
             obj(f"{caption.title()}Track", [rect(146, y + 4, 230, 12, (0.0, 0.0)),
