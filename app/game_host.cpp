@@ -46,7 +46,8 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   engine_->screen().height = options_.screenSize.y;
   provideServices();
   if (options_.window) {
-    window_ = WindowHost::open(*engine_, ui_, *sceneMeshes_, options_.contentDir, *options_.window, &windowError_);
+    window_ = WindowHost::open(*engine_, ui_, *sceneMeshes_, adverts_.get(), options_.contentDir, *options_.window,
+                               &windowError_);
   }
 }
 
@@ -73,6 +74,14 @@ void GameHost::provideServices() {
 
   engine_->addSubsystem(&ui_);
   engine_->provide<UiSystem>(&ui_);
+
+  // Before the window among the subsystems: the adverts' events of a frame come before its drawing.
+  adverts_ = std::make_unique<AdvertHost>(engine_->clock(), options_.contentDir);
+  adverts_->networks().setAllPlans({options_.advertFill, "", std::nullopt});
+  engine_->addSubsystem(&adverts_->networks());
+  engine_->provide<ads::AdNetworks>(&adverts_->bundle());
+  engine_->provide<DeviceClock>(&adverts_->deviceClock());
+  ui_.setOverlay(adverts_.get());
 
   auto physics = std::make_unique<PhysicsSystem>();
   engine_->addSubsystem(physics.get());

@@ -4,7 +4,8 @@
 // scenario runner (and the tests) start the game through here.
 //
 // The host owns every long-lived platform service of a run (log, store,
-// audio, URL opener, UI, physics, scene meshes) and provides them to the
+// audio, URL opener, UI, physics, scene meshes, advert networks, device
+// clock) and provides them to the
 // engine in one place, provideServices(); each new host starts them fresh.
 // engine.h lists the accessor of each and how to add one.
 
@@ -16,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/advert_host.h"
 #include "app/window_host.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -41,6 +43,9 @@ struct HostOptions {
   std::optional<WindowOptions> window;
   // Where `screenshot NAME` puts a relative NAME (empty: the working folder).
   std::filesystem::path screenshotDir;
+  // What the advert networks' loads do: the game's own seeded fill, unless a
+  // scenario starts them empty (adverts then appear only where it says so).
+  ads::FillKind advertFill = ads::FillKind::Default;
 };
 
 class GameHost {
@@ -58,6 +63,8 @@ class GameHost {
 
   Engine& engine() { return *engine_; }
   UiSystem& ui() { return ui_; }
+  // The desktop's advert networks, their screen and the device clock.
+  AdvertHost& adverts() { return *adverts_; }
   // The window, when one was asked for and opened.
   WindowHost* window() { return window_.get(); }
   const std::filesystem::path& storePath() const { return storePath_; }
@@ -75,6 +82,7 @@ class GameHost {
   std::unique_ptr<ProgressStore> store_;
   std::unique_ptr<Engine> engine_;
   UiSystem ui_;
+  std::unique_ptr<AdvertHost> adverts_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   render::SceneMeshes* sceneMeshes_ = nullptr;
   std::unique_ptr<WindowHost> window_;

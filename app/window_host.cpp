@@ -1,5 +1,7 @@
 #include "app/window_host.h"
 
+#include "app/advert_host.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "platform/input/sdl_input.h"
 #include "platform/render/image.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/ad_painter.h"
 #include "platform/render/ui_draw.h"
 #include "platform/render/ui_painter.h"
 #include "platform/render/window.h"
@@ -28,9 +31,10 @@ WindowHost::WindowHost(Engine& engine, UiSystem& ui)
     : engine_(engine), ui_(ui), audio_(engine.service<AudioSystem>()) {}
 
 std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, render::SceneMeshes& meshes,
-                                             const std::filesystem::path& contentDir, const WindowOptions& options,
-                                             std::string* error) {
+                                             AdvertHost* adverts, const std::filesystem::path& contentDir,
+                                             const WindowOptions& options, std::string* error) {
   std::unique_ptr<WindowHost> host(new WindowHost(engine, ui));
+  host->adverts_ = adverts;
   render::WindowConfig config;
   config.width = options.size.x;
   config.height = options.size.y;
@@ -58,8 +62,9 @@ std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, rende
       !host->drawer_->init(ui::UiFonts{fonts / "DejaVuSans-Bold.ttf", fonts / "DejaVuSans.ttf"}, error))
     return nullptr;
   host->painter_ = std::make_unique<ui::UiPainter>(*host->drawer_);
+  host->adPainter_ = std::make_unique<ui::AdPainter>(*host->drawer_);
   host->input_ = std::make_unique<SdlInput>(engine, ui);
-  host->input_->setWindowSize(host->window_->size());
+  host->windowResized();
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // pads are optional: no controller support is no error
 
   if (options.audio) {
@@ -81,6 +86,7 @@ WindowHost::~WindowHost() {
   if (backend_ && audio_.backend() == backend_.get()) audio_.setBackend(nullptr);
   if (Engine::exists() && &Engine::current() == &engine_) engine_.removeSubsystem(this);
   // GL objects go while the context is still current.
+  adPainter_.reset();
   painter_.reset();
   drawer_.reset();
   scene_.reset();
@@ -109,7 +115,7 @@ void WindowHost::beginFrame() {
         break;
       case SdlInput::Request::FocusLost: pauseRunOnFocusLoss(); break;
       case SdlInput::Request::Resized: {
-        input_->setWindowSize(window_->size());
+        windowResized();
         const glm::ivec2 drawable = window_->drawableSize();
         engine_.screen().width = drawable.x;
         engine_.screen().height = drawable.y;
@@ -136,7 +142,7 @@ void WindowHost::syncSettings() {
 void WindowHost::setFullscreen(bool fullscreen) {
   window_->setFullscreen(fullscreen);
   appliedFullscreen_ = fullscreen ? 1 : 0;
-  input_->setWindowSize(window_->size());
+  windowResized();
 }
 
 void WindowHost::pauseRunOnFocusLoss() { pauseRunningLevels(engine_); }
@@ -145,6 +151,12 @@ void WindowHost::draw() {
   const glm::ivec2 size = window_->drawableSize();
   scene_->draw(engine_, size);
   painter_->paint(ui_, engine_, size, input_->navigator().focus());
+  if (adverts_) adPainter_->paint(adverts_->screen(), size);
+}
+
+void WindowHost::windowResized() {
+  input_->setWindowSize(window_->size());
+  if (adverts_) adverts_->setVisible(ui::UiViewport::fit(window_->size(), UiSystem::kLogicalSize).visibleLogicalRect());
 }
 
 void WindowHost::presentFrame() {

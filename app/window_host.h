@@ -17,6 +17,7 @@
 
 namespace rw {
 
+class AdvertHost;
 class AudioSystem;
 class Engine;
 class UiSystem;
@@ -33,6 +34,7 @@ struct Image;
 namespace ui {
 class UiDrawer;
 class UiPainter;
+class AdPainter;
 }  // namespace ui
 
 struct WindowOptions {
@@ -49,10 +51,10 @@ class WindowHost : public Subsystem {
  public:
   // Opens the window, the renderers and (if it can) the sound; nullptr with
   // a plain reason in *error when there is no window or no GL context.
-  // `meshes` must outlive the host.
+  // `meshes` and `adverts` (drawn over the UI; may be null) must outlive the host.
   static std::unique_ptr<WindowHost> open(Engine& engine, UiSystem& ui, render::SceneMeshes& meshes,
-                                          const std::filesystem::path& contentDir, const WindowOptions& options,
-                                          std::string* error);
+                                          AdvertHost* adverts, const std::filesystem::path& contentDir,
+                                          const WindowOptions& options, std::string* error);
   ~WindowHost() override;
 
   // Takes the window's events into the game's input; a closed window asks the game to quit.
@@ -74,6 +76,8 @@ class WindowHost : public Subsystem {
   void syncSettings();
   void setFullscreen(bool fullscreen);
   void pauseRunOnFocusLoss();
+  // The window's size in window units changed: the input and the adverts' hit test follow.
+  void windowResized();
 
   Engine& engine_;
   UiSystem& ui_;
@@ -82,6 +86,8 @@ class WindowHost : public Subsystem {
   std::unique_ptr<render::SceneRenderer> scene_;
   std::unique_ptr<ui::UiDrawer> drawer_;
   std::unique_ptr<ui::UiPainter> painter_;
+  std::unique_ptr<ui::AdPainter> adPainter_;
+  AdvertHost* adverts_ = nullptr;
   std::unique_ptr<SdlInput> input_;
   std::unique_ptr<audio::MixerBackend> backend_;
   bool followFullscreen_ = true;

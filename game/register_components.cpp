@@ -1,5 +1,6 @@
 #include "game/register_components.h"
 
+#include "game/ads/register_ads.h"
 #include "game/behaviours/register_behaviours.h"
 #include "game/flow/register_flow.h"
 #include "game/garage/register_garage.h"
@@ -37,6 +38,7 @@ void registerGameComponents() {
   registerBehaviourComponents(r);
   registerPlayComponents(r);
   registerResultComponents(r);
+  registerAdComponents(r);
 }
 
 }  // namespace rw

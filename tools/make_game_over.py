@@ -14,7 +14,8 @@ The output is the same byte for byte on every run.
 
 import argparse
 
-from scene_kit import WHITE, binding, image, label, obj, rect, scene_path, stretch, text_button, write_scene
+from scene_kit import (WHITE, advert_manager, binding, image, label, obj, rect, scene_path, stretch, text_button,
+                       write_scene)
 
 # The game's own store page; the main menu's rate link opens the same page.
 STORE_PAGE_LINK = "https://play.google.com/store/apps/details?id=com.ridgeway.driving"
@@ -142,6 +143,7 @@ def scene():
     return {
         "scene": "Game Over",
         "objects": [
+            advert_manager(),
             obj("GameOver", [
                 {"type": "AudioSource"},
                 {"type": "FinalGameOver",

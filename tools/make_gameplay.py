@@ -42,7 +42,8 @@ import random
 import sys
 
 import vehicle_roster
-from scene_kit import WHITE, binding, button, label, mesh, obj, part, r, rect, scene_path, stretch, vec, write_scene
+from scene_kit import (WHITE, advert_manager, binding, button, label, mesh, obj, part, r, rect, scene_path, stretch, vec,
+                       write_scene)
 from vehicle_body import RIM, TYRE, body_parts, exhaust_outlet, shell_box
 
 # --- numbers the game relies on --------------------------------------------
@@ -1094,11 +1095,13 @@ def build(report):
             part("HeadRim", "box", (0, -0.06, 1.55), (1.1, 0.04, 1.1), POINTER_RIM, rotation=(0, 45, 0)),
         ]),
     ])
-    # The level run sets everything up as the scene wakes, so it comes first.
+    # The level run sets everything up as the scene wakes, so it comes first; the advert manager it
+    # asks for a banner is found wherever it stands.
     return {
         "scene": "GamePlay",
         "objects": [
             run,
+            advert_manager(),
             terrain(segments),
             obj("LevelSpawns", children=spawns),
             obj("OldLevels", children=routes),

@@ -5,7 +5,8 @@ One scene holds four screens that hand over by switching each other's
 objects on and off:
 
   * the main menu: title, Play, rate, more games and two cross-promotion
-    buttons over the showroom, which the menu camera circles;
+    buttons (shown once the release date has come) over the showroom, which
+    the menu camera circles;
   * the garage: the vehicles on the turntable, browsed left and right, with
     the coin counter, free coins, lock, price and unlock or select, and the
     garage camera orbiting the vehicle as the player drags;
@@ -17,7 +18,9 @@ objects on and off:
 
 Above them sit the dialogs (rate, exit, unlock, not enough coins, free coins,
 locked level) and, on top of everything, the three loading panels, which are
-modal so that nothing beneath takes a tap while a load is on its way.
+modal so that nothing beneath takes a tap while a load is on its way. The
+advert manager comes first; the menus' controls keep clear of its banner at
+the bottom of the screen.
 
 The UI is laid out on the 1280 x 720 logical screen; 3D content uses metres,
 y up, vehicles facing +z.
@@ -31,8 +34,8 @@ import math
 
 import vehicle_figures
 import vehicle_roster
-from scene_kit import (WHITE, binding, button, icon_button, image, label, obj, part, rect, scene_path, stretch,
-                       text_button, write_scene)
+from scene_kit import (WHITE, advert_manager, binding, button, icon_button, image, label, obj, part, rect, scene_path,
+                       stretch, text_button, write_scene)
 from vehicle_body import body_parts, DARK_TRIM, HEADLIGHT, TYRE
 
 # ---------------------------------------------------------------- configuration
@@ -88,6 +91,7 @@ GARAGE_CAMERA = "/GarageCamera"
 CARS = "/Cars"
 FOCUS = "/Showroom/CameraFocus"
 MENU_PANEL = "/MenuCanvas/MainMenuPanel"
+MAIN_MENU_BAR = MENU_PANEL + "/TopBar"
 GARAGE_PANEL = "/MenuCanvas/GaragePanel"
 MODE_PANEL = "/MenuCanvas/ModePanel"
 LEVEL_PANEL = "/MenuCanvas/LevelPanel"
@@ -332,12 +336,13 @@ def garage_panel():
         icon_button("RightButton", "arrow", rect(-28, 0, 96, 120, (1.0, 0.5)), SLATE_SEE_THROUGH, garage("RightFun")),
         obj("VehicleCards", [rect(28, -28, 400, 180, (0.0, 1.0))], [vehicle_card(i) for i in range(len(VEHICLES))]),
         image("LockedImage", "lock", rect(0, -30, 170, 170), WHITE),
-        button("BuyButton", rect(0, -28, 360, 104, (0.5, 1.0)), ORANGE, garage("NextBtnFun"), [
+        # Clear of the banner at the bottom of the screen.
+        button("BuyButton", rect(0, -58, 360, 104, (0.5, 1.0)), ORANGE, garage("NextBtnFun"), [
             label("Caption", "UNLOCK", 34, WHITE, rect(0, 10, 340, 44, (0.5, 0.0))),
             image("CoinIcon", "coin", rect(-46, -14, 34, 34, (0.5, 1.0)), GOLD),
             label("Price", "0", 30, WHITE, rect(34, -10, 110, 40, (0.5, 1.0)), "left"),
         ], rounding=26),
-        button("SelectButton", rect(0, -28, 360, 104, (0.5, 1.0)), GREEN, garage("NextBtnFun"), [
+        button("SelectButton", rect(0, -58, 360, 104, (0.5, 1.0)), GREEN, garage("NextBtnFun"), [
             image("Icon", "check", rect(-104, 0, 48, 48)),
             label("Text", "SELECT", 44, WHITE, rect(24, 0, 220, 90)),
         ], rounding=26),
@@ -599,11 +604,21 @@ def level_selection_component():
     ], active=False)
 
 
+def marketing_icons():
+    """The cross-promotion buttons of the main menu's top bar, hidden before the release date."""
+    bar = MAIN_MENU_BAR
+    return obj("MarketingIcons", [{"type": "MarketingIconScript",
+                                   "marketingICONS": [bar + "/Ad1Button", bar + "/Ad2Button"]}])
+
+
 def scene():
     return {
         "scene": "Main Menu",
         "objects": [
+            # First: its start builds the release date before the cross-promotion icons ask for it.
+            advert_manager(),
             main_menu_component(),
+            marketing_icons(),
             garage_component(),
             level_selection_component(),
         ] + cameras() + [

@@ -2,7 +2,7 @@
 
 Sections:
   numbers      r, vec: millimetre rounding, so a scene reads the same on every run
-  objects      obj, mesh, part, binding
+  objects      obj, mesh, part, binding, advert_manager
   UI layout    rect, stretch, label, image, button, text_button, icon_button
   writing      dumps, write_scene: one compact, stable JSON layout for every scene
 
@@ -79,6 +79,13 @@ def binding(target, component, operation, argument=None):
     if argument is not None:
         b["argument"] = argument
     return b
+
+
+def advert_manager():
+    """The advert manager, from content/prefabs/advert_manager.json (its sequences, identifiers, banner
+    positions and release date live there). Every scene holds one: the first scene's lives for the whole
+    run, a later scene's destroys itself as it wakes, so a run that starts at any scene has one."""
+    return {"name": "AdManager", "prefab": "advert_manager"}
 
 
 # ---------------------------------------------------------------- UI layout

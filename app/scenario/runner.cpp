@@ -18,6 +18,8 @@ namespace rw::scenario {
 
 
 Runner::Runner(HostOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {
+  // Adverts show only where a scenario says so (`adnetwork`), so a scenario that does not speak of them keeps its meaning.
+  options_.advertFill = ads::FillKind::Empty;
   host_ = std::make_unique<GameHost>(options_);
   registerBuiltins();
   addGameSteps(*this);

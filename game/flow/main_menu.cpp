@@ -1,6 +1,6 @@
 #include "game/flow/main_menu.h"
 
-#include "game/ads/adverts.h"
+#include "game/ads/ad_manager.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
 #include "game/shared/scene_access.h"
@@ -14,7 +14,7 @@ namespace rw {
 void MainMenu::awake() { engine().screen().sleepTimeout = Screen::kNeverSleep; }
 
 void MainMenu::onEnable() {
-  if (Adverts* ads = adverts()) ads->ShowBanner();
+  onAdManager(&AdManager::ShowBanner);
   audioSystem().setPaused(false);
   int visits = progress::get(progress::kShowRateDialog);
   int rated = progress::get(progress::kAlreadyRated);
@@ -34,11 +34,9 @@ void MainMenu::Play() {
   playClickSound();
   setActive(Loading, true);
   startRoutine(Wait());
-  if (Adverts* ads = adverts()) {
-    ads->HideBanner();
-    ads->ShowSequence(Adverts::kMenuPlaySequence);
-    ads->ShowPylonBannerRectangle();
-  }
+  onAdManager(&AdManager::HideBanner);
+  showAdSequence(AdManager::kMenuPlaySequence);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
 Routine MainMenu::Wait() {
@@ -50,7 +48,7 @@ Routine MainMenu::Wait() {
   setActive(vcam, true);
   setActive(mainmenuscript, false);
   setActive(MainMenupanel, false);
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   setActive(Loading, false);
 }
 

@@ -1,6 +1,6 @@
 #include "game/garage/vehicle_selection.h"
 
-#include "game/ads/adverts.h"
+#include "game/ads/ad_manager.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
 #include "game/shared/scene_access.h"
@@ -24,7 +24,7 @@ int storedCoins() { return progress::get(progress::kTotalEarning); }
 
 void VehicleSelection::awake() {
   audioSystem().setPaused(false);
-  if (Adverts* ads = adverts()) ads->ShowBanner();
+  onAdManager(&AdManager::ShowBanner);
   setActive(cars, true);
 }
 
@@ -120,10 +120,8 @@ void VehicleSelection::NextBtnFun() {
   if (const ObjectRef* shown = entry(vehicleList, activeObjectIdx)) setActive(*shown, false);
   setActive(loading, true);
   startRoutine(waitforNext11());
-  if (Adverts* ads = adverts()) {
-    ads->HideBanner();
-    ads->ShowPylonBannerRectangle();
-  }
+  onAdManager(&AdManager::HideBanner);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
 int VehicleSelection::charge(int index) const {
@@ -187,7 +185,7 @@ void VehicleSelection::freecoin() {
 void VehicleSelection::Givereward() {
   playClickSound();
   setActive(rewardsucceded, false);
-  if (Adverts* ads = adverts()) ads->ShowSequence(Adverts::kRewardedSequence);
+  showAdSequence(AdManager::kRewardedSequence);
 }
 
 void VehicleSelection::rewardBtnFun() {
@@ -211,7 +209,7 @@ Routine VehicleSelection::waitforNext11() {
   setActive(LevelSelectionScript, true);
   setActive(vehcicleselectionPanel, false);
   setActive(modeSelect, true);
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   setActive(loading, false);
 }
 

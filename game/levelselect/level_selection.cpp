@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "game/ads/adverts.h"
+#include "game/ads/ad_manager.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
 #include "game/shared/scene_access.h"
@@ -47,7 +47,7 @@ std::optional<int> Levelselection::parseLevelNumber(std::string_view text) {
 // ---------------------------------------------------------------- lifecycle
 
 void Levelselection::awake() {
-  if (Adverts* ads = adverts()) ads->ShowBanner();
+  onAdManager(&AdManager::ShowBanner);
   setActive(levelSelectionPanel, false);
   setActive(modeSelect, true);
   setActive(loading, false);
@@ -91,11 +91,9 @@ void Levelselection::freemode() {
   progress::set(progress::kModeSelect, progress::kModeFreeDrive);
   setActive(loading, true);
   startRoutine(free());
-  if (Adverts* ads = adverts()) {
-    ads->ShowSequence(Adverts::kFreeDriveSequence);
-    ads->HideBanner();
-    ads->ShowPylonBannerRectangle();
-  }
+  showAdSequence(AdManager::kFreeDriveSequence);
+  onAdManager(&AdManager::HideBanner);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
 // ---------------------------------------------------------------- choosing and starting
@@ -155,11 +153,11 @@ void Levelselection::jumpselectlevel() {
 }
 
 void Levelselection::nextButtonFunction() {
-  startLevelIfUnlocked(unlockLevelNum, levelNum, Adverts::kCareerLevelSequence);
+  startLevelIfUnlocked(unlockLevelNum, levelNum, AdManager::kCareerLevelSequence);
 }
 
 void Levelselection::jumpnextButtonFunction() {
-  startLevelIfUnlocked(junlockLevelNum, jlevelNum, Adverts::kJumpLevelSequence);
+  startLevelIfUnlocked(junlockLevelNum, jlevelNum, AdManager::kJumpLevelSequence);
 }
 
 // Career and jump levels start alike: the lock dialog for a level beyond the
@@ -172,17 +170,15 @@ void Levelselection::startLevelIfUnlocked(int unlocked, int level, int advertSeq
   }
   setActive(loading, true);
   startRoutine(Wait());
-  if (Adverts* ads = adverts()) {
-    ads->HideBanner();
-    ads->ShowSequence(advertSequence);
-    ads->ShowPylonBannerRectangle();
-  }
+  onAdManager(&AdManager::HideBanner);
+  showAdSequence(advertSequence);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
 // The loading panel stays up until "GamePlay" replaces this scene.
 Routine Levelselection::Wait() {
   co_await seconds(kLoadingSeconds);
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   engine().loadSceneAsync(scenes::kGamePlay);
 }
 
@@ -190,7 +186,7 @@ Routine Levelselection::free() {
   co_await seconds(kLoadingSeconds);
   setActive(levelSelectionPanel, false);
   setActive(modeSelect, false);
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   setActive(loading, false);
   engine().loadSceneAsync(scenes::kGamePlay);
 }

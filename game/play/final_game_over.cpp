@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "game/ads/adverts.h"
+#include "game/ads/ad_manager.h"
 #include "game/play/result_services.h"
 #include "game/progress/keys.h"
 #include "game/shared/scene_access.h"
@@ -40,7 +40,7 @@ int addStored(int a, int b, std::string_view what) {
 // ---------------------------------------------------------------- creation and scene start
 
 void FinalGameOver::awake() {
-  if (Adverts* ads = adverts()) ads->ShowBanner();
+  onAdManager(&AdManager::ShowBanner);
   // Read in every mode: a jump level finished while "Level" holds 10 hides Next too.
   if (progress::get(progress::kLevel) == kLastLevel) setActive(next, false);
 }
@@ -62,12 +62,12 @@ void FinalGameOver::start() {
 
   const std::string outcome = progress::get(progress::kGameOver);
   if (outcome == progress::kTimeUp) {
-    if (Adverts* ads = adverts()) ads->ShowSequence(3);
+    showAdSequence(3);
     playCrashSound();
     setActive(timeUp, true);
   }
   if (outcome == progress::kCrash) {
-    if (Adverts* ads = adverts()) ads->ShowSequence(1);
+    showAdSequence(1);
     playCrashSound();
     setActive(crash, true);
   }
@@ -125,10 +125,14 @@ void FinalGameOver::Next() {
     startRoutine(Wait2());
   }
   // The advert calls come whether or not a level is loaded.
-  if (Adverts* ads = adverts()) {
-    ads->HideBanner();
-    ads->ShowSequence(0);
-    ads->ShowPylonBannerRectangle();
+  onAdManager(&AdManager::HideBanner);
+  showAdSequence(0);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
+  // After the last level nothing loads, so no wait would hide the rectangle: the screen stays
+  // as it was, with its own banner back.
+  if (!leaving_) {
+    onAdManager(&AdManager::HidePylonBannerRectangle);
+    onAdManager(&AdManager::ShowBanner);
   }
 }
 
@@ -138,11 +142,9 @@ void FinalGameOver::Restart() {
   playclickSound();
   setActive(loading, true);
   startRoutine(Wait());
-  if (Adverts* ads = adverts()) {
-    ads->ShowSequence(2);
-    ads->HideBanner();
-    ads->ShowPylonBannerRectangle();
-  }
+  showAdSequence(2);
+  onAdManager(&AdManager::HideBanner);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
 void FinalGameOver::mainMenu() {
@@ -151,11 +153,9 @@ void FinalGameOver::mainMenu() {
   playclickSound();
   setActive(loading, true);
   startRoutine(Wait1());
-  if (Adverts* ads = adverts()) {
-    ads->ShowSequence(3);
-    ads->HideBanner();
-    ads->ShowPylonBannerRectangle();
-  }
+  showAdSequence(3);
+  onAdManager(&AdManager::HideBanner);
+  onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
 void FinalGameOver::rateusnow() {
@@ -175,21 +175,21 @@ void FinalGameOver::rateuslater() {
 
 Routine FinalGameOver::Wait() {
   co_await seconds(kRestartWaitSeconds);
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("Restart: loading \"" + std::string(scenes::kGamePlay) + "\"");
   engine().loadScene(scenes::kGamePlay);
 }
 
 Routine FinalGameOver::Wait1() {
   co_await seconds(kMainMenuWaitSeconds);
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("mainMenu: loading \"" + std::string(scenes::kMainMenu) + "\" in the background");
   engine().loadSceneAsync(scenes::kMainMenu);
 }
 
 Routine FinalGameOver::Wait2() {
   co_await seconds(kNextWaitSeconds);
-  if (Adverts* ads = adverts()) ads->HidePylonBannerRectangle();
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("Next: loading \"" + std::string(scenes::kGamePlay) + "\" in the background");
   engine().loadSceneAsync(scenes::kGamePlay);
 }

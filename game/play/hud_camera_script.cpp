@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/ads/ad_manager.h"
 #include "game/play/run_numbers.h"
 #include "game/progress/keys.h"
 #include "game/shared/scene_access.h"
@@ -27,6 +28,7 @@ constexpr const char* kWho = "HudCameraScript";
 
 void HudCameraScript::awake() {
   instance = this;
+  onAdManager(&AdManager::ShowBanner);
   setActive(Loading, true);
   setActive(controls, false);
   switch (run::mode(kWho, true)) {
@@ -290,6 +292,8 @@ void HudCameraScript::restart() {
   engine().clock().setTimeScale(1);
   setActive(Loading, true);
   startRoutine(Wait());
+  showAdSequence(0);
+  onAdManager(&AdManager::HideBanner);
 }
 
 void HudCameraScript::Menu() {
@@ -297,15 +301,19 @@ void HudCameraScript::Menu() {
   engine().clock().setTimeScale(1);
   setActive(Loading, true);
   startRoutine(menuWait());
+  showAdSequence(3);
+  onAdManager(&AdManager::HideBanner);
 }
 
 Routine HudCameraScript::Wait() {
   co_await seconds(kLeaveSeconds);
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   engine().loadSceneAsync(scenes::kGamePlay);
 }
 
 Routine HudCameraScript::menuWait() {
   co_await seconds(kLeaveSeconds);
+  onAdManager(&AdManager::HidePylonBannerRectangle);
   engine().loadSceneAsync(scenes::kMainMenu);
 }
 

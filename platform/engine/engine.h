@@ -16,6 +16,11 @@
 //   urlOpener()    platform/services/url_opener.h links opened in the browser
 //   PhysicsSystem::current()  platform/physics/physics_system.h  null in a
 //                  run without physics, whose components then do nothing
+//   ads::adNetworks() (and pylonSdk(), vexaAds(), kestrelAds())
+//                  platform/services/ads/ad_networks.h  the three advert
+//                  networks; null without them, and nothing is ever ready
+//   deviceNow()    platform/services/device_clock.h  the device's local date
+//                  and time (the system's when no DeviceClock is provided)
 // (The UI and the scene meshes are provided the same way and found by the
 // platform pieces that draw and lay out.) An accessor is
 //   inline T& name() { return engine().service<T>(); }

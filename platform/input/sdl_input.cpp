@@ -87,6 +87,7 @@ void SdlInput::pointerUp(glm::vec2 p) {
 }
 
 void SdlInput::navigate(glm::vec2 direction) {
+  if (ui_.covered()) return;
   navigator_.move(direction);
 }
 
@@ -108,6 +109,11 @@ SdlInput::Request SdlInput::handle(const SDL_Event& e) {
         return Request::None;
       }
       const std::string name = inputKeyName(key);
+      // An advert over the whole screen has the keys: back does what its button would.
+      if (ui_.covered()) {
+        if (name == "escape" && !e.key.repeat) ui_.overlay()->back();
+        return Request::None;
+      }
       if (!name.empty() && !e.key.repeat) input.pressKey(name);
       if (textInput_) return Request::None;  // typing a name moves no focus
       if (key == SDLK_TAB) navigator_.next((e.key.keysym.mod & KMOD_SHIFT) != 0);
@@ -197,6 +203,11 @@ SdlInput::Request SdlInput::handle(const SDL_Event& e) {
       }
       return Request::None;
     case SDL_CONTROLLERBUTTONDOWN:
+      if (ui_.covered()) {
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+          ui_.overlay()->back();
+        return Request::None;
+      }
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_START: input.pressKey("escape"); break;

@@ -7,7 +7,8 @@
 // gamepad steers and drives through the virtual axes "steer", "throttle" and
 // "brake"; its B button is the back key (escape). Arrow keys, Tab, the d-pad
 // and, while nothing is being driven, the left stick move the UI focus;
-// Enter and A tap it.
+// Enter and A tap it. While an overlay (an advert) covers the screen, the
+// back key and B are its and nothing reaches the UI beneath.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_rect.h"
@@ -51,6 +52,7 @@ ScrollList* scrollListAbove(GameObject* object) {
 }  // namespace
 
 std::string UiHit::describe() const {
+  if (!overlay.empty()) return overlay;
   if (!object) return "nothing";
   std::string kind = taker ? taker->type().name : "element";
   return object->path() + " (" + kind + (blockedByModal ? ", modal" : "") + ")";
@@ -82,18 +84,23 @@ glm::vec4 UiSystem::rectOf(const GameObject& object) const {
 }
 
 UiHit UiSystem::hitTest(glm::vec2 p) const {
+  if (overlay_ && overlay_->takesTapAt(p)) {
+    UiHit hit;
+    hit.overlay = overlay_->describe();
+    return hit;
+  }
   auto elements = layout();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     GameObject& o = *it->object;
     // A modal panel takes every tap that nothing above it took, wherever it lands.
-    if (Panel* panel = o.getComponent<Panel>(); panel && panel->modal) return {&o, panel, true};
+    if (Panel* panel = o.getComponent<Panel>(); panel && panel->modal) return {&o, panel, true, {}};
     if (!contains(it->rect, p)) continue;
-    if (auto* b = o.getComponent<Button>()) return {&o, b, false};
-    if (auto* f = o.getComponent<InputField>()) return {&o, f, false};
-    if (auto* h = o.getComponent<HoldButton>()) return {&o, h, false};
-    if (auto* d = o.getComponent<DragRelay>()) return {&o, d, false};
-    if (auto* panel = o.getComponent<Panel>(); panel && panel->raycastTarget) return {&o, panel, false};
-    if (auto* image = o.getComponent<Image>(); image && image->raycastTarget) return {&o, image, false};
+    if (auto* b = o.getComponent<Button>()) return {&o, b, false, {}};
+    if (auto* f = o.getComponent<InputField>()) return {&o, f, false, {}};
+    if (auto* h = o.getComponent<HoldButton>()) return {&o, h, false, {}};
+    if (auto* d = o.getComponent<DragRelay>()) return {&o, d, false, {}};
+    if (auto* panel = o.getComponent<Panel>(); panel && panel->raycastTarget) return {&o, panel, false, {}};
+    if (auto* image = o.getComponent<Image>(); image && image->raycastTarget) return {&o, image, false, {}};
   }
   return {};
 }
@@ -115,6 +122,12 @@ UiHit UiSystem::tap(glm::vec2 p) {
 }
 
 void UiSystem::pointerDown(glm::vec2 p) {
+  overlayPressed_ = overlay_ && overlay_->takesTapAt(p);
+  if (overlayPressed_) {
+    pressed_ = {};
+    scrolling_ = {};
+    return;
+  }
   UiHit hit = hitTest(p);
   pressed_ = hit.object ? hit.object->ref() : ObjectRef{};
   ScrollList* list = hit.blockedByModal ? nullptr : scrollListAbove(hit.object);
@@ -150,6 +163,11 @@ void UiSystem::pointerMove(glm::vec2 p, glm::vec2 delta) {
 }
 
 void UiSystem::pointerUp(glm::vec2 p) {
+  // A tap on the overlay counts where it ends on the overlay too.
+  if (std::exchange(overlayPressed_, false)) {
+    if (overlay_->takesTapAt(p)) overlay_->tap(p);
+    return;
+  }
   GameObject* pressed = pressed_.get();
   pressed_ = {};
   GameObject* scrollObject = scrolling_.get();

@@ -1,8 +1,9 @@
 #pragma once
 // Lays the UI out on the 1280 x 720 logical screen and decides which element
 // takes a tap: the topmost interactable element under the point, unless a
-// modal panel lies above it. The scenario runner and the window use this one
-// hit test, so both see the same buttons.
+// modal panel lies above it, or the overlay above the whole UI (the adverts)
+// takes the tap first. The scenario runner and the window use this one hit
+// test, so both see the same buttons.
 
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "platform/engine/object_ref.h"
 #include "platform/engine/subsystem.h"
+#include "platform/ui/ui_overlay.h"
 
 namespace rw {
 
@@ -35,6 +37,7 @@ struct UiHit {
   GameObject* object = nullptr;  // the element that took the tap (nullptr: none)
   Component* taker = nullptr;    // its Button, InputField, HoldButton, DragRelay, Panel or Image
   bool blockedByModal = false;
+  std::string overlay;  // what the overlay has there, when it took the tap ("" when it did not)
   std::string describe() const;
 };
 
@@ -62,7 +65,15 @@ class UiSystem : public Subsystem {
   void typeText(const std::string& utf8);
   void backspace();
 
+  // What the window draws above the UI; null for none. It must outlive its use here.
+  void setOverlay(UiOverlay* overlay) { overlay_ = overlay; }
+  UiOverlay* overlay() const { return overlay_; }
+  // True while the overlay covers the whole screen: the UI under it takes no input.
+  bool covered() const { return overlay_ && overlay_->coversScreen(); }
+
  private:
+  UiOverlay* overlay_ = nullptr;
+  bool overlayPressed_ = false;  // the pointer went down on the overlay
   ObjectRef pressed_;   // the element a pointer went down on
   ObjectRef scrolling_; // the scroll list under that element, if any
   ObjectRef focused_;   // the input field that takes typed text

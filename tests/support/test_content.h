@@ -1,5 +1,5 @@
 #pragma once
-// A content folder for one test: the game's fonts, sounds and prefabs, and
+// A content folder for one test: the game's fonts, sounds, prefabs and house adverts, and
 // the scenes the test writes. Removed when the test ends.
 
 #include <dlfcn.h>
@@ -19,7 +19,7 @@ class TestContent {
     std::string pattern = (std::filesystem::temp_directory_path() / "ridgeway-content-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
     const std::filesystem::path game = RIDGEWAY_CONTENT_DIR;
-    for (const char* part : {"fonts", "sounds", "prefabs"}) {
+    for (const char* part : {"fonts", "sounds", "prefabs", "ads"}) {
       if (std::filesystem::exists(game / part)) std::filesystem::create_directory_symlink(game / part, dir_ / part);
     }
     std::filesystem::create_directories(dir_ / "scenes");

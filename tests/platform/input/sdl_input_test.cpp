@@ -209,3 +209,55 @@ TEST(SdlInput, TypedTextGoesToTheTappedFieldAndBackspaceTakesOneCharacter) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// An advert over the whole screen: clicks, Enter and the back key are its.
+TEST(SdlInput, AFullScreenAdvertTakesTheClicksAndTheBackKey) {
+  Fixture f;
+  ads::AdScreen& screen = f.host->adverts().screen();
+  ads::FullScreenAdvert advert;
+  advert.kind = ads::FullScreenKind::Interstitial;
+  screen.present(advert);
+  f.mouse(SDL_MOUSEBUTTONDOWN, 300, 525);
+  f.mouse(SDL_MOUSEBUTTONUP, 300, 525);
+  EXPECT_EQ(f.plays("/Left"), 0);
+  f.key(SDLK_ESCAPE, true);
+  EXPECT_FALSE(f.host->engine().input().keyHeld("escape")) << "the game does not see the back key";
+  EXPECT_NE(screen.top(), nullptr) << "before its close button shows, back does nothing";
+  f.key(SDLK_ESCAPE, false);
+  for (int i = 0; i < 130; ++i) f.host->frame();
+  f.key(SDLK_ESCAPE, true);
+  EXPECT_EQ(screen.top(), nullptr) << "with its close button shown, back closes it";
+  f.key(SDLK_ESCAPE, false);
+  f.mouse(SDL_MOUSEBUTTONDOWN, 300, 525);
+  f.mouse(SDL_MOUSEBUTTONUP, 300, 525);
+  EXPECT_EQ(f.plays("/Left"), 1);
+}
+
+// A banner takes the clicks on its own rectangle only.
+TEST(SdlInput, ABannerTakesOnlyTheClicksOnItsRectangle) {
+  Fixture f;
+  ads::AdScreen& screen = f.host->adverts().screen();
+  bool clicked = false;
+  ads::OnScreenBanner banner;
+  banner.id = screen.newId();
+  banner.size = ads::AdSize::MediumRectangle;
+  banner.position = ads::AdPosition::TopLeft;  // (0, 0, 300, 250), just above the left button
+  banner.onClick = [&] { clicked = true; };
+  screen.putBanner(banner);
+  f.mouse(SDL_MOUSEBUTTONDOWN, 150, 300);  // (100, 200) logical: the banner
+  f.mouse(SDL_MOUSEBUTTONUP, 150, 300);
+  EXPECT_EQ(f.plays("/Left"), 0);
+  f.host->frame();
+  EXPECT_TRUE(clicked);
+  f.mouse(SDL_MOUSEBUTTONDOWN, 300, 570);  // (200, 380): the button's lower half, beside the banner
+  f.mouse(SDL_MOUSEBUTTONUP, 300, 570);
+  EXPECT_EQ(f.plays("/Left"), 1);
+  EXPECT_EQ(f.host->ui().hitTest({100, 200}).describe(), "a banner advert");
+  EXPECT_EQ(f.host->ui().hitTest({100, 300}).describe(), "/Ui/LeftButton (Button)");
+}
+
+}  // namespace
+}  // namespace rw
