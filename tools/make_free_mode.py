@@ -408,7 +408,7 @@ def driver_eye(body):
     """On the driver's side (the left, +x), at window height, just behind the windscreen: close enough
     that the near clip passes through the windscreen pane, so the view is the road ahead."""
     width, height, screen_z, _ = body.windows
-    y = height + 0.05 - CAR_REST_HEIGHT + body.play_lift
+    y = height + 0.05 - CAR_REST_HEIGHT
     return obj("DriverEye", position=(width * 0.22, y, screen_z - 0.2))
 
 

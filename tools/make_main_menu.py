@@ -33,6 +33,7 @@ The output is the same byte for byte on every run.
 import argparse
 import math
 
+import vehicle_figures
 import vehicle_roster
 from scene_kit import (WHITE, advert_manager, binding, button, curve, first_focus, icon_button, image, label,
                        light_animation, obj, orvel_manager, part, point_light, rect, scene_path, stretch, text_button,
@@ -336,10 +337,11 @@ def games_column():
 
 def vehicle_card(index):
     v = VEHICLES[index]
-    name, tagline, color, stats = v.name, v.tagline, list(v.colour), v.stats
+    name, tagline, color = v.name, v.tagline, list(v.colour)
     rows = []
-    for row, (caption, value) in enumerate(zip(("SPEED", "GRIP", "TOUGHNESS"), stats)):
-        y = 98 + row * 24
+    # Figured from the tuning the play scene drives with, so the bars always tell the truth.
+    for row, (caption, value) in enumerate(vehicle_figures.bars(v.tuning)):
+        y = 92 + row * 21
         rows += [
             label(f"{caption.title()}Caption", caption, 16, MUTED, rect(22, y, 120, 20, (0.0, 0.0)), "left"),
             obj(f"{caption.title()}Track", [rect(146, y + 4, 230, 12, (0.0, 0.0)),

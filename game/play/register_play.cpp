@@ -8,6 +8,7 @@
 #include "game/play/get_points.h"
 #include "game/play/hud_camera_script.h"
 #include "game/play/items.h"
+#include "game/play/speed_readout.h"
 #include "game/play/look_at_check_point.h"
 #include "game/play/next_position.h"
 #include "platform/engine/reflection.h"
@@ -18,6 +19,7 @@ void registerPlayComponents(Registry& r) {
   r.add<HudCameraScript>("HudCameraScript");
   r.add<LookAtCheckPoint>("LookAtCheckPoint");
   r.add<FollowTarget>("FollowTarget");
+  r.add<SpeedReadout>("SpeedReadout");
   r.add<NextPosition>("NextPosition");
   r.add<checkp>("checkp");
   r.add<ballonmovement>("ballonmovement");

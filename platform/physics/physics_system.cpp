@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/ground_surface.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_desc.h"
 #include "platform/physics/vehicle_controller.h"
@@ -309,6 +310,14 @@ void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
   solid.rotation = transform.rotation();
   solid.layer = static_cast<uint32_t>(std::clamp(owner->layer(), 0, 31));
   solid.userData = key;
+  if (const GroundSurface* ground = owner->getComponent<GroundSurface>(); ground && ground->isActiveAndEnabled()) {
+    if (auto kind = physics::surfaceNamed(ground->surface)) {
+      solid.surface = *kind;
+    } else {
+      logLine(describeWhere(*owner) + ": GroundSurface surface \"" + ground->surface +
+              "\" is unknown; the ground counts as asphalt");
+    }
+  }
   if (rigidbody) {
     solid.mass = rigidbody->mass;
     solid.kinematic = rigidbody->isKinematic();
@@ -647,13 +656,16 @@ float PhysicsSystem::vehicleSpeedKmh(const VehicleController& vehicle) {
 }
 
 int PhysicsSystem::groundedWheels(const VehicleController& vehicle) const {
+  int grounded = 0;
+  for (int i = 0; i < physics::kWheelCount; ++i) grounded += wheelState(vehicle, i).inContact ? 1 : 0;
+  return grounded;
+}
+
+physics::WheelPose PhysicsSystem::wheelState(const VehicleController& vehicle, int wheel) const {
   for (const VehicleEntry& entry : vehicles_) {
-    if (entry.controller != &vehicle || !entry.id) continue;
-    int grounded = 0;
-    for (int i = 0; i < physics::kWheelCount; ++i) grounded += world_->wheelPose(entry.id, i).inContact ? 1 : 0;
-    return grounded;
+    if (entry.controller == &vehicle && entry.id) return world_->wheelPose(entry.id, wheel);
   }
-  return 0;
+  return {};
 }
 
 // Queries ---------------------------------------------------------------------

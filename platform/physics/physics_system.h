@@ -95,6 +95,8 @@ class PhysicsSystem : public Subsystem {
 
   float vehicleSpeedKmh(const VehicleController& vehicle);
   int groundedWheels(const VehicleController& vehicle) const;
+  // Wheel 0..3 of the car as of the last step; a default pose while it has no car in the world.
+  physics::WheelPose wheelState(const VehicleController& vehicle, int wheel) const;
 
  private:
   struct Entry;
