@@ -8,6 +8,7 @@
 
 #include "game/progress/keys.h"
 #include "game/register_components.h"
+#include "game/shared/back_key.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
@@ -46,14 +47,17 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   engine_->screen().width = options_.screenSize.x;
   engine_->screen().height = options_.screenSize.y;
   provideServices();
+  keys_ = std::make_unique<PlayerKeys>(engine_->input(), ui_);
   if (options_.window) {
-    window_ = WindowHost::open(*engine_, ui_, *sceneMeshes_, adverts_.get(), options_.contentDir, *options_.window,
+    window_ = WindowHost::open(*engine_, ui_, *keys_, *sceneMeshes_, adverts_.get(), options_.contentDir,
+                               *options_.window,
                                &windowError_);
   }
 }
 
 void GameHost::provideServices() {
   log_.setEcho(options_.echoLog);
+  log_.setConsoleWarnings(options_.consoleWarnings);
   if (options_.logFile && !log_.writeTo(*options_.logFile)) {
     std::fprintf(stderr, "ridgeway: cannot write the log to %s\n", options_.logFile->c_str());
   }
@@ -78,6 +82,9 @@ void GameHost::provideServices() {
   engine_->addSubsystem(&ui_);
   engine_->provide<UiSystem>(&ui_);
 
+  auto backKey = std::make_unique<BackKeyRouter>(*engine_);
+  engine_->addSubsystem(backKey.get());
+  subsystems_.push_back(std::move(backKey));
   // Before the window among the subsystems: the adverts' events of a frame come before its drawing.
   adverts_ = std::make_unique<AdvertHost>(engine_->clock(), options_.contentDir);
   adverts_->networks().setAllPlans({options_.advertFill, "", std::nullopt});
@@ -149,12 +156,29 @@ bool GameHost::boot(const std::string& scene, std::string* error) {
     *error = joined;
     return false;
   }
+  passOnNotices();
   return engine_->loadSceneNow(scene.empty() ? kFirstScene : scene, error);
 }
 
+void GameHost::passOnNotices() {
+  for (std::string& notice : store_->takeNotices()) {
+    logWarning(notice);
+    if (window_) window_->showNotice(notice);
+    notices_.push_back(std::move(notice));
+  }
+}
+
+bool GameHost::driving() const {
+  if (engine_->clock().timeScale() <= 0.0) return false;
+  const Component* vehicle = engine_->findComponent("VehicleController");
+  return vehicle && vehicle->isActiveAndEnabled();
+}
+
 void GameHost::frame(double realSeconds) {
-  if (window_) window_->beginFrame();
+  keys_->setDriving(driving());
+  if (window_) window_->beginFrame(keys_->driving());
   engine_->frame(realSeconds);
+  passOnNotices();
 }
 
 }  // namespace rw

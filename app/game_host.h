@@ -24,6 +24,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
+#include "platform/input/player_keys.h"
 #include "platform/services/dialogs/local_native_dialogs.h"
 #include "platform/services/games/local_device.h"
 #include "platform/services/games/local_games_service.h"
@@ -39,7 +40,8 @@ struct HostOptions {
   std::optional<std::filesystem::path> storePath;  // none: a fresh store in a temporary folder
   bool headless = true;
   glm::ivec2 screenSize{1280, 720};
-  bool echoLog = false;
+  bool echoLog = false;          // every log line on standard error too (--verbose)
+  bool consoleWarnings = false;  // warnings and the store's notices on the console
   // Every log line also goes to this file as it is written.
   std::optional<std::filesystem::path> logFile;
   // The game window, its drawing, sound and input; none: no SDL video, GL or
@@ -69,9 +71,16 @@ class GameHost {
   UiSystem& ui() { return ui_; }
   // The desktop's advert networks, their screen and the device clock.
   AdvertHost& adverts() { return *adverts_; }
+  // The keys and gamepad buttons as the player presses them (the window's and a scenario's).
+  PlayerKeys& keys() { return *keys_; }
+  // A player vehicle takes the controls now (not paused, its controller on).
+  bool driving() const;
   // The window, when one was asked for and opened.
   WindowHost* window() { return window_.get(); }
   const std::filesystem::path& storePath() const { return storePath_; }
+  // The store's notices to the player (saving problems) said so far, each
+  // once: on the console as a warning and in the window as a small notice.
+  const std::vector<std::string>& notices() const { return notices_; }
   // The desktop's stand-ins, for the scenario runner and the tests.
   games::LocalGamesService& games() { return *games_; }
   games::LocalDevice& device() { return device_; }
@@ -80,6 +89,7 @@ class GameHost {
  private:
   void provideServices();
   void provideGamesService();
+  void passOnNotices();
 
   HostOptions options_;
   std::filesystem::path storePath_;
@@ -94,11 +104,13 @@ class GameHost {
   std::unique_ptr<dialogs::LocalNativeDialogs> dialogs_;
   std::unique_ptr<Engine> engine_;
   UiSystem ui_;
+  std::unique_ptr<PlayerKeys> keys_;
   std::unique_ptr<AdvertHost> adverts_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   render::SceneMeshes* sceneMeshes_ = nullptr;
   std::unique_ptr<WindowHost> window_;
   std::string windowError_;
+  std::vector<std::string> notices_;
 };
 
 // Where the game keeps progress for this user when no --store is given.

@@ -21,6 +21,8 @@ struct Options {
   std::optional<std::filesystem::path> demoDir;
   glm::ivec2 size{1280, 720};
   bool quiet = false;
+  bool verbose = false;
+  bool version = false;
   bool mute = false;
   bool noVsync = false;
 };
@@ -28,5 +30,6 @@ struct Options {
 // Parses argv; nullopt and a message naming the bad option.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
 std::string usageText();
+std::string versionText();
 
 }  // namespace rw

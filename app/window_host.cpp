@@ -30,9 +30,10 @@ namespace rw {
 WindowHost::WindowHost(Engine& engine, UiSystem& ui)
     : engine_(engine), ui_(ui), audio_(engine.service<AudioSystem>()) {}
 
-std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, render::SceneMeshes& meshes,
-                                             AdvertHost* adverts, const std::filesystem::path& contentDir,
-                                             const WindowOptions& options, std::string* error) {
+std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, PlayerKeys& keys,
+                                             render::SceneMeshes& meshes, AdvertHost* adverts,
+                                             const std::filesystem::path& contentDir, const WindowOptions& options,
+                                             std::string* error) {
   std::unique_ptr<WindowHost> host(new WindowHost(engine, ui));
   host->adverts_ = adverts;
   render::WindowConfig config;
@@ -63,7 +64,7 @@ std::unique_ptr<WindowHost> WindowHost::open(Engine& engine, UiSystem& ui, rende
     return nullptr;
   host->painter_ = std::make_unique<ui::UiPainter>(*host->drawer_);
   host->adPainter_ = std::make_unique<ui::AdPainter>(*host->drawer_);
-  host->input_ = std::make_unique<SdlInput>(engine, ui);
+  host->input_ = std::make_unique<SdlInput>(engine, ui, keys);
   host->windowResized();
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // pads are optional: no controller support is no error
 
@@ -98,13 +99,7 @@ WindowHost::~WindowHost() {
 
 const std::string& WindowHost::glRenderer() const { return window_->glRenderer(); }
 
-bool WindowHost::driving() const {
-  if (engine_.clock().timeScale() <= 0.0) return false;
-  const Component* vehicle = engine_.findComponent("VehicleController");
-  return vehicle && vehicle->isActiveAndEnabled();
-}
-
-void WindowHost::beginFrame() {
+void WindowHost::beginFrame(bool driving) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (input_->handle(event)) {
@@ -125,7 +120,7 @@ void WindowHost::beginFrame() {
     }
   }
   syncSettings();
-  input_->update(driving(), progress::get(progress::kAutoAccelerate) != 0);
+  input_->update(driving, progress::get(progress::kAutoAccelerate) != 0);
 }
 
 void WindowHost::syncSettings() {
@@ -147,10 +142,19 @@ void WindowHost::setFullscreen(bool fullscreen) {
 
 void WindowHost::pauseRunOnFocusLoss() { pauseRunningLevels(engine_); }
 
+void WindowHost::showNotice(const std::string& text) {
+  notice_ = text;
+  noticeUntil_ = engine_.clock().realtimeSinceStartup() + kNoticeSeconds;
+}
+
 void WindowHost::draw() {
   const glm::ivec2 size = window_->drawableSize();
   scene_->draw(engine_, size);
-  painter_->paint(ui_, engine_, size, input_->navigator().focus());
+  ui::UiPainter::Overlay overlay;
+  overlay.focus = input_->navigator().focus();
+  overlay.holdControls = input_->pointerLastUsed();
+  if (!notice_.empty() && engine_.clock().realtimeSinceStartup() < noticeUntil_) overlay.notice = notice_;
+  painter_->paint(ui_, engine_, size, overlay);
   if (adverts_) adPainter_->paint(adverts_->screen(), size);
 }
 

@@ -22,6 +22,7 @@ class AudioSystem;
 class Engine;
 class UiSystem;
 class SdlInput;
+class PlayerKeys;
 namespace audio {
 class MixerBackend;
 }
@@ -52,23 +53,27 @@ class WindowHost : public Subsystem {
   // Opens the window, the renderers and (if it can) the sound; nullptr with
   // a plain reason in *error when there is no window or no GL context.
   // `meshes` and `adverts` (drawn over the UI; may be null) must outlive the host.
-  static std::unique_ptr<WindowHost> open(Engine& engine, UiSystem& ui, render::SceneMeshes& meshes,
+  static std::unique_ptr<WindowHost> open(Engine& engine, UiSystem& ui, PlayerKeys& keys, render::SceneMeshes& meshes,
                                           AdvertHost* adverts, const std::filesystem::path& contentDir,
                                           const WindowOptions& options, std::string* error);
   ~WindowHost() override;
 
-  // Takes the window's events into the game's input; a closed window asks the game to quit.
-  void beginFrame();
+  // Takes the window's events into the game's input; a closed window asks the
+  // game to quit. `driving`: a player vehicle takes the controls now.
+  void beginFrame(bool driving);
   void presentFrame() override;
 
   // Draws the game as it is now and saves it as PNG (the frame is not advanced).
   bool screenshot(const std::filesystem::path& png, std::string* error);
   render::Image capture();
 
+  static constexpr double kNoticeSeconds = 8.0;
+  // A small notice at the foot of the window for a few seconds (a save problem).
+  void showNotice(const std::string& text);
+
   render::Window& window() { return *window_; }
   const std::string& glRenderer() const;
   bool audible() const { return backend_ != nullptr; }
-  bool driving() const;
 
  private:
   WindowHost(Engine& engine, UiSystem& ui);
@@ -93,6 +98,8 @@ class WindowHost : public Subsystem {
   bool followFullscreen_ = true;
   bool drawEveryFrame_ = true;
   int appliedFullscreen_ = -1;
+  std::string notice_;
+  double noticeUntil_ = 0.0;  // real seconds since start
 };
 
 }  // namespace rw

@@ -1,197 +1,204 @@
-// Frame time of the windowed game at 1280 x 720 under Mesa's software
-// renderer, drawn off screen: a whole frame each time (events, the engine's
-// frame, the 3D scene, the UI and the buffer swap, vsync off). The scene is a
-// level of the size the game's levels have: a long road with kerbs, a few
-// hundred trees, balls with shadows, a checkpoint ring, particle bursts and
-// the HUD, with the camera driving along the road. Reports the median and the
-// 99th percentile of 600 frames. If the game's own "GamePlay" scene exists,
-// it is measured too.
+// What a player sees: every scene and every level drawn in a real window at
+// 1280 x 720 with the settings the game plays with (Mesa's software GL, no
+// multisampling there, vsync off so the frame's own cost shows), the levels
+// driven by the scenario autopilot with the HUD on screen. Where there is no
+// display the benchmark starts a virtual one (Xvfb) itself and stops it after.
+// Each frame is timed on the wall clock from one frame's start to the next
+// (events, the engine's frame, the 3D scene, the UI and the buffer swap).
+// Prints one line per scene or level: median, 99th percentile and worst frame.
 //
-//   build/default/bench/window/frame_bench [--benchmark_filter=...]
+//   build/default/bench/window/frame_bench [frames per level, default 600]
 
-#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/game_host.h"
+#include "app/scenario/runner.h"
+#include "app/scenario/script.h"
 #include "app/window_host.h"
 #include "platform/render/window.h"
-#include "platform/engine/engine.h"
-#include "platform/scene/scene_view.h"
 
-namespace rw {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-constexpr int kWarmupFrames = 30;
-constexpr int kMeasuredFrames = 600;
-
-std::string box(const std::string& name, glm::vec3 p, glm::vec3 s, glm::vec4 c, const char* mesh = "box",
-                bool shadow = false) {
-  std::ostringstream o;
-  o << R"({ "name": ")" << name << R"(", "position": [)" << p.x << "," << p.y << "," << p.z << R"(], "scale": [)"
-    << s.x << "," << s.y << "," << s.z << R"(], "components": [ { "type": "MeshRenderer", "mesh": ")" << mesh
-    << R"(", "color": [)" << c.r << "," << c.g << "," << c.b << "," << c.a << R"(], "castShadow": )"
-    << (shadow ? "true" : "false") << " } ] }";
-  return o.str();
-}
-
-std::string levelScene() {
-  std::vector<std::string> objects;
-  objects.push_back(R"({ "name": "Eye", "position": [0, 4, -12], "rotation": [12, 0, 0],
-    "components": [ { "type": "Camera", "fieldOfView": 60, "farClip": 600 } ] })");
-  for (int i = 0; i < 40; ++i) {
-    const float z = float(i) * 10.0f;
-    objects.push_back(box("Road" + std::to_string(i), {0, 0.05f, z}, {9, 0.1f, 10}, {0.25f, 0.26f, 0.28f, 1}));
-    for (int side : {-1, 1}) {
-      objects.push_back(box("Kerb" + std::to_string(i) + std::to_string(side), {side * 4.85f, 0.08f, z},
-                            {0.7f, 0.16f, 10}, i % 2 ? glm::vec4(0.8f, 0.15f, 0.13f, 1) : glm::vec4(0.92f, 0.92f, 0.9f, 1)));
-    }
-    objects.push_back(box("Line" + std::to_string(i), {0, 0.105f, z}, {0.2f, 0.01f, 4}, {0.95f, 0.93f, 0.85f, 1}));
-  }
-  for (int i = 0; i < 200; ++i) {
-    const float side = i % 2 ? -1.0f : 1.0f;
-    const float x = side * (12.0f + float((i * 7) % 23));
-    const float z = float(i) * 2.0f;
-    const float h = 3.0f + float((i * 5) % 4) * 0.8f;
-    objects.push_back(box("Trunk" + std::to_string(i), {x, h * 0.3f, z}, {0.4f, h * 0.6f, 0.4f}, {0.42f, 0.28f, 0.17f, 1},
-                          "cylinder"));
-    objects.push_back(box("Crown" + std::to_string(i), {x, h * 0.75f, z}, {h * 0.8f, h * 0.9f, h * 0.8f},
-                          {0.2f, 0.45f, 0.17f, 1}, "sphere", true));
-  }
-  for (int i = 0; i < 20; ++i) {
-    objects.push_back(box("Ball" + std::to_string(i), {float(i % 5) * 1.6f - 3.2f, 0.7f, 30.0f + float(i) * 6.0f},
-                          glm::vec3(1.2f), {0.15f + 0.04f * float(i % 5), 0.45f, 0.95f, 1}, "sphere", true));
-  }
-  objects.push_back(box("Ring", {0, 4.6f, 120}, {9.5f, 9.5f, 9.5f}, {0.2f, 0.9f, 0.4f, 1}, "torus"));
-  objects.push_back(box("Car", {0, 0.7f, 0}, {1.9f, 0.8f, 4.1f}, {0.86f, 0.1f, 0.12f, 1}, "box", true));
-  objects.push_back(R"({ "name": "Dust", "position": [0, 0.4, -2],
-    "components": [ { "type": "ParticleBurst", "count": 80, "color": [0.72, 0.64, 0.52, 0.5], "lifetime": 2 } ] })");
-  objects.push_back(R"({ "name": "Confetti", "position": [0, 3, 120],
-    "components": [ { "type": "ParticleBurst", "count": 150, "lifetime": 3 } ] })");
-  objects.push_back(R"({ "name": "Hud", "components": [ { "type": "Canvas" }, { "type": "UiRect", "stretch": true } ],
-    "children": [
-      { "name": "Clock", "components": [ { "type": "UiRect", "rect": [0, 18, 220, 84], "anchor": [0.5, 0] },
-        { "type": "Panel", "style": "hud", "color": [0.1, 0.12, 0.18, 0.85] } ],
-        "children": [ { "name": "Time", "components": [ { "type": "UiRect", "stretch": true },
-          { "type": "Label", "text": "1:59", "fontSize": 60 } ] } ] },
-      { "name": "Level", "components": [ { "type": "UiRect", "rect": [24, 22, 400, 104] },
-        { "type": "Panel", "color": [0.97, 0.97, 0.98, 0.94] } ],
-        "children": [ { "name": "Name", "components": [ { "type": "UiRect", "rect": [24, 20, 360, 60] },
-          { "type": "Label", "text": "Level 1 - Ridge Run", "fontSize": 34, "align": "left", "color": [0.1, 0.1, 0.15, 1] } ] } ] },
-      { "name": "Speed", "components": [ { "type": "UiRect", "rect": [40, 600, 300, 90] },
-        { "type": "Label", "text": "87 km/h", "fontSize": 64, "align": "left" } ] },
-      { "name": "Pause", "components": [ { "type": "UiRect", "rect": [-40, 30, 90, 90], "anchor": [1, 0] },
-        { "type": "Button", "color": [0.95, 0.6, 0.1, 1], "rounding": 45 },
-        { "type": "Image", "sprite": "pause" } ] },
-      { "name": "Left", "components": [ { "type": "UiRect", "rect": [40, -40, 150, 150], "anchor": [0, 1] },
-        { "type": "HoldButton", "axis": "steer", "value": -1, "sprite": "arrowLeft" } ] },
-      { "name": "Right", "components": [ { "type": "UiRect", "rect": [220, -40, 150, 150], "anchor": [0, 1] },
-        { "type": "HoldButton", "axis": "steer", "value": 1, "sprite": "arrow" } ] },
-      { "name": "Gas", "components": [ { "type": "UiRect", "rect": [-40, -40, 150, 150], "anchor": [1, 1] },
-        { "type": "HoldButton", "axis": "throttle", "value": 1, "sprite": "arrowUp" } ] },
-      { "name": "Brake", "components": [ { "type": "UiRect", "rect": [-220, -40, 150, 150], "anchor": [1, 1] },
-        { "type": "HoldButton", "axis": "brake", "value": 1, "sprite": "arrowDown" } ] }
-    ] })");
-  std::string json = R"({ "scene": "Bench Level", "objects": [)";
-  for (size_t i = 0; i < objects.size(); ++i) json += (i ? ",\n" : "\n") + objects[i];
-  return json + "\n] }\n";
-}
-
-class BenchContent {
+// A virtual X display for the run, when there is none.
+class VirtualDisplay {
  public:
-  BenchContent() : dir_(fs::temp_directory_path() / ("rw_frame_bench_" + std::to_string(::getpid()))) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "scenes");
-    const fs::path game = RIDGEWAY_CONTENT_DIR;
-    for (const char* part : {"fonts", "sounds", "prefabs", "meshes"}) {
-      if (fs::exists(game / part)) fs::create_directory_symlink(game / part, dir_ / part);
+  bool start(std::string* error) {
+    for (int number = 90 + int(::getpid() % 50); number < 200; ++number) {
+      const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+      if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+      const std::string name = ":" + std::to_string(number);
+      pid_ = ::fork();
+      if (pid_ == 0) {
+        ::execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset",
+                 static_cast<char*>(nullptr));
+        std::_Exit(127);
+      }
+      if (pid_ < 0) break;
+      for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+          pid_ = -1;
+          *error = "Xvfb exited at once (is it installed? scripts/packages.sh lists it)";
+          return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (!fs::exists(socket)) {
+        stop();
+        *error = "Xvfb did not open display " + name;
+        return false;
+      }
+      setenv("DISPLAY", name.c_str(), 1);
+      return true;
     }
-    std::ofstream(dir_ / "scenes" / "bench_level.json") << levelScene();
-    if (fs::exists(game / "scenes")) {
-      for (const auto& entry : fs::directory_iterator(game / "scenes"))
-        fs::create_symlink(entry.path(), dir_ / "scenes" / entry.path().filename());
-    }
+    *error = "no free X display number for Xvfb";
+    return false;
   }
-  ~BenchContent() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
-  const fs::path& dir() const { return dir_; }
+  ~VirtualDisplay() { stop(); }
 
  private:
-  fs::path dir_;
+  pid_t pid_ = -1;
 };
 
-void measureFrames(benchmark::State& state, const std::string& scene, bool drive, bool asPlayed) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  BenchContent content;
-  HostOptions options;
-  options.contentDir = content.dir();
-  options.window = WindowOptions{{1280, 720}, false, false, false};
-  options.window->fastOnSoftwareGl = asPlayed;
-  GameHost host(options);
-  std::string error;
-  if (!host.boot(scene, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  GameObject* eye = host.engine().findByPath("/Eye");
-  GameObject* car = host.engine().findByPath("/Car");
+struct Row {
+  std::string name;
+  std::string setup;  // scenario lines before the measured frames
+  std::string act;    // the scenario line that runs the measured frames
+};
+
+struct Figures {
+  double median = 0, p99 = 0, worst = 0;
+  size_t frames = 0;
+};
+
+Figures summarise(std::vector<double> ms) {
+  Figures f;
+  if (ms.empty()) return f;
+  std::sort(ms.begin(), ms.end());
+  f.frames = ms.size();
+  f.median = ms[ms.size() / 2];
+  f.p99 = ms[std::min(ms.size() - 1, size_t(0.99 * double(ms.size())))];
+  f.worst = ms.back();
+  return f;
+}
+
+std::optional<Figures> measure(const Row& row, int warmup, std::string* renderer, std::string* error) {
+  rw::HostOptions options;
+  options.contentDir = RIDGEWAY_CONTENT_DIR;
+  options.headless = true;  // fixed 1/60 s game frames: the same frames on every run
+  rw::WindowOptions window;
+  window.size = {1280, 720};
+  window.vsync = false;
+  window.audio = false;
+  window.followSettings = false;
+  window.fastOnSoftwareGl = true;  // as app/main.cpp plays
+  options.window = window;
+
   std::vector<double> frameMs;
-  frameMs.reserve(kMeasuredFrames);
-  for (auto _ : state) {
-    for (int i = 0; i < kWarmupFrames + kMeasuredFrames; ++i) {
-      if (drive && eye && car) {
-        // Along the road at 90 km/h, the bursts replaying now and then.
-        const float z = float(i) * 25.0f / 60.0f;
-        eye->transform().setPosition({0, 4, z - 12});
-        car->transform().setPosition({0, 0.7f, z});
-        if (i % 90 == 0) host.engine().findByPath("/Dust")->getComponent<ParticleBurst>()->Play();
-      }
-      const auto start = std::chrono::steady_clock::now();
-      host.frame();
-      const auto end = std::chrono::steady_clock::now();
-      if (i >= kWarmupFrames) frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  std::optional<Clock::time_point> last;
+  int seen = 0;
+  bool measuring = false;
+  std::ostringstream log;
+  {
+    rw::scenario::Runner runner(options, log);
+    runner.addFrameHook([&] {
+      const auto now = Clock::now();
+      if (measuring && last && ++seen > warmup) frameMs.push_back(std::chrono::duration<double, std::milli>(now - *last).count());
+      last = now;
+    });
+    if (runner.run(rw::scenario::parseScript(row.setup)) != 0) {
+      *error = log.str();
+      return std::nullopt;
     }
+    if (!runner.host().window()) {
+      *error = "no window was opened";
+      return std::nullopt;
+    }
+    *renderer = runner.host().window()->glRenderer();
+    measuring = true;
+    runner.run(rw::scenario::parseScript(row.act));  // a level cut short by the frame count fails its drive: fine here
+    measuring = false;
   }
-  std::sort(frameMs.begin(), frameMs.end());
-  auto percentile = [&](double p) { return frameMs[std::min(frameMs.size() - 1, size_t(p * double(frameMs.size())))]; };
-  state.counters["median_ms"] = percentile(0.5);
-  state.counters["p99_ms"] = percentile(0.99);
-  state.counters["median_fps"] = 1000.0 / percentile(0.5);
-  state.counters["msaa"] = host.window()->window().msaaSamples();
-  state.SetLabel(host.window()->glRenderer());
+  return summarise(frameMs);
 }
-
-// As the game is played (no multisampling on a CPU renderer) and as scripts
-// draw their pictures (4x multisampling).
-void BM_FrameBenchLevel(benchmark::State& state) { measureFrames(state, "Bench Level", true, true); }
-BENCHMARK(BM_FrameBenchLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
-void BM_FrameBenchLevelMultisampled(benchmark::State& state) { measureFrames(state, "Bench Level", true, false); }
-BENCHMARK(BM_FrameBenchLevelMultisampled)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// The game's own play scene, once it exists: career level 1 as the garage leaves it.
-void BM_FrameGamePlay(benchmark::State& state) {
-  if (!fs::exists(fs::path(RIDGEWAY_CONTENT_DIR) / "scenes")) {
-    state.SkipWithError("no game scenes");
-    return;
-  }
-  measureFrames(state, "GamePlay", false, true);
-}
-BENCHMARK(BM_FrameGamePlay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace rw
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const int levelFrames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
+  const int menuFrames = std::max(60, levelFrames / 2);
+  constexpr int kWarmup = 20;
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  unsetenv("SDL_VIDEODRIVER");
+  VirtualDisplay display;
+  const char* existing = std::getenv("DISPLAY");
+  if (!existing || !*existing) {
+    std::string error;
+    if (!display.start(&error)) {
+      std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+      return 1;
+    }
+  }
+
+  const std::string store = "store int info 1\nstore int Vehicle 1\nstore string playerName \"Bench\"\nstore int Once 1\n";
+  const std::string levelSeconds = std::to_string(double(levelFrames + kWarmup) / 60.0);
+  const std::string drive = "autodrive within " + levelSeconds + "\n";
+  const std::string menuWait = "frames " + std::to_string(menuFrames + kWarmup) + "\n";
+  std::vector<Row> rows = {
+      {"Profile (first start)", "start \"Profile\"\n", menuWait},
+      {"Splash", store + "start \"Splash\"\n", menuWait},
+      {"Main Menu", store + "start \"Main Menu\"\n", menuWait},
+      {"Game Over", store + "store string GameOver \"LevelComplete\"\nstart \"Game Over\"\n", menuWait},
+  };
+  for (int level = 1; level <= 10; ++level)
+    rows.push_back({"career level " + std::to_string(level),
+                    store + "store int modeSelect 1\nstore int Level " + std::to_string(level) +
+                        "\nstore string GameOver \"\"\nstart \"GamePlay\"\n",
+                    drive});
+  for (int level = 6; level <= 10; ++level)
+    rows.push_back({"jump level " + std::to_string(level),
+                    store + "store int modeSelect 3\nstore int jumpLevel " + std::to_string(level) +
+                        "\nstore string GameOver \"\"\nstart \"GamePlay\"\n",
+                    drive});
+  rows.push_back({"free drive", store + "store int modeSelect 2\nstore int Level 1\nstart \"GamePlay\"\n", drive});
+  // Free roam has no route for the autopilot: the car drives a wide curve across the world.
+  rows.push_back({"free roam", store + "start \"FreeMode\"\ndrive throttle 0.8 steer 0.25\n", menuWait});
+
+  std::string renderer;
+  for (const Row& row : rows) {
+    std::string error;
+    const auto figures = measure(row, kWarmup, &renderer, &error);
+    if (!figures) {
+      std::fprintf(stderr, "%s: could not run:\n%s\n", row.name.c_str(), error.c_str());
+      return 1;
+    }
+    std::printf("%-22s %5zu frames: median %6.2f ms  p99 %6.2f ms  worst %7.2f ms\n", row.name.c_str(),
+                figures->frames, figures->median, figures->p99, figures->worst);
+    std::fflush(stdout);
+  }
+  std::printf("(1280 x 720, %s, in a real window%s)\n", renderer.c_str(),
+              existing && *existing ? "" : " on a virtual display");
+  return 0;
+}

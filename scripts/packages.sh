@@ -1,11 +1,12 @@
-# Installs the Debian packages Ridgeway builds and runs with, when missing.
+# Installs the Debian packages Ridgeway builds and runs with, when missing
+# (xvfb: the frame benchmark draws in a real window on a virtual display).
 # Sourced by run-game.sh and run-tests.sh.
 
 ridgeway_packages=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libglm-dev libimgui-dev libstb-dev libgl-dev libegl-dev libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb
   clang libclang-rt-14-dev
 )
 

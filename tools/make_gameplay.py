@@ -44,7 +44,7 @@ import sys
 import vehicle_roster
 from scene_kit import (WHITE, advert_manager, binding, button, label, mesh, obj, orvel_manager, part, r, rect,
                        scene_path, stretch, vec, write_scene)
-from vehicle_body import TYRE, body_parts, exhaust_outlet, extent, panel_names
+from vehicle_body import RIM, TYRE, body_parts, exhaust_outlet, extent, panel_names, shell_box
 
 # --- numbers the game relies on --------------------------------------------
 
@@ -69,7 +69,8 @@ CAR_REST_HEIGHT = 0.75    # the car's origin above the ground when it stands on 
 CRUISE = 30.0             # m/s on the straights
 ACCEL = 3.6               # m/s^2
 BRAKE = 4.5               # m/s^2
-TIME_MARGIN = 1.3
+TIME_MARGIN = 1.38
+JUMP_TIME_MARGIN = 1.3     # the straight jump courses: the same share of time to spare takes less
 AUTOPILOT_CRUISE = 32.0   # the test autopilot's speed on the straights (app/scenario/autodrive_step.cpp)
 JUMP_SLOWDOWN = 1.05      # hits and table-tops cost a little on the jump courses
 
@@ -160,6 +161,17 @@ def capsule_collider(radius, height):
     return {"type": "CapsuleCollider", "radius": r(radius), "height": r(height)}
 
 
+def surface(kind):
+    """What the wheels feel on this ground: "asphalt", "dirt", "grass" or "sand"."""
+    return {"type": "GroundSurface", "surface": kind}
+
+
+def solid(o, collider):
+    """A scenery part made solid: it stops the car's body, and its layer keeps the wheels off it."""
+    o["components"] = o["components"] + [collider]
+    return o
+
+
 def rigidbody(mass, kinematic=False):
     c = {"type": "Rigidbody", "mass": r(mass)}
     if kinematic:
@@ -215,14 +227,14 @@ def arrival_times(legs, finish=True):
     return times
 
 
-def clock_holds(legs, clock, slowdown=1.0, finish=True):
-    """Whether a run TIME_MARGIN times slower than the model (after the countdown) still reaches
+def clock_holds(legs, clock, slowdown=1.0, finish=True, margin=TIME_MARGIN):
+    """Whether a run `margin` times slower than the model (after the countdown) still reaches
     every checkpoint before the clock runs out and, with `finish`, the finish with the finish wait
     to spare; `legs` may be the first few legs of a route."""
     times = arrival_times(legs, finish)
     for i, t in enumerate(times):
         at_finish = finish and i == len(times) - 1
-        need = TIME_MARGIN * (t * slowdown + COUNTDOWN) + (FINISH_WAIT if at_finish else 0.0)
+        need = margin * (t * slowdown + COUNTDOWN) + (FINISH_WAIT if at_finish else 0.0)
         if clock + CHECKPOINT_BONUS * i < need:
             return False
     return True
@@ -231,20 +243,20 @@ def clock_holds(legs, clock, slowdown=1.0, finish=True):
 LEG_STRETCH = 2.0  # a leg grows to at most this many times its drawn length
 
 
-def stretch_legs(legs, clock, slowdown=1.0):
+def stretch_legs(legs, clock, slowdown=1.0, margin=TIME_MARGIN):
     """Each leg in turn made as long as the clock allows (up to LEG_STRETCH times its drawn length), so a
-    run TIME_MARGIN times slower than the model just makes every checkpoint and the finish."""
+    run `margin` times slower than the model just makes every checkpoint and the finish."""
     done = []
     for i, (length, turn) in enumerate(legs):
         last = i == len(legs) - 1
         lo, hi = 1.0, length * LEG_STRETCH
-        if clock_holds(done + [(hi, turn)], clock, slowdown, finish=last):
+        if clock_holds(done + [(hi, turn)], clock, slowdown, finish=last, margin=margin):
             lo = hi
         for _ in range(60):
             if hi - lo < 0.05:
                 break
             mid = (lo + hi) / 2
-            if clock_holds(done + [(mid, turn)], clock, slowdown, finish=last):
+            if clock_holds(done + [(mid, turn)], clock, slowdown, finish=last, margin=margin):
                 lo = mid
             else:
                 hi = mid
@@ -291,11 +303,34 @@ def point_segment_distance(p, a, b):
 # --- the vehicles ----------------------------------------------------------
 #
 # The garage's vehicles (vehicle_roster.py), each drawn with its garage body
-# over the physics wheels every car shares (radius 0.38, half track 0.85),
-# with the car's origin CAR_REST_HEIGHT over the ground.
+# on physics wheels of its own wheels' size, with the car's origin (its
+# centre of mass) CAR_REST_HEIGHT over the ground when it stands at rest.
 
 VEHICLES = vehicle_roster.ROSTER
-WHEEL_RADIUS = 0.38
+SUSPENSION_REST = 0.35    # metres of spring under each wheel's mount
+
+
+def wheel_mount_height(v):
+    """Mount height over the origin that lets the car settle with its origin CAR_REST_HEIGHT up."""
+    radius = v.body.wheels[2]
+    sag = 9.81 / (4 * v.tuning.stiffness)  # each spring carries a quarter of the car
+    return radius + SUSPENSION_REST - sag - CAR_REST_HEIGHT
+
+
+def vehicle_controller(path, v):
+    t = v.tuning
+    track, base, radius, _ = v.body.wheels
+    mount = wheel_mount_height(v)
+    return {"type": "VehicleController", "isPlayer": True, "maxEngineForce": t.engine, "maxBrakeForce": t.brake,
+            "maxSteerDegrees": t.steer, "frontWheel": vec(track, mount, base), "rearWheel": vec(track, mount, -base),
+            "wheelRadius": r(radius), "suspensionRestLength": SUSPENSION_REST, "suspensionTravel": t.travel,
+            "suspensionStiffness": t.stiffness, "suspensionDamping": t.damping,
+            "suspensionCompression": r(t.damping * 0.7), "frictionSlip": t.grip, "rollInfluence": t.roll,
+            "drive": t.drive, "dragCoefficient": t.drag, "steeringSpeedDegrees": t.steer_rate,
+            "maxCorneringG": t.cornering, "antiRoll": t.anti_roll, "airDamping": t.air, "propLayer": SCENERY_LAYER,
+            "wheels": [path + "/WheelFL", path + "/WheelFR", path + "/WheelRL", path + "/WheelRR"]}
+
+
 PANEL_CELL = 0.1           # metres between the vertices of a dentable panel
 # How far a dent turns from straight away from the contact towards the car's middle: straight away
 # only spreads a flat panel's face sideways, turned in it pushes the panel in.
@@ -318,15 +353,13 @@ def flame(name, x, y, z):
 def vehicle(n, v):
     path = "/Cars/Car%d" % n
     body = v.body
-    tyre_width = body.wheels[3]
-    # The tyres hang from the physics wheels (which turn and spin them), set a
-    # little outwards so they stand out of the body's sides.
-    out = 0.1 + (tyre_width - 0.32) / 2
-    wheels = [obj(name, position=(x, -0.3, z), children=[
-        part("Tyre", "cylinder", (side * out, 0, 0), (2 * WHEEL_RADIUS, tyre_width, 2 * WHEEL_RADIUS), TYRE,
-               rotation=(0, 0, 90)),
-    ]) for name, x, z, side in (("WheelFL", 0.85, 1.35, 1), ("WheelFR", -0.85, 1.35, -1),
-                                ("WheelRL", 0.85, -1.3, 1), ("WheelRR", -0.85, -1.3, -1))]
+    track, base, radius, tyre_width = body.wheels
+    # The tyres hang from the physics wheels, which turn and spin them.
+    wheels = [obj(name, position=(x, radius - CAR_REST_HEIGHT, z), children=[
+        part("Tyre", "cylinder", (0, 0, 0), (2 * radius, tyre_width, 2 * radius), TYRE, rotation=(0, 0, 90), children=[
+            part("Rim", "cylinder", (0, 0, 0), (0.62, 1.04, 0.62), RIM)]),
+    ]) for name, x, z in (("WheelFL", track, base), ("WheelFR", -track, base),
+                          ("WheelRL", track, -base), ("WheelRR", -track, -base))]
     burst_colors = [(1, 0.3, 0.2, 1), (0.3, 0.8, 1, 1), (1, 0.9, 0.2, 1)]
     bursts = [obj("Burst%d" % (b + 1), position=(0, 0.8, 2.6), active=False,
                   components=[{"type": "ParticleBurst", "count": 30, "color": vec(*c), "speed": 7, "lifetime": 0.8,
@@ -341,14 +374,14 @@ def vehicle(n, v):
              "size": 0.25}]),
     ])
     # Child 1 marks high speed: flames out of the exhausts.
-    ey, rear = exhaust_outlet(body, ground=-CAR_REST_HEIGHT, lift=body.play_lift)
+    ey, rear = exhaust_outlet(body, ground=-CAR_REST_HEIGHT)
     speed_trail = obj("SpeedTrail", position=(0, ey, rear), active=False, children=[
         flame("FlameL", 0.55, 0, 0), flame("FlameR", -0.55, 0, 0),
     ])
     children = [
         finish_view,
         speed_trail,
-    ] + body_parts(body, v.colour, ground=-CAR_REST_HEIGHT, lift=body.play_lift, own_wheels=False,
+    ] + body_parts(body, v.colour, ground=-CAR_REST_HEIGHT, own_wheels=False,
                    panel_cell=PANEL_CELL) + wheels + bursts + [
         obj("BallHitSound", components=[{"type": "AudioSource", "clip": "ball_hit"}]),
         obj("CheckpointSound", components=[{"type": "AudioSource", "clip": "checkpoint"}]),
@@ -358,12 +391,11 @@ def vehicle(n, v):
     offset = 5.0 * (n - 1)  # side by side, so each stands clear in the timer-less drive
     return obj("Car%d" % n, position=(x + lx * offset, CAR_REST_HEIGHT, z + lz * offset),
                rotation=(0, h, 0), tag="Player", active=False, components=[
-                   rigidbody(1200),
-                   # The convex hull of the painted panels, rebuilt from them after every dent.
-                   {"type": "MeshCollider"},
-                   {"type": "VehicleController", "isPlayer": True, "maxEngineForce": v.tuning.engine,
-                    "dragCoefficient": v.tuning.drag, "frictionSlip": v.tuning.grip,
-                    "wheels": [path + "/WheelFL", path + "/WheelFR", path + "/WheelRL", path + "/WheelRR"]},
+                   rigidbody(v.tuning.mass),
+                   # The box its tuning was made for; the first dent adds the hull of the dented panels.
+                   box_collider(*shell_box(body, ground=-CAR_REST_HEIGHT)),
+                   vehicle_controller(path, v),
+                   {"type": "UprightRecovery"},
                    {"type": "LookAtCheckPoint"},
                    {"type": "checkp", "particls": [path + "/Burst%d" % (b + 1) for b in range(len(bursts))],
                     "ballhit": path + "/BallHitSound", "checkpoint": path + "/CheckpointSound",
@@ -385,7 +417,8 @@ def road(name, a, b, extra=0.0, width=ROAD_WIDTH, height=0.02):
     length = math.hypot(b[0] - a[0], b[1] - a[1]) + 2 * extra
     h = heading_of(b[0] - a[0], b[1] - a[1])
     mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
-    return obj(name, position=(mid[0], height, mid[1]), rotation=(0, h, 0), tag=CONCRETE, children=[
+    return obj(name, position=(mid[0], height, mid[1]), rotation=(0, h, 0), tag=CONCRETE,
+               components=[box_collider((width, 2 * height, length)), surface("asphalt")], children=[
         part("Surface", "box", (0, 0, 0), (width, 2 * height, length), ASPHALT),
         part("EdgeL", "box", (width / 2 - 0.5, height + 0.005, 0), (0.3, 0.01, length), LINE),
         part("EdgeR", "box", (-width / 2 + 0.5, height + 0.005, 0), (0.3, 0.01, length), LINE),
@@ -552,6 +585,8 @@ def career_route(level, start, report):
     children.extend(hazards)
     keep_out = [(h["position"][0], h["position"][2], 28.0) for h in hazards]
     keep_out += [(p[0], p[1], 16.0) for p in points]  # the gates at the bends, the start and the finish
+    # Props are solid: none stands on the line a car takes out of a bend, wide of the road as it may be.
+    keep_out += [(p[0], p[1], 16.0) for line in turning_lines for p, _ in line]
     side_roads = []
     if level in TRAFFIC_LEVELS:
         groups, side_roads, crossings = level_traffic(level, path, points, headings, hazard_rects, report)
@@ -586,7 +621,7 @@ def career_route(level, start, report):
 # "Hardle" barrier on a loop of its own beside the route; they queue behind
 # each other because trucks brake for "Truck"s.
 
-TRAFFIC_LEVELS = (2, 3, 5, 7, 9)
+TRAFFIC_LEVELS = (3, 4, 5, 7, 9)
 CONVOY_LEVEL = 3
 TRAFFIC_ROAD_WIDTH = 9.0
 TRAFFIC_HALF_ALONG = 30.0     # the loop's crossing sides this far either way of the junction
@@ -776,7 +811,7 @@ def level_convoy(path, g, legs, leg_index, hazard_rects):
 # --- jump courses ----------------------------------------------------------
 
 def jump_length(level):
-    return stretch_legs([(1000.0, 0)], JUMP_TIMES[level], JUMP_SLOWDOWN)[0][0]
+    return stretch_legs([(1000.0, 0)], JUMP_TIMES[level], JUMP_SLOWDOWN, JUMP_TIME_MARGIN)[0][0]
 
 
 def spoke_start(level):
@@ -796,13 +831,16 @@ def table_top(name, f, ahead, height):
     return [
         obj(name + "Up", position=f.at(ahead + ramp / 2, 0, height / 2), rotation=(0, h, 0), tag=CONCRETE,
             scale=(width, height, ramp),
-            components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"}]),
+            components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"},
+                        surface("dirt")]),
         obj(name + "Top", position=f.at(ahead + ramp + top / 2, 0, height / 2), rotation=(0, h, 0), tag=CONCRETE,
-            scale=(width, height, top), components=[mesh("box", (0.7, 0.55, 0.3, 1)), box_collider()]),
+            scale=(width, height, top), components=[mesh("box", (0.7, 0.55, 0.3, 1)), box_collider(),
+                                                     surface("dirt")]),
         obj(name + "Down", position=f.at(ahead + ramp * 1.5 + top, 0, height / 2), rotation=(0, h + 180, 0),
             tag=CONCRETE,
             scale=(width, height, ramp),
-            components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"}]),
+            components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"},
+                        surface("dirt")]),
     ]
 
 
@@ -947,8 +985,10 @@ def jump_field(report):
 #
 # Cheap props along every route, inside the route's own group so only the
 # level being driven draws them: marker posts at the road's edges, pines and
-# rocks a little further out, and low hills off in the distance. None of them
-# collides with anything.
+# rocks a little further out, and low hills off in the distance. Trunks and
+# rocks are solid: they stop the car's body, while the wheels never stand
+# on them: their layer, which the cars' wheel rays leave out, so a wheel
+# meeting a rock or a post cannot throw the car up.
 
 MARKER_SPACING = 60.0
 TREE_SPACING = 75.0
@@ -970,12 +1010,14 @@ def pine(name, x, z, size):
     tiers = [part("Tier%d" % (i + 1), "cylinder", (0, 2.4 + 2.0 * i, 0), (3.8 - 1.5 * i, 2.4, 3.8 - 1.5 * i),
                     PINE if i % 2 == 0 else PINE_DARK, layer=SCENERY_LAYER) for i in range(2)]
     return obj(name, position=(x, 0, z), scale=size, children=[
-        part("Trunk", "cylinder", (0, 0.7, 0), (0.5, 1.4, 0.5), TRUNK, layer=SCENERY_LAYER)] + tiers)
+        solid(part("Trunk", "cylinder", (0, 0.7, 0), (0.5, 1.4, 0.5), TRUNK, layer=SCENERY_LAYER),
+              capsule_collider(0.6, 2.0))] + tiers)
 
 
 def marker_post(name, x, z, heading):
+    # A flexible delineator: it bends under a car, so it has no collider.
     return part(name, "box", (x, 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0), emissive=0.3,
-                  layer=SCENERY_LAYER)
+                layer=SCENERY_LAYER)
 
 
 def clear_of(p, roads, distance):
@@ -1011,9 +1053,9 @@ def roadside(legs, roads, keep_out, rng, marker_side=ROAD_WIDTH / 2 + 2.0, tree_
                 q = f.ground(d + 20, -side * rng.uniform(tree_side[0], tree_side[1] + 4))
                 if free(q, tree_side[0] - 1.0):
                     s = rng.uniform(1.0, 2.2)
-                    out.append(part("Rock%d" % (len(out) + 1), "sphere", (q[0], 0.25 * s, q[1]),
-                                      (1.6 * s, 1.0 * s, 1.3 * s), ROCK, rotation=(0, rng.uniform(0, 180), 0),
-                                      layer=SCENERY_LAYER))
+                    out.append(solid(part("Rock%d" % (len(out) + 1), "sphere", (q[0], 0.25 * s, q[1]),
+                                          (1.6 * s, 1.0 * s, 1.3 * s), ROCK, rotation=(0, rng.uniform(0, 180), 0),
+                                          layer=SCENERY_LAYER), box_collider((0.8, 1.0, 0.8))))
             d += TREE_SPACING * rng.uniform(0.8, 1.2)
     # Low hills a few hundred metres off, beside the middle of every other leg.
     for i, (a, b) in enumerate(legs):
@@ -1050,7 +1092,8 @@ def terrain(all_segments):
         obj("Ground", position=(cx, -0.5, cz), scale=(size, 1, size), tag=CONCRETE, components=[mesh("box", GRASS)]),
         obj("GroundTiles", children=[
             obj("Tile%d_%d" % (i, j), position=(x0 + i * GROUND_TILE, 0.0, z0 + j * GROUND_TILE), tag=CONCRETE,
-                scale=(GROUND_TILE, 1, GROUND_TILE), components=[{"type": "MeshCollider", "mesh": "plane"}])
+                scale=(GROUND_TILE, 1, GROUND_TILE), components=[{"type": "MeshCollider", "mesh": "plane"},
+                                                                 surface("grass")])
             for i in range(tiles) for j in range(tiles)]),
     ]
     # Walls at the edge of the world keep the timer-less drive on the map.
@@ -1070,7 +1113,7 @@ def terrain(all_segments):
         b = FREE_LOOP[(i + 1) % len(FREE_LOOP)]
         loop.append(road("Loop%d" % (i + 1), a, b, extra=ROAD_WIDTH / 2))
     children.append(obj("FreeRoads", children=loop))
-    # Trees, well clear of every road (they have no colliders, but nothing should grow on a road).
+    # Trees, well clear of every road; their trunks are solid.
     rng = random.Random(1207)
     trees = []
     loop_segments = [(FREE_LOOP[i], FREE_LOOP[(i + 1) % len(FREE_LOOP)]) for i in range(len(FREE_LOOP))]
@@ -1086,6 +1129,8 @@ def terrain(all_segments):
         s = rng.uniform(0.8, 1.6)
         trees.append(obj("Tree%d" % (len(trees) + 1), position=(p[0], 0, p[1]), scale=s, children=[
             part("Trunk", "cylinder", (0, 1.5, 0), (0.6, 3.0, 0.6), (0.45, 0.3, 0.18, 1)),
+            # Drawn at any distance, but solid like the roadside props.
+            obj("Solid", [capsule_collider(0.35, 3.0)], layer=SCENERY_LAYER, position=(0, 1.5, 0)),
             part("Crown", "sphere", (0, 4.5, 0), (3.6, 4.2, 3.6), (0.18, 0.45, 0.2, 1), shadow=True),
         ]))
     children.append(obj("Trees", children=trees))
@@ -1218,6 +1263,10 @@ def hud():
             label("Score", "0", 44, WHITE, hud_rect((-20, 0, 150, 76), (1, 0.5)), "right"),
         ]),
         hits,
+        # The speed, bottom centre between the thumbs' controls.
+        panel("SpeedBg", (0, -24, 220, 70), anchor=(0.5, 1), raycast=False, children=[
+            with_components(label("Speed", "0 km/h", 40, WHITE, hud_rect((0, 0, 220, 70))), {"type": "SpeedReadout"}),
+        ]),
         controls,
         # Outside the controls, so the run can be paused during the countdown too.
         hud_button("PauseButton", "II", "pauseFunction", (0, 20, 120, 80), (0.5, 0)),
@@ -1264,8 +1313,8 @@ def build(report):
     car_paths = ["/Cars/Car%d" % (i + 1) for i in range(len(VEHICLES))]
     x, z, h = FREE_DRIVE_START
     camera = obj("MainCamera", position=(x, 4, z - 8), rotation=(10, h, 0), components=[
-        {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1,
-         "layerCullDistances": [0] * SCENERY_LAYER + [SCENERY_DRAW_DISTANCE]},
+        {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1},
+        {"type": "DistanceCameraCulling", "layers": [{"distance": SCENERY_DRAW_DISTANCE, "layerIndex": SCENERY_LAYER}]},
         {"type": "SmoothFollowTandem", "vehicles": car_paths, "distance": 8.0, "height": 3.0},
         {"type": "AudioSource"},
     ])

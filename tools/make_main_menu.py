@@ -11,8 +11,8 @@ objects on and off:
   * the garage: the vehicles on the turntable, browsed left and right, with
     the coin counter, free coins, lock, price and unlock or select, and the
     garage camera orbiting the vehicle as the player drags;
-  * the mode panel: career, jump levels and the free drive as cards in a
-    sideways list whose centred card is drawn largest;
+  * the mode panel: career, jump levels, the free drive and free roam as
+    cards in a sideways list whose centred card is drawn largest;
   * the career grid (ten levels on two pages) and the jump grid (five levels),
     each level button carrying its lock overlay as its first child and its
     level number as the argument of its binding.
@@ -33,9 +33,11 @@ The output is the same byte for byte on every run.
 import argparse
 import math
 
+import vehicle_figures
 import vehicle_roster
-from scene_kit import (WHITE, advert_manager, binding, button, icon_button, image, label, obj, orvel_manager, part,
-                       rect, scene_path, stretch, text_button, write_scene)
+from scene_kit import (WHITE, advert_manager, binding, button, curve, first_focus, icon_button, image, label,
+                       light_animation, obj, orvel_manager, part, point_light, rect, scene_path, stretch, text_button,
+                       write_scene)
 from vehicle_body import body_parts, DARK_TRIM, HEADLIGHT, TYRE
 
 # ---------------------------------------------------------------- configuration
@@ -72,6 +74,7 @@ TRACK = [0.20, 0.23, 0.31, 1.0]
 GREEN = [0.20, 0.76, 0.36, 1.0]
 ORANGE = [0.96, 0.60, 0.10, 1.0]
 BLUE = [0.20, 0.50, 0.95, 1.0]
+PURPLE = [0.56, 0.32, 0.86, 1.0]
 RED = [0.84, 0.24, 0.20, 1.0]
 PURPLE = [0.52, 0.36, 0.86, 1.0]
 SLATE = [0.30, 0.34, 0.45, 1.0]
@@ -171,6 +174,7 @@ def cars():
 SHOWROOM_LOOK = {"type": "SceneLook", "sky": False, "ground": False, "fogColor": [0.05, 0.06, 0.09],
                  "fogStart": 30, "fogEnd": 90, "sunDirection": [0.3, 0.85, 0.45], "sunColor": [1.0, 0.94, 0.84],
                  "ambient": [0.62, 0.66, 0.76]}
+GARAGE_LAMP = [1.0, 0.72, 0.4, 1]
 POSTER_COLORS = [[0.96, 0.60, 0.10, 1], [0.20, 0.50, 0.95, 1], [0.20, 0.76, 0.36, 1], [0.20, 0.50, 0.95, 1],
                  [0.96, 0.60, 0.10, 1]]
 
@@ -208,6 +212,16 @@ def showroom():
     for i, (x, z) in enumerate(((-6, -6), (6, -6), (-6, 6), (6, 6))):
         children.append(part(f"TyreStack{i + 1}", "cylinder", [x * 1.6, 0.5, z * 1.5], [1.2, 1.0, 1.2], TYRE,
                              children=[part("Band", "cylinder", [0, 0.3, 0], [1.02, 0.15, 1.02], accent)]))
+    # Garage lamps hanging over the four corners of the turntable, breathing slowly in turn.
+    for i, (x, z) in enumerate(((-3.4, -3.4), (3.4, -3.4), (3.4, 3.4), (-3.4, 3.4))):
+        offset = 0.75 * i
+        breath = curve((0, 0.5, 0, 0), (offset, 0.5, 0, 0), (offset + 1.5, 7.0, 0, 0), (offset + 3.0, 0.5, 0, 0),
+                       (3.0 * 2, 0.5, 0, 0))
+        children.append(obj(f"GarageLamp{i + 1}", [point_light(GARAGE_LAMP, 6.5, 0.5), light_animation(breath, 0.5)],
+                            [part("Cord", "cylinder", [0, 2.4, 0], [0.04, 4.6, 0.04], DARK_TRIM),
+                             part("Shade", "cylinder", [0, 0.16, 0], [0.5, 0.2, 0.5], DARK_TRIM),
+                             part("Bulb", "sphere", [0, 0.0, 0], [0.26, 0.26, 0.26], GARAGE_LAMP, emissive=1.0)],
+                            position=[x, 3.2, z]))
     # A spotlight over the turntable swings onto the vehicle as the game starts.
     children += [
         empty("SpotlightFrom", [0, 6.5, -4], rotation=[-35, 40, 0]),
@@ -274,10 +288,10 @@ def main_menu_panel():
             icon_button("SettingsButton", "gear", rect(-396, 14, 84, 84, (1.0, 0.0)), SLATE,
                         binding("/Settings", "SettingsPanel", "Open")),
         ]),
-        button("PlayButton", rect(0, -56, 380, 120, (0.5, 1.0)), GREEN, menu("Play"), [
+        first_focus(button("PlayButton", rect(0, -56, 380, 120, (0.5, 1.0)), GREEN, menu("Play"), [
             image("Icon", "play", rect(-118, 0, 60, 60)),
             label("Text", "PLAY", 60, WHITE, rect(30, 0, 220, 100)),
-        ], rounding=30),
+        ], rounding=30)),
         button("RateButton", rect(40, -68, 240, 96, (0.0, 1.0)), ORANGE, menu("RateUsLink"), [
             image("Icon", "star", rect(24, 0, 50, 50, (0.0, 0.5))),
             label("Text", "RATE US", 30, WHITE, rect(30, 0, 160, 80)),
@@ -323,10 +337,11 @@ def games_column():
 
 def vehicle_card(index):
     v = VEHICLES[index]
-    name, tagline, color, stats = v.name, v.tagline, list(v.colour), v.stats
+    name, tagline, color = v.name, v.tagline, list(v.colour)
     rows = []
-    for row, (caption, value) in enumerate(zip(("SPEED", "GRIP", "TOUGHNESS"), stats)):
-        y = 98 + row * 24
+    # Figured from the tuning the play scene drives with, so the bars always tell the truth.
+    for row, (caption, value) in enumerate(vehicle_figures.bars(v.tuning)):
+        y = 92 + row * 21
         rows += [
             label(f"{caption.title()}Caption", caption, 16, MUTED, rect(22, y, 120, 20, (0.0, 0.0)), "left"),
             obj(f"{caption.title()}Track", [rect(146, y + 4, 230, 12, (0.0, 0.0)),
@@ -346,7 +361,10 @@ def vehicle_card(index):
 
 def garage_panel():
     garage = lambda op: binding(GARAGE, "VehicleSelection", op)
-    return obj("GaragePanel", [stretch()], [
+    # Left and Right (and the d-pad) browse with the arrow buttons instead of moving the focus ring.
+    browse_keys = [{"type": "KeyShortcut", "key": key, "button": GARAGE_PANEL + "/" + name}
+                   for key, name in (("left", "LeftButton"), ("right", "RightButton"))]
+    return obj("GaragePanel", [stretch()] + browse_keys, [
         # First, so every control lies above it: drags anywhere else turn the camera.
         obj("DragArea", [stretch(), {"type": "DragRelay"}]),
         obj("TopBar", [rect(0, 0, 1280, 104, (0.0, 0.0)), {"type": "Panel", "color": BAR, "rounding": 0,
@@ -400,6 +418,7 @@ def mode_panel():
         ("Career", "CAREER", "Ten hill roads against the clock", "trophy", ORANGE, "levelSelect"),
         ("Jump", "JUMP LEVELS", "Ramps, balls and balloons to smash", "star", BLUE, "jumplevel"),
         ("FreeDrive", "FREE DRIVE", "No clock, no route: just drive", "car", GREEN, "freemode"),
+        ("FreeRoam", "FREE ROAM", "An open world with hills and ramps", "compass", PURPLE, "freeRoam"),
     ]
     list_path = MODE_PANEL + "/ModeList"
     # The row starts with the first card on the centre marker.

@@ -3,6 +3,7 @@
 Sections:
   numbers      r, vec: millimetre rounding, so a scene reads the same on every run
   objects      obj, mesh, part, binding, advert_manager, orvel_manager
+  lights       curve, point_light, light_animation: lamps whose intensity follows a curve
   UI layout    rect, stretch, label, image, button, text_button, icon_button
   writing      dumps, write_scene: one compact, stable JSON layout for every scene
 
@@ -94,6 +95,26 @@ def orvel_manager():
     return {"name": "OrvelManager", "prefab": "orvel_manager"}
 
 
+# ---------------------------------------------------------------- lights
+
+
+def curve(*keys):
+    """An animation curve from (time, value, in tangent, out tangent) keys."""
+    return {"keys": [{"time": r(t), "value": r(v), "inTangent": r(i), "outTangent": r(o)} for t, v, i, o in keys]}
+
+
+def point_light(color, light_range, intensity):
+    return {"type": "Light", "color": vec(*color), "range": r(light_range), "intensity": r(intensity)}
+
+
+def light_animation(intensity_curve, default, loop=True):
+    """Plays the light's intensity from the curve; looping, it drops to `default` for one frame between plays."""
+    c = {"type": "LightAnimation", "lightIntenseCurve": intensity_curve, "m_DefaultIntensity": r(default)}
+    if loop:
+        c["m_LoopAnimation"] = True
+    return c
+
+
 # ---------------------------------------------------------------- UI layout
 # UI objects sit on the 1280 x 720 logical screen; a rect's x, y are its
 # offset from the anchor point of the parent, which is also the point of the
@@ -128,6 +149,14 @@ def button(name, ui, color, on_click, children, rounding=18, extra=None):
     if extra:
         components += extra if isinstance(extra, list) else [extra]
     return obj(name, components, children)
+
+
+def first_focus(button_object):
+    """Keyboard and gamepad navigation starts on this button."""
+    for component in button_object["components"]:
+        if component["type"] == "Button":
+            component["firstFocus"] = True
+    return button_object
 
 
 def text_button(name, text, ui, color, on_click, size=32, rounding=18):

@@ -1,9 +1,9 @@
 """Builds a vehicle's low-poly body from its parameters in vehicle_roster.py.
 
-The garage and the play scene draw the same body. They differ only in what
-they pass here: where the ground is under the model's origin, how far the
-body is lifted, and whether the body stands on its own wheels (the garage)
-or hangs over the play scene's physics wheels, which bring their own tyres.
+The garage and the play scene draw the same body on wheels of the same
+size. They differ only in what they pass here: where the ground is under the
+model's origin, and whether the body brings its own wheels (the garage) or
+hangs over the play scene's physics wheels, which bring their own tyres.
 
 Body coordinates: metres, the ground at y 0 under wheels of the body's own
 size, the vehicle facing +z, +x is its left.
@@ -36,9 +36,8 @@ Part = namedtuple("Part", "name kind position scale colour rotation emissive sha
 #   bumpers   (height, front z, rear z)
 #   windows   (cabin width, height, windscreen z, rear window z): darker panes on the glass cabin
 #   exhausts  (height, z of the pipe ends)
-#   wheels    (half track, half wheelbase, radius, width) of its own wheels
-#   play_lift metres the body is raised over the play scene's shared wheels (negative: lowered)
-Body = namedtuple("Body", "parts width lights bumpers windows exhausts wheels play_lift", defaults=(0.0,))
+#   wheels    (half track, half wheelbase, radius, width) of its own wheels, in the garage and in play
+Body = namedtuple("Body", "parts width lights bumpers windows exhausts wheels")
 
 EXHAUST_X = 0.55
 
@@ -105,7 +104,7 @@ def body_parts(body, paint, ground=0.0, lift=0.0, own_wheels=True, panel_cell=No
     `own_wheels` adds the body's own four wheels (tyre and rim) on that ground. With `panel_cell` the
     painted panels are made dentable (see panel()), cut into cells of that many metres.
     """
-    dy = ground + lift
+    dy = ground
     out = []
     for p in body.parts + _trim(body):
         x, y, z = p.position
@@ -141,4 +140,23 @@ def extent(body):
 def exhaust_outlet(body, ground=0.0, lift=0.0):
     """(height, z) just behind the exhaust pipes, where the speed flames start."""
     ey, er = body.exhausts
-    return ey + ground + lift, er - 0.12
+    return ey + ground, er - 0.12
+
+
+# The parts a collider wraps: the shell of the car, not its trim.
+SHELL = ("Body", "Chassis", "Cabin", "Cab", "Roof", "CabRoof")
+
+
+def shell_box(body, ground=0.0):
+    """(size, centre) of the box round the body's shell, the ground `ground` under the origin."""
+    lo = [float("inf")] * 3
+    hi = [float("-inf")] * 3
+    for p in body.parts:
+        if p.name not in SHELL:
+            continue
+        for axis in range(3):
+            lo[axis] = min(lo[axis], p.position[axis] - p.scale[axis] / 2)
+            hi[axis] = max(hi[axis], p.position[axis] + p.scale[axis] / 2)
+    size = tuple(hi[a] - lo[a] for a in range(3))
+    centre = tuple((hi[a] + lo[a]) / 2 + (ground if a == 1 else 0.0) for a in range(3))
+    return size, centre

@@ -1,9 +1,10 @@
 """The garage's vehicles, in garage order: each is defined here and only here.
 
 Vehicle number n (from 1) is row n. The garage scene (make_main_menu.py)
-takes the name, tagline, price, colour, stats and body; the play scene
-(make_gameplay.py) takes the colour, tuning and body. Both draw the body
-with vehicle_body.py.
+takes the name, tagline, price, colour and body, and the card's bars
+figured from the tuning (vehicle_figures.py); the play scene
+(make_gameplay.py) takes the colour, tuning and body. Both draw the body,
+on its own wheels, with vehicle_body.py.
 
 Prices: vehicle 1 is always unlocked and free. Only vehicles 1 to
 FLAGGED_VEHICLES have an unlock flag in the store, so 2 to 6 are sold for
@@ -22,15 +23,26 @@ from vehicle_body import Body, CHROME, DARK_TRIM, GLASS, HEADLIGHT, ORANGE, PAIN
 # The number of vehicles with an unlock flag ("Vehicle1" ... "Vehicle6"); the garage's own rule.
 FLAGGED_VEHICLES = 6
 
-# speed, grip, toughness: 0..1, the bars on the garage's card.
-Stats = namedtuple("Stats", "speed grip toughness")
-# What the play scene's VehicleController gets: engine force (N), air drag, tyre grip.
-Tuning = namedtuple("Tuning", "engine drag grip")
-Vehicle = namedtuple("Vehicle", "name tagline price colour stats tuning body")
+# How a vehicle drives, as the play scene's Rigidbody and VehicleController get it:
+#   mass       kg
+#   engine     N at full throttle over the driven wheels; with `drag` it sets the pull and the top speed
+#   drag       N per (m/s)^2 of air drag
+#   brake      N at full brake over all wheels
+#   drive      driven wheels: "front", "rear" or "all"
+#   grip       tyre grip (a friction coefficient): the most a tyre holds before it slides
+#   cornering  g of sideways pull that full lock asks for at speed; above what the tyres hold, the car drifts
+#   steer      degrees of lock at walking pace; steer_rate: degrees per second the wheels turn
+#   roll       0..1: how far cornering leans the body; anti_roll: the bars that hold it level
+#   stiffness  spring per kg of car; damping while extending; travel: metres the spring may compress
+#   air        share of pitch and roll spin lost per second in the air, so jumps land flat
+# The garage's bars are figured from these (vehicle_figures.py), never set by hand.
+Tuning = namedtuple("Tuning", "mass engine drag brake drive grip cornering steer steer_rate roll anti_roll "
+                              "stiffness damping travel air")
+Vehicle = namedtuple("Vehicle", "name tagline price colour tuning body")
 
 ROSTER = [
     Vehicle("HATCHBACK", "Light, nimble and always ready", 0, (0.86, 0.16, 0.14, 1),
-            Stats(0.45, 0.60, 0.40), Tuning(6000, 2.6, 2.0), Body(
+            Tuning(1050, 4400, 2.53, 10700, "front", 1.6, 1.30, 34, 200, 0.20, 6.0, 32, 3.2, 0.22, 3.0), Body(
                 parts=[
                     Part("Body", "box", (0, 0.62, 0), (1.76, 0.56, 3.7), PAINT, shadow=True),
                     Part("Cabin", "box", (0, 1.16, -0.35), (1.52, 0.56, 2.1), GLASS),
@@ -39,7 +51,7 @@ ROSTER = [
                 width=1.76, lights=(0.7, 1.86, -1.86), bumpers=(0.42, 1.86, -1.86),
                 windows=(1.52, 1.17, 0.71, -1.41), exhausts=(0.36, -1.86), wheels=(0.86, 1.2, 0.36, 0.3))),
     Vehicle("PICKUP", "Carries the load up any hill", 500, (0.15, 0.42, 0.86, 1),
-            Stats(0.50, 0.55, 0.70), Tuning(6300, 2.6, 2.0), Body(
+            Tuning(1650, 5750, 3.54, 13800, "rear", 1.45, 1.05, 30, 140, 0.30, 8.0, 28, 3.0, 0.28, 3.0), Body(
                 parts=[
                     Part("Body", "box", (0, 0.72, 0), (1.9, 0.62, 4.7), PAINT, shadow=True),
                     Part("Cab", "box", (0, 1.34, 0.55), (1.78, 0.66, 1.7), GLASS),
@@ -52,7 +64,7 @@ ROSTER = [
                 width=1.9, lights=(0.86, 2.36, -2.36), bumpers=(0.48, 2.38, -2.38),
                 windows=(1.78, 1.38, 1.41, -0.31), exhausts=(0.4, -2.38), wheels=(0.92, 1.5, 0.42, 0.34))),
     Vehicle("ROADSTER", "Low, loud and very quick", 700, (1.0, 0.76, 0.1, 1),
-            Stats(0.85, 0.65, 0.35), Tuning(6500, 2.7, 2.1), Body(
+            Tuning(1150, 6430, 2.19, 13800, "rear", 1.85, 1.50, 30, 220, 0.06, 12.0, 40, 3.8, 0.16, 4.0), Body(
                 parts=[
                     Part("Body", "box", (0, 0.5, 0), (1.9, 0.4, 4.1), PAINT, shadow=True),
                     Part("Nose", "ramp", (0, 0.78, 1.3), (1.8, 0.18, 1.3), PAINT),
@@ -65,7 +77,7 @@ ROSTER = [
                 width=1.9, lights=(0.56, 2.06, -2.06), bumpers=(0.36, 2.08, -2.08),
                 windows=(1.4, 0.92, 0.26, -1.16), exhausts=(0.34, -2.08), wheels=(0.9, 1.3, 0.34, 0.32))),
     Vehicle("RANGER", "Rides high over rough roads", 900, (0.18, 0.58, 0.3, 1),
-            Stats(0.60, 0.75, 0.80), Tuning(6800, 2.6, 2.1), Body(
+            Tuning(1700, 6370, 3.43, 15600, "all", 1.5, 1.15, 31, 150, 0.30, 8.0, 26, 3.0, 0.32, 3.0), Body(
                 parts=[
                     Part("Body", "box", (0, 0.92, 0), (2.0, 0.8, 4.3), PAINT, shadow=True),
                     Part("Cabin", "box", (0, 1.62, -0.25), (1.86, 0.62, 2.8), GLASS),
@@ -78,7 +90,7 @@ ROSTER = [
                 width=2.0, lights=(1.06, 2.16, -2.16), bumpers=(0.6, 2.18, -2.18),
                 windows=(1.86, 1.64, 1.16, -1.66), exhausts=(0.46, -2.18), wheels=(0.96, 1.4, 0.46, 0.36))),
     Vehicle("RALLY", "Built for gravel and jumps", 1100, (0.95, 0.95, 0.97, 1),
-            Stats(0.80, 0.85, 0.65), Tuning(7100, 2.5, 2.2), Body(
+            Tuning(1200, 6275, 2.51, 13600, "all", 1.75, 1.40, 34, 240, 0.16, 7.0, 34, 3.4, 0.26, 3.0), Body(
                 parts=[
                     Part("Body", "box", (0, 0.66, 0), (1.84, 0.58, 3.9), PAINT, shadow=True),
                     Part("Cabin", "box", (0, 1.22, -0.3), (1.56, 0.56, 2.1), GLASS),
@@ -94,7 +106,7 @@ ROSTER = [
                 width=1.84, lights=(0.74, 1.96, -1.96), bumpers=(0.44, 1.96, -1.96),
                 windows=(1.56, 1.23, 0.76, -1.36), exhausts=(0.38, -1.96), wheels=(0.88, 1.25, 0.38, 0.32))),
     Vehicle("MONSTER", "Crushes everything in its way", 1300, (0.52, 0.22, 0.78, 1),
-            Stats(0.70, 0.70, 1.00), Tuning(7500, 2.5, 2.3), Body(
+            Tuning(2400, 10760, 5.13, 18500, "all", 1.4, 0.98, 30, 120, 0.30, 10.0, 22, 2.8, 0.40, 3.0), Body(
                 parts=[
                     Part("Chassis", "box", (0, 1.0, 0), (1.4, 0.3, 3.4), DARK_TRIM),
                     Part("Body", "box", (0, 1.62, 0), (2.1, 0.7, 3.8), PAINT, shadow=True),
@@ -106,10 +118,7 @@ ROSTER = [
                     Part("ShockR", "cylinder", (-0.74, 1.2, 1.3), (0.14, 0.7, 0.14), ORANGE),
                 ],
                 width=2.1, lights=(1.76, 1.91, -1.91), bumpers=(1.3, 1.94, -1.94),
-                windows=(1.8, 2.26, 0.61, -1.21), exhausts=(1.0, -1.75), wheels=(1.2, 1.35, 0.8, 0.62),
-                # On the play scene's shared wheels, much smaller than its own 0.8 m tyres, the body sits
-                # lower, the chassis just over the axles.
-                play_lift=-0.5)),
+                windows=(1.8, 2.26, 0.61, -1.21), exhausts=(1.0, -1.75), wheels=(1.2, 1.35, 0.8, 0.62))),
 ]
 
 

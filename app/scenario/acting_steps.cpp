@@ -10,6 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/store.h"
+#include "platform/input/player_keys.h"
 #include "platform/services/url_opener.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
@@ -86,12 +87,17 @@ void addActingSteps(Runner& runner) {
     r.frame();
     return StepResult::pass();
   });
+  // Keys and gamepad buttons go in as the window's keyboard and pad put them:
+  // held in the game's Input, and working the UI's focus out of the car.
   runner.addCommand("key", [](Runner& r, const std::vector<Token>& a) {
-    if (auto u = needArgs(a, 1, 1, "key NAME"); !u.ok) return u;
-    Input& input = r.host().engine().input();
-    input.pressKey(a[0].text);
+    if (auto u = needArgs(a, 1, 1, "key NAME (a key such as escape, return, left, tab, shift+tab)"); !u.ok) return u;
+    std::string name = a[0].text;
+    const bool shift = name.starts_with("shift+");
+    if (shift) name = name.substr(6);
+    PlayerKeys& keys = r.host().keys();
+    keys.keyDown(name, shift);
     r.frame();
-    input.releaseKey(a[0].text);
+    keys.keyUp(name);
     return StepResult::pass();
   });
   runner.addCommand("hold", [](Runner& r, const std::vector<Token>& a) {
@@ -99,10 +105,19 @@ void addActingSteps(Runner& runner) {
     std::string error;
     auto s = number(a[1], kSeconds, &error);
     if (!s) return StepResult::fail(error);
-    Input& input = r.host().engine().input();
-    input.pressKey(a[0].text);
+    PlayerKeys& keys = r.host().keys();
+    keys.keyDown(a[0].text);
     r.runFrames(std::max(1, Runner::framesFor(*s)));
-    input.releaseKey(a[0].text);
+    keys.keyUp(a[0].text);
+    return StepResult::pass();
+  });
+  runner.addCommand("pad", [](Runner& r, const std::vector<Token>& a) {
+    static constexpr const char* kUsage = "pad BUTTON (a, b, x, y, start, back, dpad-left, dpad-right, dpad-up, dpad-down)";
+    if (auto u = needArgs(a, 1, 1, kUsage); !u.ok) return u;
+    PlayerKeys& keys = r.host().keys();
+    if (!keys.padDown(a[0].text)) return StepResult::fail("no gamepad button \"" + a[0].text + "\"; " + kUsage);
+    r.frame();
+    keys.padUp(a[0].text);
     return StepResult::pass();
   });
   auto fieldFor = [](Runner& r, const Token& t, InputField** out) -> StepResult {

@@ -1,4 +1,4 @@
-// `autodrive [within SECONDS] [pace FRACTION]`: a simple autopilot for the player's car. It
+// `autodrive [within SECONDS] [pace FRACTION] [spare FRACTION]`: a simple autopilot for the player's car. It
 // aims at the nearest active checkpoint, then at the finish, and works the
 // same virtual axes the HUD's hold buttons do ("throttle", "steer", "brake"),
 // only while those controls are on screen, as a player's thumbs would. It
@@ -6,7 +6,13 @@
 // when it is stuck, waits for traffic that will cross its way, and stops when
 // the run ends ("Game Over") or fails when
 // the time is up (default 600 s of game time). `pace` scales the speeds it
-// aims for (1 by default): a slow, careless driver is pace 0.6 or so.
+// aims for (1 by default): a slow, careless driver is pace 0.6 or so. With
+// `spare`, a completed run must leave at least that share of the level's
+// whole time (its clock plus 30 s per checkpoint) on the clock, and the car
+// must never have lain on its roof.
+//
+// With RW_AUTODRIVE_TABLE set it prints one line per run: the vehicle, the
+// level and the seconds left.
 //
 // With RW_AUTODRIVE_TRACE set it writes where it is to stderr, every that many
 // frames (any other value: once a second).
@@ -27,6 +33,7 @@
 #include "game/play/hud_camera_script.h"
 #include "game/shared/scenes.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/store.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/physics/vehicle_scene_manager.h"
@@ -218,14 +225,63 @@ bool runEnded(Engine& engine) {
   return scene && scene->name() == scenes::kGameOver;
 }
 
+// What a run showed: the level's whole time and whether the car lay on its roof.
+struct RunRecord {
+  std::string level;
+  int vehicle = 0;
+  double wholeSeconds = 0;
+  bool onRoof = false;
+  std::string roofAt;
+
+  void watch(VehicleController& car) {
+    HudCameraScript* hud = HudCameraScript::instance;
+    if (level.empty() && hud && hud->levelpref >= 1 && static_cast<size_t>(hud->levelpref) <= hud->levels.size()) {
+      const LevelInfo& info = hud->levels[static_cast<size_t>(hud->levelpref - 1)];
+      // A jump course has no checkpoints to pass: its record's belong to the career route.
+      const bool jump = store().getInt("modeSelect") == 3;
+      wholeSeconds = info.levelTime + (jump ? 0.0 : 30.0 * static_cast<double>(info.checkPoints.size()));
+      level = (jump ? "jump " : "career ") + std::to_string(hud->levelpref);
+      vehicle = store().getInt("Vehicle");
+    }
+    const glm::vec3 up = car.gameObject().transform().rotation() * glm::vec3(0, 1, 0);
+    if (up.y < 0.0f && !onRoof) {
+      onRoof = true;
+      glm::vec3 p = car.gameObject().transform().position();
+      std::ostringstream at;
+      at << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+      roofAt = at.str();
+    }
+  }
+
+  StepResult finish(Engine&, std::optional<double> spare) const {
+    const int left = store().getInt("Time");
+    const bool complete = store().getString("GameOver") == "LevelComplete";
+    if (std::getenv("RW_AUTODRIVE_TABLE")) {
+      std::printf("autodrive: vehicle %d %s: %s, %d s left of %.0f (%.0f%%)%s\n", vehicle, level.c_str(),
+                  complete ? "complete" : store().getString("GameOver").c_str(), left, wholeSeconds,
+                  wholeSeconds > 0 ? 100.0 * left / wholeSeconds : 0.0, onRoof ? ", on its roof" : "");
+    }
+    if (!spare) return StepResult::pass();
+    if (onRoof) return StepResult::fail("the car lay on its roof at " + roofAt);
+    if (complete && left < *spare * wholeSeconds) {
+      std::ostringstream why;
+      why << "only " << left << " s were left of the level's " << wholeSeconds << " s; wanted "
+          << *spare * wholeSeconds;
+      return StepResult::fail(why.str());
+    }
+    return StepResult::pass();
+  }
+};
+
 }  // namespace
 
 void addAutodriveStep(Runner& runner) {
   runner.addCommand("autodrive", [](Runner& r, const std::vector<Token>& a) {
     double seconds = kDefaultSeconds;
     double pace = 1.0;
+    std::optional<double> spare;
     for (size_t i = 0; i < a.size(); i += 2) {
-      const char* usage = "usage: autodrive [within SECONDS] [pace FRACTION]";
+      const char* usage = "usage: autodrive [within SECONDS] [pace FRACTION] [spare FRACTION]";
       if (i + 1 >= a.size() || a[i].quoted) return StepResult::fail(usage);
       std::string error;
       if (a[i].text == "within") {
@@ -236,6 +292,10 @@ void addAutodriveStep(Runner& runner) {
         auto value = number(a[i + 1]);
         if (!value || *value <= 0 || *value > 2) return StepResult::fail(usage);
         pace = *value;
+      } else if (a[i].text == "spare") {
+        auto value = number(a[i + 1]);
+        if (!value || *value < 0 || *value >= 1) return StepResult::fail(usage);
+        spare = *value;
       } else {
         return StepResult::fail(usage);
       }
@@ -250,13 +310,15 @@ void addAutodriveStep(Runner& runner) {
     }
     int frames = Runner::framesFor(seconds);
     std::string lastTarget;
+    RunRecord record;
     for (int i = 0; i <= frames; ++i) {
       if (runEnded(engine)) {
         releaseAxes(input);
-        return StepResult::pass();
+        return record.finish(r.host().engine(), spare);
       }
       if (i == frames) break;
       VehicleController* car = VehicleSceneManager::activePlayerVehicle();
+      if (car) record.watch(*car);
       if (car && controlsShown()) {
         setAxes(input, pilot.drive(*car, engine.clock().realtimeSinceStartup()));
       } else {

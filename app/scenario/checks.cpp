@@ -9,6 +9,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/store.h"
+#include "platform/input/player_keys.h"
 #include "platform/services/url_opener.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
@@ -35,6 +36,23 @@ void addChecks(Runner& runner) {
     bool active = o->activeInHierarchy();
     if (active == *want) return StepResult::pass();
     return StepResult::fail(o->path() + (active ? " is active" : " is not active"));
+  });
+  // Where keyboard and gamepad navigation stands: REF has the ring, or `none`.
+  runner.addCheck("focus", [](Runner& r, const std::vector<Token>& a) {
+    if (auto u = needArgs(a, 1, 1, "expect focus REF|none"); !u.ok) return u;
+    GameObject* focus = r.host().keys().navigator().focus();
+    const std::string now = focus ? focus->path() : "none";
+    if (!a[0].quoted && a[0].text == "none") {
+      if (!focus) return StepResult::pass();
+      return StepResult::fail("the focus is on " + now);
+    }
+    std::string error;
+    auto ref = r.ref(a[0], &error);
+    if (!ref) return StepResult::fail(error);
+    GameObject* want = objectOf(*ref);
+    if (!want) return StepResult::fail("\"" + a[0].text + "\" is not an object");
+    if (focus == want) return StepResult::pass();
+    return StepResult::fail("the focus is on " + now);
   });
   runner.addCheck("text", [](Runner& r, const std::vector<Token>& a) {
     if (auto u = needArgs(a, 2, 2, "expect text REF \"TEXT\""); !u.ok) return u;

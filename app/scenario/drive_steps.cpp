@@ -1,7 +1,10 @@
 // Scenario steps for driving and contacts:
 //   drive throttle T steer S [brake B]   holds the inputs (T, S in -1..1, B in 0..1) until changed
 //   touch REF                             puts the player's car on REF and waits for the contact
+//   place REF [back M] [left M]          puts the player's car at rest on the ground at REF, facing REF's
+//                                         forward, moved M metres back along it or to its left
 //   expect near REF REF DISTANCE          the two objects lie within DISTANCE metres
+//   expect speed MIN MAX                  the player's car moves at MIN to MAX km/h
 
 #include <cmath>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "app/scenario/step_args.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/physics/vehicle_scene_manager.h"
 
@@ -119,6 +123,51 @@ StepResult touch(Runner& r, const std::vector<Token>& a) {
                           std::to_string(kTouchSteps) + " physics steps (already touching it?)");
 }
 
+StepResult place(Runner& r, const std::vector<Token>& a) {
+  const char* usage = "usage: place REF [back METRES] [left METRES]";
+  if (a.empty() || a.size() % 2 != 1) return StepResult::fail(usage);
+  GameObject* target = nullptr;
+  if (auto f = objectFor(r, a[0], &target); !f.ok) return f;
+  float back = 0.0f, left = 0.0f;
+  for (size_t i = 1; i + 1 < a.size(); i += 2) {
+    const auto value = numberf(a[i + 1]);
+    if (!value || (a[i].text != "back" && a[i].text != "left")) return StepResult::fail(usage);
+    (a[i].text == "back" ? back : left) = *value;
+  }
+  PhysicsSystem* physics = PhysicsSystem::current();
+  if (!physics) return StepResult::fail("the game runs without physics");
+  VehicleController* vehicle = VehicleSceneManager::activePlayerVehicle();
+  if (!vehicle) return StepResult::fail("there is no active player vehicle to place at " + target->path());
+  const float heading = headingDegrees(target->transform().rotation());
+  const glm::quat facing = glm::angleAxis(glm::radians(heading), glm::vec3(0.0f, 1.0f, 0.0f));
+  glm::vec3 position = target->transform().position() + facing * glm::vec3(left, 0.0f, -back);
+  const float rideHeight = vehicle->suspensionRestLength + vehicle->wheelRadius -
+                           std::min(vehicle->frontWheel.y, vehicle->rearWheel.y);
+  auto ground = physics->rayCast(position + glm::vec3(0.0f, 50.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 200.0f);
+  if (!ground) return StepResult::fail("there is no ground under " + target->path() + " to place the car on");
+  position.y = ground->point.y + rideHeight;
+  GameObject& car = vehicle->gameObject();
+  car.transform().setPosition(position);
+  car.transform().setRotation(facing);
+  if (auto* body = car.getComponent<Rigidbody>()) {
+    body->setVelocity(glm::vec3(0.0f));
+    body->setAngularVelocity(glm::vec3(0.0f));
+  }
+  return StepResult::pass();
+}
+
+StepResult speed(Runner&, const std::vector<Token>& a) {
+  if (a.size() != 2) return StepResult::fail("usage: expect speed MIN MAX (km/h)");
+  const auto low = numberf(a[0]);
+  const auto high = numberf(a[1]);
+  if (!low || !high || *low > *high) return StepResult::fail("expect speed wants two speeds in km/h, the lower first");
+  VehicleController* vehicle = VehicleSceneManager::activePlayerVehicle();
+  if (!vehicle) return StepResult::fail("there is no active player vehicle");
+  const float now = vehicle->speedKmh();
+  if (now >= *low && now <= *high) return StepResult::pass();
+  return StepResult::fail("the car moves at " + metres(now) + " km/h");
+}
+
 StepResult near(Runner& r, const std::vector<Token>& a) {
   if (a.size() != 3) return StepResult::fail("usage: expect near REF REF DISTANCE");
   GameObject* one = nullptr;
@@ -145,7 +194,9 @@ void addDriveSteps(Runner& runner) {
   });
   runner.addCommand("drive", [held](Runner& r, const std::vector<Token>& a) { return drive(r, a, *held); });
   runner.addCommand("touch", touch);
+  runner.addCommand("place", place);
   runner.addCheck("near", near);
+  runner.addCheck("speed", speed);
   // "@TAG" picks the tagged object nearest the car the player drives.
   runner.refContext().playerVehicle = []() -> GameObject* {
     VehicleController* vehicle = VehicleSceneManager::activePlayerVehicle();

@@ -55,6 +55,18 @@ StepResult Runner::relaunch() {
   return StepResult::pass();
 }
 
+std::vector<std::string> Runner::commandNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, command] : commands_) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> Runner::checkNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, check] : checks_) names.push_back(name);
+  return names;
+}
+
 int Runner::framesFor(double seconds) { return static_cast<int>(std::llround(seconds / GameHost::kHeadlessFrameSeconds)); }
 
 bool Runner::frame() {
@@ -114,6 +126,14 @@ int Runner::run(const Script& script) {
       }
       break;
     }
+  }
+  // A scenario that checks nothing proves nothing: it fails rather than pass unseen.
+  if (requireChecks_ && script.steps.empty() && script.errors.empty()) {
+    out_ << "FAIL the scenario has no steps\n";
+    ++failed;
+  } else if (requireChecks_ && passed + failed == 0) {
+    out_ << "FAIL the scenario ran no check (no `expect` step)\n";
+    ++failed;
   }
   out_ << passed << " passed, " << failed << " failed\n";
   return failed;

@@ -41,6 +41,9 @@ class Runner {
 
   // Runs every step; returns the number of fails (a line that does not parse counts as one).
   int run(const Script& script);
+  // A scenario file of the game command: one without steps, or that ran no
+  // check, fails (it would pass without proving anything).
+  void requireChecks() { requireChecks_ = true; }
 
   // Later parts of the game add their own steps without touching these.
   void addCommand(const std::string& name, Command command, BeforeStart beforeStart = BeforeStart::Refused) {
@@ -49,6 +52,10 @@ class Runner {
   void addCheck(const std::string& name, Check check, BeforeStart beforeStart = BeforeStart::Refused) {
     checks_[name] = {std::move(check), beforeStart};
   }
+
+  // The names of every step the runner knows (checks without their `expect`).
+  std::vector<std::string> commandNames() const;
+  std::vector<std::string> checkNames() const;
 
   GameHost& host() { return *host_; }
   bool started() const { return started_; }
@@ -79,6 +86,7 @@ class Runner {
     BeforeStart beforeStart = BeforeStart::Refused;
   };
   bool started_ = false;
+  bool requireChecks_ = false;
 
   HostOptions options_;
   // Without --store the runner keeps the run's store in a folder of its own, so that it outlives a relaunch.

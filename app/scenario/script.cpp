@@ -74,10 +74,23 @@ Script parseScript(const std::string& text) {
 }
 
 std::optional<Script> loadScript(const std::filesystem::path& file, std::string* error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) {
+    *error = "cannot open the scenario " + file.string() + ": there is no such file";
+    return std::nullopt;
+  }
+  if (std::filesystem::is_directory(status)) {
+    *error = "cannot open the scenario " + file.string() + ": it is a folder, not a scenario file";
+    return std::nullopt;
+  }
   std::string text;
   std::string readError;
   if (!readContentFile(file, kMaxTextContentBytes, text, &readError)) {
-    *error = "the scenario " + file.string() + " " + readError;
+    // "cannot be opened: Permission denied" reads as "cannot open the scenario F: Permission denied".
+    const std::string opened = "cannot be opened: ";
+    if (readError.rfind(opened, 0) == 0) readError = readError.substr(opened.size());
+    *error = "cannot open the scenario " + file.string() + ": " + readError;
     return std::nullopt;
   }
   return parseScript(text);

@@ -3,6 +3,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
+#include "game/progress/waits.h"
 #include "game/services/orvel_manager.h"
 #include "game/shared/scene_access.h"
 #include "platform/audio/audio_source.h"
@@ -41,7 +42,7 @@ void MainMenu::Play() {
 }
 
 Routine MainMenu::Wait() {
-  co_await seconds(kLoadingSeconds);
+  co_await seconds(progress::loadingWait(kLoadingSeconds));
   setActive(VehicleSelction, true);
   setActive(vehicleselectionscript, true);
   setActive(cars, true);

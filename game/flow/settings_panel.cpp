@@ -40,6 +40,7 @@ void SettingsPanel::refresh() {
   setText(volumeLabel, std::to_string(int(std::lround(storedVolume() * 100.0f))) + "%");
   setText(fullscreenLabel, onOff(progress::get(progress::kFullscreen) != 0));
   setText(autoAccelerateLabel, onOff(progress::get(progress::kAutoAccelerate) != 0));
+  setText(shortWaitsLabel, onOff(progress::get(progress::kShortWaits) != 0));
 }
 
 void SettingsPanel::Open() {
@@ -74,6 +75,12 @@ void SettingsPanel::VolumeDown() {
 void SettingsPanel::ToggleFullscreen() {
   playClick();
   progress::set(progress::kFullscreen, progress::get(progress::kFullscreen) != 0 ? 0 : 1);
+  refresh();
+}
+
+void SettingsPanel::ToggleShortWaits() {
+  playClick();
+  progress::set(progress::kShortWaits, progress::get(progress::kShortWaits) != 0 ? 0 : 1);
   refresh();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The settings panel: master volume, fullscreen and auto-accelerate, kept in
-// the progress store under keys of their own ("settings.masterVolume",
-// "settings.fullscreen", "settings.autoAccelerate"). The panel writes them;
+// The settings panel: master volume, fullscreen, auto-accelerate and short
+// waits, kept in the progress store under keys of their own
+// ("settings.masterVolume", "settings.fullscreen", "settings.autoAccelerate",
+// "settings.shortWaits"). The panel writes them;
 // the sound follows the volume at once, and the window follows fullscreen
 // and auto-accelerate from the store, so headless runs keep the same values.
 //
@@ -27,16 +28,19 @@ class SettingsPanel : public Component {
   CompRef<Label> volumeLabel;     // "80%"
   CompRef<Label> fullscreenLabel;  // "On" / "Off"
   CompRef<Label> autoAccelerateLabel;
+  CompRef<Label> shortWaitsLabel;
 
   static void reflect(TypeBuilder<SettingsPanel>& t) {
     t.field("click", &SettingsPanel::click).field("dialog", &SettingsPanel::dialog, kRequired)
         .field("volumeLabel", &SettingsPanel::volumeLabel, kRequired)
         .field("fullscreenLabel", &SettingsPanel::fullscreenLabel, kRequired)
         .field("autoAccelerateLabel", &SettingsPanel::autoAccelerateLabel, kRequired)
+        .field("shortWaitsLabel", &SettingsPanel::shortWaitsLabel)
         .op("Open", &SettingsPanel::Open).op("Close", &SettingsPanel::Close)
         .op("VolumeUp", &SettingsPanel::VolumeUp).op("VolumeDown", &SettingsPanel::VolumeDown)
         .op("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
-        .op("ToggleAutoAccelerate", &SettingsPanel::ToggleAutoAccelerate);
+        .op("ToggleAutoAccelerate", &SettingsPanel::ToggleAutoAccelerate)
+        .op("ToggleShortWaits", &SettingsPanel::ToggleShortWaits);
   }
 
   void awake() override;
@@ -46,6 +50,7 @@ class SettingsPanel : public Component {
   void VolumeDown();
   void ToggleFullscreen();
   void ToggleAutoAccelerate();
+  void ToggleShortWaits();
 
   // The stored volume as the game uses it: 0..1; a bad stored value is
   // logged once and read as the nearest sound value (1 when not a number).

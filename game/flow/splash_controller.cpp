@@ -1,5 +1,7 @@
 #include "game/flow/splash_controller.h"
 
+#include "game/progress/waits.h"
+
 #include "game/shared/scenes.h"
 #include "platform/engine/engine.h"
 
@@ -7,7 +9,7 @@ namespace rw {
 
 void SplashController::start() {
   engine().screen().sleepTimeout = Screen::kNeverSleep;
-  invoke("LoadSplash", kSplashSeconds);
+  invoke("LoadSplash", progress::loadingWait(kSplashSeconds));
 }
 
 void SplashController::LoadSplash() { engine().loadSceneAsync(scenes::kMainMenu); }

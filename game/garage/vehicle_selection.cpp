@@ -3,6 +3,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
+#include "game/progress/waits.h"
 #include "game/shared/scene_access.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -200,7 +201,7 @@ void VehicleSelection::showAd() { playClickSound(); }
 // Every step runs, in order, even though the first one switches off this
 // routine's own object.
 Routine VehicleSelection::waitforNext11() {
-  co_await seconds(kLoadingSeconds);
+  co_await seconds(progress::loadingWait(kLoadingSeconds));
   progress::set(progress::kVehicle, activeObjectIdx + 1);
   setActive(vehicleSelectionScript, false);
   setActive(cars, false);

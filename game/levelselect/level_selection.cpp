@@ -6,6 +6,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/flow/menu_content.h"
 #include "game/progress/keys.h"
+#include "game/progress/waits.h"
 #include "game/shared/scene_access.h"
 #include "game/shared/scenes.h"
 #include "platform/engine/engine.h"
@@ -96,6 +97,12 @@ void Levelselection::freemode() {
   onAdManager(&AdManager::ShowPylonBannerRectangle);
 }
 
+void Levelselection::freeRoam() {
+  playClickSound();
+  setActive(loading, true);
+  startRoutine(freeRoamWait());
+}
+
 // ---------------------------------------------------------------- choosing and starting
 
 void Levelselection::LoadLevel(std::string_view levelName) {
@@ -177,18 +184,26 @@ void Levelselection::startLevelIfUnlocked(int unlocked, int level, int advertSeq
 
 // The loading panel stays up until "GamePlay" replaces this scene.
 Routine Levelselection::Wait() {
-  co_await seconds(kLoadingSeconds);
+  co_await seconds(progress::loadingWait(kLoadingSeconds));
   onAdManager(&AdManager::HidePylonBannerRectangle);
   engine().loadSceneAsync(scenes::kGamePlay);
 }
 
 Routine Levelselection::free() {
-  co_await seconds(kLoadingSeconds);
+  co_await seconds(progress::loadingWait(kLoadingSeconds));
   setActive(levelSelectionPanel, false);
   setActive(modeSelect, false);
   onAdManager(&AdManager::HidePylonBannerRectangle);
   setActive(loading, false);
   engine().loadSceneAsync(scenes::kGamePlay);
+}
+
+Routine Levelselection::freeRoamWait() {
+  co_await seconds(kLoadingSeconds);
+  setActive(levelSelectionPanel, false);
+  setActive(modeSelect, false);
+  setActive(loading, false);
+  engine().loadSceneAsync(scenes::kFreeMode);
 }
 
 // ---------------------------------------------------------------- paging, unlocking, dialogs

@@ -71,6 +71,7 @@ class Levelselection : public Component {
         .op("levelSelect", &Levelselection::levelSelect)
         .op("jumplevel", &Levelselection::jumplevel)
         .op("freemode", &Levelselection::freemode)
+        .op("freeRoam", &Levelselection::freeRoam)
         .op("LoadLevel", &Levelselection::LoadLevel)
         .op("jLoadLevel", &Levelselection::jLoadLevel)
         .op("selectlevel", &Levelselection::selectlevel)
@@ -97,6 +98,9 @@ class Levelselection : public Component {
   void levelSelect();
   void jumplevel();
   void freemode();
+  // The free-roam card: "FreeMode" loads behind the loading panel after the
+  // same wait as the other modes. Free roam keeps no mode number and shows no advert.
+  void freeRoam();
   void LoadLevel(std::string_view levelName);
   void jLoadLevel(std::string_view levelName);
   void selectlevel();
@@ -126,6 +130,7 @@ class Levelselection : public Component {
   void openLink(const std::string& link, const char* setting);
   Routine Wait();
   Routine free();
+  Routine freeRoamWait();
 
   int unlockLevelNum = 0;
   int junlockLevelNum = 0;

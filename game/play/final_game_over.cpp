@@ -7,6 +7,7 @@
 
 #include "game/ads/ad_manager.h"
 #include "game/progress/keys.h"
+#include "game/progress/waits.h"
 #include "game/services/orvel_manager.h"
 #include "game/shared/scene_access.h"
 #include "game/shared/scenes.h"
@@ -40,6 +41,8 @@ int addStored(int a, int b, std::string_view what) {
 // ---------------------------------------------------------------- creation and scene start
 
 void FinalGameOver::awake() {
+  // Free roam has no level numbers: its result leads back into free roam.
+  fromFreeRoam_ = engine().previousSceneName() == scenes::kFreeMode;
   onAdManager(&AdManager::ShowBanner);
   // Read in every mode: a jump level finished while "Level" holds 10 hides Next too.
   if (progress::get(progress::kLevel) == kLastLevel) setActive(next, false);
@@ -112,6 +115,12 @@ void FinalGameOver::Next() {
   if (ignoredWhileLeaving("Next")) return;
   playclickSound();
   using namespace progress;
+  if (fromFreeRoam_) {
+    leaving_ = true;
+    setActive(loading, true);
+    startRoutine(Wait2());
+    return;
+  }
   // Next does not look at the unlock counts: the scene offers it only on the completion panel.
   if (get(kModeSelect) == kModeCareer && get(kLevel) < kLastLevel) {
     leaving_ = true;
@@ -175,25 +184,27 @@ void FinalGameOver::rateuslater() {
 // ---------------------------------------------------------------- load routines
 
 Routine FinalGameOver::Wait() {
-  co_await seconds(kRestartWaitSeconds);
+  co_await seconds(progress::loadingWait(kRestartWaitSeconds));
   onAdManager(&AdManager::HidePylonBannerRectangle);
-  logLine("Restart: loading \"" + std::string(scenes::kGamePlay) + "\"");
-  engine().loadScene(scenes::kGamePlay);
+  logLine("Restart: loading \"" + std::string(playScene()) + "\"");
+  engine().loadScene(playScene());
 }
 
 Routine FinalGameOver::Wait1() {
-  co_await seconds(kMainMenuWaitSeconds);
+  co_await seconds(progress::loadingWait(kMainMenuWaitSeconds));
   onAdManager(&AdManager::HidePylonBannerRectangle);
   logLine("mainMenu: loading \"" + std::string(scenes::kMainMenu) + "\" in the background");
   engine().loadSceneAsync(scenes::kMainMenu);
 }
 
 Routine FinalGameOver::Wait2() {
-  co_await seconds(kNextWaitSeconds);
+  co_await seconds(progress::loadingWait(kNextWaitSeconds));
   onAdManager(&AdManager::HidePylonBannerRectangle);
-  logLine("Next: loading \"" + std::string(scenes::kGamePlay) + "\" in the background");
-  engine().loadSceneAsync(scenes::kGamePlay);
+  logLine("Next: loading \"" + std::string(playScene()) + "\" in the background");
+  engine().loadSceneAsync(playScene());
 }
+
+const char* FinalGameOver::playScene() const { return fromFreeRoam_ ? scenes::kFreeMode : scenes::kGamePlay; }
 
 // ---------------------------------------------------------------- sounds
 

@@ -69,9 +69,10 @@ class FinalGameOver : public Component {
   void start() override;
   void checkContent(std::vector<std::string>& problems) const override;
 
-  // The following level number of the run's mode, 5 s behind the loading panel.
+  // The following level number of the run's mode, 5 s behind the loading panel;
+  // after a free-roam run, free roam again.
   void Next();
-  // The same level (or the timer-less drive) again, 6 s behind the loading panel.
+  // The same level (or the timer-less drive, or free roam) again, 6 s behind the loading panel.
   void Restart();
   // Back to "Main Menu", 6 s behind the loading panel.
   void mainMenu();
@@ -90,12 +91,15 @@ class FinalGameOver : public Component {
   void showLevelComplete();
   // True (with a log line) once a button has started a scene load.
   bool ignoredWhileLeaving(std::string_view operation) const;
+  // Where Restart and Next lead: "FreeMode" after a free-roam run, else "GamePlay".
+  const char* playScene() const;
 
   // Set once a button has started a scene load. The modal loading panel keeps
   // a second tap from reaching any button; this keeps any other caller (a
   // second call in the same frame, the back key later) from starting a second
   // load, which would skip a level on Next.
   bool leaving_ = false;
+  bool fromFreeRoam_ = false;  // the run that ended here was a free-roam run
 };
 
 }  // namespace rw

@@ -8,6 +8,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/play/run_numbers.h"
 #include "game/progress/keys.h"
+#include "game/progress/waits.h"
 #include "game/shared/scene_access.h"
 #include "game/shared/scenes.h"
 #include "platform/audio/audio_source.h"
@@ -306,13 +307,13 @@ void HudCameraScript::Menu() {
 }
 
 Routine HudCameraScript::Wait() {
-  co_await seconds(kLeaveSeconds);
+  co_await seconds(progress::loadingWait(kLeaveSeconds));
   onAdManager(&AdManager::HidePylonBannerRectangle);
   engine().loadSceneAsync(scenes::kGamePlay);
 }
 
 Routine HudCameraScript::menuWait() {
-  co_await seconds(kLeaveSeconds);
+  co_await seconds(progress::loadingWait(kLeaveSeconds));
   onAdManager(&AdManager::HidePylonBannerRectangle);
   engine().loadSceneAsync(scenes::kMainMenu);
 }

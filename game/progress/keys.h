@@ -50,6 +50,8 @@ inline constexpr IntKey kRateUs{"RateUs", 0};
 inline constexpr FloatKey kMasterVolume{"settings.masterVolume", 1.0f};  // 0 silent .. 1 full
 inline constexpr IntKey kFullscreen{"settings.fullscreen", 0};
 inline constexpr IntKey kAutoAccelerate{"settings.autoAccelerate", 0};
+// Opt-in, off by default: the fixed loading waits and the splash last kShortWaitSeconds.
+inline constexpr IntKey kShortWaits{"settings.shortWaits", 0};
 
 // Modes as "modeSelect" holds them.
 inline constexpr int kModeNone = 0;

@@ -7,4 +7,5 @@ inline constexpr const char* kSplash = "Splash";
 inline constexpr const char* kMainMenu = "Main Menu";
 inline constexpr const char* kGamePlay = "GamePlay";
 inline constexpr const char* kGameOver = "Game Over";
+inline constexpr const char* kFreeMode = "FreeMode";
 }  // namespace rw::scenes

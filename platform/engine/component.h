@@ -3,6 +3,7 @@
 // order the engine contract gives (see lifecycle.cpp); a component never
 // calls them itself.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,8 +70,8 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  uint32_t phaseSlot_[3] = {0, 0, 0};  // slots in the engine's per-frame pass lists
   bool destroyQueued_ = false;  // Engine::destroy(Component&) was called
-  size_t liveIndex_ = 0;  // slot in the engine's list of live components
 };
 
 }  // namespace rw

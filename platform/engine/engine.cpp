@@ -69,6 +69,7 @@ GameObject* Engine::resolve(ObjectRef ref) const {
 }
 
 void Engine::attach(GameObject& object, GameObject* parent, Scene* scene) {
+  ++structureVersion_;
   object.parent_ = parent;
   object.scene_ = scene;
   if (parent) parent->children_.push_back(&object);
@@ -83,6 +84,7 @@ void Engine::attach(GameObject& object, GameObject* parent, Scene* scene) {
 }
 
 void Engine::detach(GameObject& object) {
+  ++structureVersion_;
   auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
   // Searched from the back: an unloading scene releases its roots last first,
   // so each is found at once however many roots the scene has.
@@ -110,7 +112,7 @@ GameObject& Engine::instantiate(const GameObject& original, glm::vec3 position, 
     GameObject& to = allocateObject(from.name_);
     attach(to, parent, scene);
     remap.emplace_back(from.ref(), to.ref());
-    to.tag_ = from.tag_;
+    to.setTag(from.tag_);
     to.layer_ = from.layer_;
     to.activeSelf_ = from.activeSelf_;
     to.transform_.setLocalPosition(from.transform_.localPosition());
@@ -209,22 +211,6 @@ void Engine::forEachObject(const std::function<void(GameObject&)>& visit) const 
   }
 }
 
-GameObject* Engine::findWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (!found && o.tag_ == tag && o.activeInHierarchy() && !o.destroyPending_) found = &o;
-  });
-  return found;
-}
-
-std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  forEachObject([&](GameObject& o) {
-    if (o.tag_ == tag && o.activeInHierarchy() && !o.destroyPending_) out.push_back(&o);
-  });
-  return out;
-}
-
 // Tries every object of a name in order, so "/Pack/Tail" finds Tail under
 // the later of two roots named Pack.
 GameObject* Engine::findByPath(std::string_view path) const {
@@ -280,6 +266,7 @@ void Engine::forgetComponent(Component& c) {
 
 // Tears down an object and its subtree: OnDisable, OnDestroy, then the slots go.
 void Engine::releaseObject(GameObject& object, bool callbacks) {
+  ++structureVersion_;
   ObjectRef ref = object.ref();
   {
     std::vector<GameObject*> stack{&object};
@@ -320,11 +307,13 @@ void Engine::releaseObject(GameObject& object, bool callbacks) {
   if (o->scene_) detach(*o);
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     GameObject* x = *it;
+    untag(*x);
     Slot& slot = slots_[x->self_.index];
     ++slot.generation;
     freeSlots_.push_back(x->self_.index);
     slot.object.reset();
   }
+  ++structureVersion_;
 }
 
 // A component goes from its object only here, at the end of the frame, so no
@@ -448,6 +437,7 @@ bool Engine::activate(PreparedScene& prepared, std::string* error) {
     discardScene(scene);
     return false;
   }
+  previousScene_ = active_ ? active_->name() : std::string();
   if (active_) unloadScene(*active_);
   active_ = &scene;
   std::vector<ObjectRef> roots;
@@ -475,28 +465,29 @@ void Engine::switchTo(PreparedScene& prepared) {
 void Engine::frame(double realSeconds) {
   clock_.beginFrame(realSeconds);
   runStarts();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->routeInput();
   while (clock_.takeFixedStep()) {
-    size_t count = live_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = live_[i];
-      if (c && c->started_) c->fixedUpdate();
-    }
+    runPass<&Component::fixedUpdate>(kFixedPass);
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(Clock::kFixedDeltaSeconds);
   }
-  size_t count = live_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_) c->update();
-  }
+  runPass<&Component::update>(kUpdatePass);
   runRoutines();
   runDelayedCalls();
-  count = live_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_) c->lateUpdate();
-  }
+  runPass<&Component::lateUpdate>(kLatePass);
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->presentFrame();
   endOfFrame();
+}
+
+// Components enabled during the pass wait for the next one (the count is
+// taken first); those disabled during it leave a hole that is skipped.
+template <void (Component::*Callback)()>
+void Engine::runPass(Pass pass) {
+  auto& items = passes_[pass].items;
+  const size_t count = items.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = items[i];
+    if (c && c->started_) (c->*Callback)();
+  }
 }
 
 void Engine::endOfFrame() {
@@ -515,10 +506,12 @@ void Engine::endOfFrame() {
       switchTo(*prepared);
     }
   }
-  if (liveHoles_ > 0) {
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
-    liveHoles_ = 0;
+  for (int p = 0; p < kPassCount; ++p) {
+    PassList& list = passes_[p];
+    if (list.holes == 0) continue;
+    list.items.erase(std::remove(list.items.begin(), list.items.end(), nullptr), list.items.end());
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->phaseSlot_[p] = static_cast<uint32_t>(i);
+    list.holes = 0;
   }
   sweepRoutines();
   input_.endFrame();
@@ -645,7 +638,7 @@ void Engine::quit(int exitCode) {
 }
 
 void Engine::contentError(const std::string& message) {
-  logLine(message);
+  logWarning(message);
   quit(2);
 }
 

@@ -99,6 +99,10 @@ class Engine {
   Component* findComponent(std::string_view typeName) const;
   template <class T>
   T* findComponent() const;
+  // Bumped whenever an object joins or leaves a parent or a scene, is torn
+  // down, or gains a component: what did not see it change can trust its
+  // picture of the tree.
+  uint64_t structureVersion() const { return structureVersion_; }
   // Every object of the loaded scenes, depth first, in scene order.
   void forEachObject(const std::function<void(GameObject&)>& visit) const;
 
@@ -123,6 +127,8 @@ class Engine {
   // the scene that was running then stays.
   bool loadSceneNow(std::string_view name, std::string* error);
   Scene* activeScene() const { return active_; }
+  // The name of the scene the active one replaced; empty for the first scene of a run.
+  const std::string& previousSceneName() const { return previousScene_; }
   Scene& persistentScene() { return *persistent_; }
   std::vector<Scene*> loadedScenes() const;
   SceneLibrary& scenes() { return *library_; }
@@ -143,6 +149,7 @@ class Engine {
 
   // --- services
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   Screen& screen() { return screen_; }
   Random& random() { return random_; }
   const Config& config() const { return config_; }
@@ -206,6 +213,11 @@ class Engine {
   void addLive(Component& component);
   void removeLive(Component& component);
   void stopRoutinesOf(const GameObject& object);
+  // Tag index upkeep: `object`'s tag was `oldTag` (see tag_index.cpp).
+  void retag(GameObject& object, const std::string& oldTag);
+  void untag(GameObject& object);
+  // The tagged objects a scan of the loaded scenes would find, in scene order.
+  std::vector<GameObject*> taggedInSceneOrder(std::string_view tag, bool firstOnly) const;
   void forgetComponent(Component& component);
   // `callbacks` false: the subtree goes without OnDisable/OnDestroy (it never woke, or it
   // was created by a scene's own teardown without end).
@@ -236,10 +248,20 @@ class Engine {
   std::vector<uint32_t> freeSlots_;
   std::vector<std::unique_ptr<Scene>> sceneStorage_;
   Scene* active_ = nullptr;
+  std::string previousScene_;
   Scene* persistent_ = nullptr;
 
-  std::vector<Component*> live_;  // tombstoned with nullptr, compacted at the end of the frame
-  size_t liveHoles_ = 0;
+  // The live components of one per-frame pass (fixed, update, late), in the
+  // order they were enabled, holding only those whose type has the callback.
+  // Tombstoned with nullptr, compacted at the end of the frame.
+  struct PassList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+  };
+  enum Pass { kFixedPass, kUpdatePass, kLatePass, kPassCount };
+  template <void (Component::*Callback)()>
+  void runPass(Pass pass);
+  PassList passes_[kPassCount];
   std::vector<Component*> startQueue_;
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> delayed_;
@@ -263,6 +285,14 @@ class Engine {
   std::optional<std::string> pendingPlain_;
   std::vector<PendingAsync> pendingAsync_;
 
+  // Every object with a tag other than "Untagged", by tag, in no order.
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
+
+  uint64_t structureVersion_ = 0;
   std::vector<Subsystem*> subsystems_;
   std::unordered_map<std::type_index, void*> services_;
   bool quitRequested_ = false;

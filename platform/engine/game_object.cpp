@@ -1,6 +1,7 @@
 #include "platform/engine/game_object.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -14,6 +15,12 @@ GameObject* ObjectRef::get() const {
 GameObject::GameObject(std::string name, ObjectRef self) : name_(std::move(name)), self_(self) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  std::string old = std::exchange(tag_, std::move(tag));
+  if (Engine::exists() && Engine::current().resolve(self_) == this) Engine::current().retag(*this, old);
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_) {
@@ -65,6 +72,7 @@ Component* GameObject::getComponent(std::string_view typeName) const {
 
 Component* GameObject::addComponent(std::unique_ptr<Component> component) {
   component->owner_ = this;
+  if (Engine::exists()) ++Engine::current().structureVersion_;
   components_.push_back(std::move(component));
   Component* added = components_.back().get();
   // Added to an object that is already live: it wakes at once, as at load.

@@ -28,7 +28,8 @@ class GameObject {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  // Keeps the engine's tag index right, so a tag changed at run time is found at once.
+  void setTag(std::string tag);
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
 

@@ -14,8 +14,18 @@ void Input::releaseKey(std::string_view key) {
   if (pressed_.contains(k)) {
     releasedThisFrame_.insert(std::move(k));
   } else {
-    held_.erase(k);
+    forget(k);
   }
+}
+
+void Input::takeKey(std::string_view key) {
+  std::string k(key);
+  if (held_.contains(k)) taken_.insert(std::move(k));
+}
+
+void Input::forget(const std::string& key) {
+  held_.erase(key);
+  taken_.erase(key);
 }
 
 float Input::axis(std::string_view name) const {
@@ -31,7 +41,7 @@ float Input::virtualAxis(std::string_view name) const {
 
 void Input::endFrame() {
   pressed_.clear();
-  for (const auto& k : releasedThisFrame_) held_.erase(k);
+  for (const auto& k : releasedThisFrame_) forget(k);
   releasedThisFrame_.clear();
   pointerDelta_ = {0.0f, 0.0f};
 }

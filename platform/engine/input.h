@@ -16,10 +16,14 @@ class Input {
  public:
   // Key names: "escape" (the back key), "left", "right", "up", "down", "w",
   // "a", "s", "d", "space", "return", "f11", letters and digits.
-  bool keyHeld(std::string_view key) const { return held_.contains(std::string(key)); }
-  bool keyPressed(std::string_view key) const { return pressed_.contains(std::string(key)); }
+  bool keyHeld(std::string_view key) const { return held_.contains(std::string(key)) && !taken(key); }
+  bool keyPressed(std::string_view key) const { return pressed_.contains(std::string(key)) && !taken(key); }
   void pressKey(std::string_view key);
   void releaseKey(std::string_view key);
+  // The part of the game that acts on a press takes it: from then on the key
+  // reads as neither held nor pressed until it is released and pressed again,
+  // so one press of the back key is never acted on twice.
+  void takeKey(std::string_view key);
 
   // Named axes: "Mouse X" and "Mouse Y" are the pointer's movement this frame.
   float axis(std::string_view name) const;
@@ -36,9 +40,13 @@ class Input {
   void endFrame();
 
  private:
+  bool taken(std::string_view key) const { return taken_.contains(std::string(key)); }
+  void forget(const std::string& key);
+
   std::unordered_set<std::string> held_;
   std::unordered_set<std::string> pressed_;
   std::unordered_set<std::string> releasedThisFrame_;
+  std::unordered_set<std::string> taken_;
   std::unordered_map<std::string, float> virtual_;
   glm::vec2 pointer_{0.0f};
   glm::vec2 pointerDelta_{0.0f};

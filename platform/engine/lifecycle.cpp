@@ -10,6 +10,7 @@
 // the beginning of the next frame, before the first Update.
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace rw {
 
@@ -74,15 +75,31 @@ void Engine::syncComponent(Component& c) {
   }
 }
 
+namespace {
+// Types the registry never saw (a component made by hand) take every pass.
+unsigned passesOf(const ComponentType* type) { return type ? type->framePhases : kEveryFramePhase; }
+}  // namespace
+
 void Engine::addLive(Component& c) {
-  c.liveIndex_ = live_.size();
-  live_.push_back(&c);
+  const unsigned phases = passesOf(c.type_);
+  for (int p = 0; p < kPassCount; ++p) {
+    if (!(phases & (1u << p))) continue;
+    auto& items = passes_[p].items;
+    c.phaseSlot_[p] = static_cast<uint32_t>(items.size());
+    items.push_back(&c);
+  }
 }
 
 void Engine::removeLive(Component& c) {
-  if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
-    live_[c.liveIndex_] = nullptr;
-    ++liveHoles_;
+  const unsigned phases = passesOf(c.type_);
+  for (int p = 0; p < kPassCount; ++p) {
+    if (!(phases & (1u << p))) continue;
+    PassList& list = passes_[p];
+    const uint32_t slot = c.phaseSlot_[p];
+    if (slot < list.items.size() && list.items[slot] == &c) {
+      list.items[slot] = nullptr;
+      ++list.holes;
+    }
   }
 }
 

@@ -14,10 +14,14 @@ void Log::write(std::string_view line) {
     file_.flush();
   }
   if (echo_) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
   }
+}
+
+void Log::warn(std::string_view line) {
+  write(line);
+  if (consoleWarnings_ && !echo_) std::fprintf(stderr, "ridgeway: %.*s\n", int(line.size()), line.data());
 }
 
 Log& runLog() { return engine().service<Log>(); }
@@ -25,6 +29,15 @@ Log& runLog() { return engine().service<Log>(); }
 void logLine(std::string_view line) {
   if (Log* log = Engine::exists() ? Engine::current().findService<Log>() : nullptr) {
     log->write(line);
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+void logWarning(std::string_view line) {
+  if (Log* log = Engine::exists() ? Engine::current().findService<Log>() : nullptr) {
+    log->warn(line);
     return;
   }
   std::fwrite(line.data(), 1, line.size(), stderr);

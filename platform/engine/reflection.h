@@ -97,12 +97,42 @@ struct OperationDesc {
   std::function<void(Component&, std::string_view)> call;
 };
 
+// The engine's per-frame passes, as bits.
+enum FramePhase : unsigned { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4, kEveryFramePhase = 7 };
+
+// The passes a component type takes part in: those whose callback it (or a
+// base between it and Component) overrides. A callback it cannot name (a
+// private override) counts as overridden.
+template <class T>
+constexpr unsigned framePhasesOf() {
+  unsigned phases = 0;
+  if constexpr (requires { &T::fixedUpdate; }) {
+    if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) phases |= kFixedUpdatePhase;
+  } else {
+    phases |= kFixedUpdatePhase;
+  }
+  if constexpr (requires { &T::update; }) {
+    if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) phases |= kUpdatePhase;
+  } else {
+    phases |= kUpdatePhase;
+  }
+  if constexpr (requires { &T::lateUpdate; }) {
+    if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) phases |= kLateUpdatePhase;
+  } else {
+    phases |= kLateUpdatePhase;
+  }
+  return phases;
+}
+
 struct ComponentType {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
   std::function<std::unique_ptr<Component>(const Component&)> clone;
   std::vector<FieldDesc> fields;
   std::vector<OperationDesc> operations;
+  // Which per-frame callbacks the type overrides (bits of FramePhase); the
+  // engine's frame passes visit only the components that have theirs.
+  unsigned framePhases = kEveryFramePhase;
 
   const FieldDesc* field(std::string_view fieldName) const;
   const OperationDesc* operation(std::string_view opName) const;
@@ -258,6 +288,7 @@ class Registry {
     ComponentTypeName<T>::value = name;
     auto type = std::make_unique<ComponentType>();
     type->name = name;
+    type->framePhases = framePhasesOf<T>();
     ComponentType* raw = type.get();
     type->create = [raw] { return stamp(std::unique_ptr<Component>(new T()), raw); };
     type->clone = [raw](const Component& c) {

@@ -46,6 +46,76 @@ bool readFile(const std::filesystem::path& file, json& out, std::string* error) 
   return true;
 }
 
+// What a scan needs of a scene file: its top-level "scene" value. The whole
+// file is still checked as JSON, but nothing of it is kept.
+class SceneNameReader : public nlohmann::json_sax<json> {
+ public:
+  enum class Name { Missing, NotAString, Found };
+  Name name = Name::Missing;
+  std::string value;
+  bool topIsObject = false;
+  std::string error;
+
+  bool null() override { return scalar(); }
+  bool boolean(bool) override { return scalar(); }
+  bool number_integer(number_integer_t) override { return scalar(); }
+  bool number_unsigned(number_unsigned_t) override { return scalar(); }
+  bool number_float(number_float_t, const string_t&) override { return scalar(); }
+  bool string(string_t& text) override {
+    if (atSceneKey()) {
+      name = Name::Found;
+      value = text;
+    }
+    afterValue();
+    return true;
+  }
+  bool binary(binary_t&) override { return scalar(); }
+  bool start_object(std::size_t) override {
+    if (depth_ == 0) topIsObject = true;
+    if (atSceneKey()) name = Name::NotAString;
+    return enter();
+  }
+  bool key(string_t& text) override {
+    key_ = depth_ == 1 && text == "scene";
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override {
+    if (atSceneKey()) name = Name::NotAString;
+    return enter();
+  }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    // Ids below 200 are syntax errors; the rest (such as a number no double holds, 1e400) are values.
+    error = std::string(e.id < 200 ? "not valid JSON: " : "cannot be read: ") + e.what();
+    return false;
+  }
+
+ private:
+  bool atSceneKey() const { return depth_ == 1 && key_; }
+  bool scalar() {
+    if (atSceneKey()) name = Name::NotAString;
+    afterValue();
+    return true;
+  }
+  void afterValue() {
+    if (depth_ == 1) key_ = false;
+  }
+  // The same limit as a full read, so a scan never walks a nesting no scene needs.
+  bool enter() {
+    if (++depth_ <= kMaxJsonDepth) return true;
+    error = "nests values more than " + std::to_string(kMaxJsonDepth) + " deep";
+    return false;
+  }
+  bool close() {
+    --depth_;
+    afterValue();
+    return true;
+  }
+  int depth_ = 0;
+  bool key_ = false;
+};
+
 std::string typeOf(const json& component) {
   return component.is_object() && component.contains("type") && component["type"].is_string()
              ? component["type"].get<std::string>()
@@ -103,17 +173,22 @@ void SceneLibrary::scanFolder(const std::filesystem::path& root, std::map<std::s
   if (ec) problems.push_back("scene: the folder " + dir.string() + " cannot be read: " + ec.message());
   std::sort(found.begin(), found.end());
   for (const auto& file : found) {
-    json doc;
-    std::string error;
-    if (!readFile(file, doc, &error)) {
-      problems.push_back("scene: " + error);
+    std::string contents;
+    std::string readError;
+    if (!readContentFile(file, kMaxTextContentBytes, contents, &readError)) {
+      problems.push_back("scene: [" + file.filename().string() + "]: " + readError);
       continue;
     }
-    if (!doc.is_object() || !doc.contains("scene") || !doc["scene"].is_string()) {
+    SceneNameReader reader;
+    if (!json::sax_parse(contents, &reader)) {
+      problems.push_back("scene: [" + file.filename().string() + "]: " + reader.error);
+      continue;
+    }
+    if (!reader.topIsObject || reader.name != SceneNameReader::Name::Found) {
       problems.push_back("scene: [" + file.filename().string() + "]: needs a \"scene\" name");
       continue;
     }
-    std::string name = doc["scene"].get<std::string>();
+    std::string name = reader.value;
     if (files.contains(name)) {
       problems.push_back("scene: [" + file.filename().string() + "]: the name \"" + name + "\" is also used by " +
                          files[name].filename().string());
@@ -152,14 +227,14 @@ std::unique_ptr<PreparedScene> SceneLibrary::prepare(const std::string& name, st
   auto prepared = std::make_unique<PreparedScene>();
   prepared->name = name;
   prepared->file = it->second;
-  const json& objects = doc.contains("objects") ? doc["objects"] : json::array();
+  json objects = doc.contains("objects") ? std::move(doc["objects"]) : json::array();
   if (!objects.is_array()) {
     *error = "scene: [" + it->second.filename().string() + "]: \"objects\" must be an array";
     return nullptr;
   }
   std::string file = "[" + it->second.filename().string() + "]";
   try {
-    prepared->objects = objects;
+    prepared->objects = std::move(objects);
     for (size_t i = 0; i < prepared->objects.size(); ++i) {
       json& object = prepared->objects[i];
       if (!object.is_object()) {

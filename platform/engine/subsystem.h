@@ -11,6 +11,9 @@ class Scene;
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
+  // Once per frame after Start, before the fixed steps and Update: input one
+  // part of the game takes before the rest reads it (the back key).
+  virtual void routeInput() {}
   // Once per fixed step, after every FixedUpdate.
   virtual void fixedStep(double /*dtSeconds*/) {}
   // After LateUpdate: UI and rendering.

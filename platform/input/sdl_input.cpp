@@ -32,6 +32,22 @@ float trigger(Sint16 raw) {
 
 }  // namespace
 
+std::string padButtonName(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "a";
+    case SDL_CONTROLLER_BUTTON_B: return "b";
+    case SDL_CONTROLLER_BUTTON_X: return "x";
+    case SDL_CONTROLLER_BUTTON_Y: return "y";
+    case SDL_CONTROLLER_BUTTON_START: return "start";
+    case SDL_CONTROLLER_BUTTON_BACK: return "back";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "dpad-left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "dpad-right";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "dpad-up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "dpad-down";
+    default: return {};
+  }
+}
+
 std::string inputKeyName(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return std::string(1, char('a' + (key - SDLK_a)));
   if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, char('0' + (key - SDLK_0)));
@@ -52,7 +68,7 @@ std::string inputKeyName(SDL_Keycode key) {
   }
 }
 
-SdlInput::SdlInput(Engine& engine, UiSystem& ui) : engine_(engine), ui_(ui), navigator_(ui) {
+SdlInput::SdlInput(Engine& engine, UiSystem& ui, PlayerKeys& keys) : engine_(engine), ui_(ui), keys_(keys) {
   setWindowSize(windowSize_);
   // SDL starts with text input on; it is on only while a field has the focus
   // (on touch devices that is what brings up the on-screen keyboard).
@@ -69,7 +85,8 @@ void SdlInput::setWindowSize(glm::ivec2 windowUnits) {
 }
 
 void SdlInput::pointerDown(glm::vec2 p) {
-  navigator_.hide();
+  keys_.navigator().hide();
+  pointerLastUsed_ = true;
   engine_.input().setPointerPosition(p);
   ui_.pointerDown(p);
 }
@@ -88,7 +105,7 @@ void SdlInput::pointerUp(glm::vec2 p) {
 
 void SdlInput::navigate(glm::vec2 direction) {
   if (ui_.covered()) return;
-  navigator_.move(direction);
+  keys_.navigator().move(direction);
 }
 
 SdlInput::Request SdlInput::handle(const SDL_Event& e) {
@@ -109,28 +126,15 @@ SdlInput::Request SdlInput::handle(const SDL_Event& e) {
         return Request::None;
       }
       const std::string name = inputKeyName(key);
-      // An advert over the whole screen has the keys: back does what its button would.
-      if (ui_.covered()) {
-        if (name == "escape" && !e.key.repeat) ui_.overlay()->back();
-        return Request::None;
-      }
-      if (!name.empty() && !e.key.repeat) input.pressKey(name);
-      if (textInput_) return Request::None;  // typing a name moves no focus
-      if (key == SDLK_TAB) navigator_.next((e.key.keysym.mod & KMOD_SHIFT) != 0);
-      else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-        if (!navigator_.activate()) navigator_.next();  // the first press shows where the focus is
-      }
-      else if (!driving_) {
-        if (key == SDLK_LEFT) navigate({-1, 0});
-        else if (key == SDLK_RIGHT) navigate({1, 0});
-        else if (key == SDLK_UP) navigate({0, -1});
-        else if (key == SDLK_DOWN) navigate({0, 1});
-      }
+      if (name.empty()) return Request::None;
+      // Letters typed into a field are text, not a change of input.
+      if (!ui_.focusedField() || name == "return" || name == "tab" || name == "escape") pointerLastUsed_ = false;
+      keys_.keyDown(name, (e.key.keysym.mod & KMOD_SHIFT) != 0, e.key.repeat != 0);
       return Request::None;
     }
     case SDL_KEYUP: {
       const std::string name = inputKeyName(e.key.keysym.sym);
-      if (!name.empty()) input.releaseKey(name);
+      if (!name.empty()) keys_.keyUp(name);
       return Request::None;
     }
     case SDL_TEXTINPUT:
@@ -203,27 +207,11 @@ SdlInput::Request SdlInput::handle(const SDL_Event& e) {
       }
       return Request::None;
     case SDL_CONTROLLERBUTTONDOWN:
-      if (ui_.covered()) {
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-          ui_.overlay()->back();
-        return Request::None;
-      }
-      switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_START: input.pressKey("escape"); break;
-        case SDL_CONTROLLER_BUTTON_A:
-          if (!navigator_.activate()) navigator_.next();
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: navigate({-1, 0}); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: navigate({1, 0}); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: navigate({0, -1}); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: navigate({0, 1}); break;
-        default: break;
-      }
+      pointerLastUsed_ = false;
+      keys_.padDown(padButtonName(e.cbutton.button));
       return Request::None;
     case SDL_CONTROLLERBUTTONUP:
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-        input.releaseKey("escape");
+      keys_.padUp(padButtonName(e.cbutton.button));
       return Request::None;
     default: return Request::None;
   }
@@ -252,6 +240,7 @@ void SdlInput::setOwnedAxis(const char* name, float value) {
 
 void SdlInput::update(bool driving, bool autoAccelerate) {
   driving_ = driving;
+  keys_.setDriving(driving);
   float steer = 0.0f, throttle = 0.0f, brake = 0.0f, navX = 0.0f, navY = 0.0f;
   for (SDL_GameController* pad : pads_) {
     const float x = stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
@@ -262,6 +251,7 @@ void SdlInput::update(bool driving, bool autoAccelerate) {
     throttle = std::max(throttle, trigger(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
     brake = std::max(brake, trigger(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
   }
+  if (steer != 0.0f || throttle > 0.0f || brake > 0.0f) pointerLastUsed_ = false;
   const Input& input = engine_.input();
   if (autoAccelerate && driving) {
     const bool braking = brake > 0.0f || input.keyHeld("down") || input.keyHeld("s") || input.keyHeld("space") ||

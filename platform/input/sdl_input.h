@@ -5,10 +5,14 @@
 // movement is the "Mouse X"/"Mouse Y" axes in the usual units: a tenth of a
 // logical pixel, y up. Further fingers hold the HUD's hold controls. A
 // gamepad steers and drives through the virtual axes "steer", "throttle" and
-// "brake"; its B button is the back key (escape). Arrow keys, Tab, the d-pad
-// and, while nothing is being driven, the left stick move the UI focus;
-// Enter and A tap it. While an overlay (an advert) covers the screen, the
-// back key and B are its and nothing reaches the UI beneath.
+// "brake". Keys and buttons go to PlayerKeys, which holds them in the
+// game's Input and works the UI with them exactly as a scenario's keys do
+// (while an overlay, an advert, covers the screen the back key and B are its
+// and nothing reaches the UI beneath); while nothing is being driven the
+// left stick moves the UI focus too.
+//
+// It also tells what the player last used: a finger or the mouse, or the
+// keyboard and a gamepad (the HUD draws its on-screen pedals only for the first).
 
 #include <cstdint>
 #include <string>
@@ -18,7 +22,7 @@
 #include <SDL2/SDL_events.h>
 #include <glm/vec2.hpp>
 
-#include "platform/input/ui_navigator.h"
+#include "platform/input/player_keys.h"
 #include "platform/ui/ui_viewport.h"
 
 struct _SDL_GameController;
@@ -32,12 +36,14 @@ class UiSystem;
 // The Input key name of an SDL key ("left", "a", "7", "space", "escape",
 // "f11", ...); empty for keys the game does not name.
 std::string inputKeyName(SDL_Keycode key);
+// PlayerKeys' name of a gamepad button ("a", "b", "dpad-left", ...); empty for others.
+std::string padButtonName(Uint8 button);
 
 class SdlInput {
  public:
   enum class Request { None, Quit, ToggleFullscreen, FocusLost, Resized };
 
-  SdlInput(Engine& engine, UiSystem& ui);
+  SdlInput(Engine& engine, UiSystem& ui, PlayerKeys& keys);
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
@@ -51,8 +57,10 @@ class SdlInput {
   // braking). `driving`: a player vehicle takes the controls now.
   void update(bool driving, bool autoAccelerate);
 
-  UiNavigator& navigator() { return navigator_; }
+  UiNavigator& navigator() { return keys_.navigator(); }
   bool textInputActive() const { return textInput_; }
+  // True until the keyboard or a gamepad is used, and again from the next touch or click.
+  bool pointerLastUsed() const { return pointerLastUsed_; }
 
  private:
   glm::vec2 toLogical(glm::vec2 windowPoint) const { return viewport_.toLogical(windowPoint); }
@@ -65,7 +73,7 @@ class SdlInput {
 
   Engine& engine_;
   UiSystem& ui_;
-  UiNavigator navigator_;
+  PlayerKeys& keys_;
   ui::UiViewport viewport_;
   glm::ivec2 windowSize_{1280, 720};
   bool mouseDown_ = false;
@@ -76,6 +84,7 @@ class SdlInput {
   bool driving_ = false;
   bool textInput_ = false;
   float stickNavCooldown_ = 0.0f;
+  bool pointerLastUsed_ = true;
 };
 
 }  // namespace rw

@@ -42,32 +42,45 @@ GameObject* UiNavigator::focus() {
   return visible_ ? o : nullptr;
 }
 
-void UiNavigator::next(bool backwards) {
+std::vector<GameObject*> UiNavigator::inTabOrder() const {
   auto all = reachable();
-  if (all.empty()) return;
   std::stable_sort(all.begin(), all.end(), [&](GameObject* a, GameObject* b) {
     const glm::vec4 ra = ui_.rectOf(*a), rb = ui_.rectOf(*b);
     if (std::abs(ra.y - rb.y) > 8.0f) return ra.y < rb.y;
     return ra.x < rb.x;
   });
-  auto at = std::find(all.begin(), all.end(), focus_.get());
-  size_t index = 0;
-  if (at != all.end()) {
-    const size_t i = size_t(at - all.begin());
-    index = backwards ? (i + all.size() - 1) % all.size() : (i + 1) % all.size();
-  } else if (backwards) {
-    index = all.size() - 1;
+  return all;
+}
+
+GameObject* UiNavigator::first(const std::vector<GameObject*>& ordered) {
+  for (GameObject* o : ordered) {
+    if (auto* b = o->getComponent<Button>(); b && b->firstFocus) return o;
   }
-  focus_ = all[index]->ref();
+  return ordered.empty() ? nullptr : ordered.front();
+}
+
+void UiNavigator::next(bool backwards) {
+  auto all = inTabOrder();
+  if (all.empty()) return;
+  auto at = std::find(all.begin(), all.end(), focus_.get());
+  if (at == all.end()) {
+    // The first press shows the first element; Shift+Tab goes to the last.
+    focus_ = (backwards ? all.back() : first(all))->ref();
+  } else if (!visible_) {
+    // Hidden by the pointer: the press shows where the focus is before it moves.
+  } else {
+    const size_t i = size_t(at - all.begin());
+    focus_ = all[backwards ? (i + all.size() - 1) % all.size() : (i + 1) % all.size()]->ref();
+  }
   visible_ = true;
 }
 
 void UiNavigator::move(glm::vec2 direction) {
-  const auto all = reachable();
+  const auto all = inTabOrder();
   if (all.empty()) return;
   GameObject* current = focus_.get();
   if (!current || std::find(all.begin(), all.end(), current) == all.end() || !visible_) {
-    if (!current || std::find(all.begin(), all.end(), current) == all.end()) focus_ = all.front()->ref();
+    if (!current || std::find(all.begin(), all.end(), current) == all.end()) focus_ = first(all)->ref();
     visible_ = true;
     return;
   }

@@ -22,7 +22,8 @@ class UiNavigator {
   explicit UiNavigator(UiSystem& ui) : ui_(ui) {}
 
   // Moves the focus to the nearest reachable element in `direction` (screen
-  // axes, y down); with no focus yet, takes the first element.
+  // axes, y down); with no focus yet, takes the first element (a button
+  // marked firstFocus, else the top left one).
   void move(glm::vec2 direction);
   // Tab order: top to bottom, left to right; wraps around.
   void next(bool backwards = false);
@@ -37,6 +38,9 @@ class UiNavigator {
 
  private:
   std::vector<GameObject*> reachable() const;
+  // Top to bottom, left to right.
+  std::vector<GameObject*> inTabOrder() const;
+  static GameObject* first(const std::vector<GameObject*>& ordered);
 
   UiSystem& ui_;
   ObjectRef focus_;

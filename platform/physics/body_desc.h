@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/physics/shape_desc.h"
+#include "platform/physics/surface.h"
 
 namespace rw::physics {
 
@@ -33,6 +34,7 @@ struct BodyDesc {
   float restitution = 0.1f;
   float linearDamping = 0.0f;    // fraction of velocity lost per second
   float angularDamping = 0.05f;  // fraction of spin lost per second
+  SurfaceKind surface = SurfaceKind::Asphalt;  // what a wheel standing on it feels
 };
 
 }  // namespace rw::physics

@@ -9,6 +9,7 @@
 
 #include "platform/physics/handle.h"
 #include "platform/physics/shape_builder.h"
+#include "platform/physics/surface.h"
 
 namespace rw::physics {
 
@@ -26,6 +27,7 @@ struct BodyRecord {
   bool gravity = true;
   bool neverSleeps = false;  // vehicle chassis: raycast wheels do not wake a body
   uint32_t layer = 0;
+  SurfaceKind surface = SurfaceKind::Asphalt;
   uint64_t userData = 0;
   glm::vec3 velocityBeforeStep{0.0f};
   // Kinematic: what it moves with in the next step (see setKinematicVelocity).

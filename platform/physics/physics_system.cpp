@@ -13,10 +13,12 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/ground_surface.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_desc.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/physics/world.h"
+#include "platform/scene/scene_view.h"
 
 namespace rw {
 namespace {
@@ -66,6 +68,8 @@ struct ColliderStamp {
   std::string mesh;
   uint64_t revision = 0;
   Placement placement;
+  // Not part of what it looked like: when the placement was last worked out.
+  uint64_t objectVersion = 0;
 
   bool operator==(const ColliderStamp& o) const {
     return collider == o.collider && object == o.object && trigger == o.trigger && center == o.center &&
@@ -74,34 +78,48 @@ struct ColliderStamp {
   }
 };
 
-ColliderStamp stampOf(const GameObject& owner, const Collider& collider) {
+ColliderStamp stampOf(const GameObject& owner, const Collider& collider, const MeshCollider* mesh) {
   ColliderStamp stamp;
   stamp.collider = &collider;
   stamp.object = collider.gameObject().ref();
   stamp.trigger = collider.isTrigger;
   stamp.center = collider.center;
   stamp.size = collider.sizeKey();
-  if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) stamp.mesh = mesh->meshName();
+  if (mesh) stamp.mesh = mesh->meshName();
   stamp.revision = collider.shapeRevision();
   stamp.placement = placementIn(owner, collider.gameObject());
+  stamp.objectVersion = collider.gameObject().transform().version();
   return stamp;
 }
 
-// The enabled colliders that make up `owner`'s body, in scene order: its own,
-// and with a Rigidbody those of its subtree down to the next Rigidbody;
-// none that is to be destroyed at the end of the frame.
-std::vector<ColliderStamp> collidersOf(const GameObject& owner, bool moving) {
-  std::vector<ColliderStamp> stamps;
+// A collider that belongs to a body, enabled or not, found once per change
+// of the tree so that a step's settings check needs no search and no casts.
+struct ColliderSlot {
+  const Collider* collider;
+  const MeshCollider* mesh;  // the same collider when it is a MeshCollider
+  const MeshRenderer* renderer;  // for a MeshCollider, its object's first MeshRenderer
+
+  // MeshCollider::meshName without a copy.
+  const std::string& meshName() const {
+    static const std::string none;
+    if (!mesh->mesh.empty()) return mesh->mesh;
+    return renderer ? renderer->mesh : none;
+  }
+};
+
+// Every collider that can make up `owner`'s body, in scene order: its own,
+// and with a Rigidbody those of its subtree down to the next Rigidbody.
+std::vector<ColliderSlot> colliderSlotsOf(const GameObject& owner, bool moving) {
+  std::vector<ColliderSlot> slots;
   std::vector<const GameObject*> stack{&owner};
   while (!stack.empty()) {
     const GameObject* object = stack.back();
     stack.pop_back();
     for (const auto& component : object->components()) {
-      const auto* collider = dynamic_cast<const Collider*>(component.get());
-      // One on its way out at the end of the frame (a dented car's old mesh
-      // collider) no longer shapes the body: its replacement already does.
-      if (collider && collider->isActiveAndEnabled() && !collider->destroyQueued())
-        stamps.push_back(stampOf(owner, *collider));
+      if (const auto* collider = dynamic_cast<const Collider*>(component.get())) {
+        const auto* mesh = dynamic_cast<const MeshCollider*>(collider);
+        slots.push_back({collider, mesh, mesh ? object->getComponent<MeshRenderer>() : nullptr});
+      }
     }
     if (!moving) continue;
     for (size_t i = object->childCount(); i-- > 0;) {
@@ -109,9 +127,45 @@ std::vector<ColliderStamp> collidersOf(const GameObject& owner, bool moving) {
       if (!child->getComponent<Rigidbody>()) stack.push_back(child);
     }
   }
+  return slots;
+}
+
+// The enabled ones, as they are now.
+std::vector<ColliderStamp> stampsOf(const GameObject& owner, const std::vector<ColliderSlot>& slots) {
+  std::vector<ColliderStamp> stamps;
+  for (const ColliderSlot& slot : slots) {
+    // One on its way out at the end of the frame (a dented car's old mesh
+    // collider) no longer shapes the body: its replacement already does.
+    if (slot.collider->isActiveAndEnabled() && !slot.collider->destroyQueued())
+      stamps.push_back(stampOf(owner, *slot.collider, slot.mesh));
+  }
   return stamps;
 }
 
+// Whether the enabled colliders still look as `stamps` say, without building
+// anything: settings compared in place, placements worked out again only for
+// objects whose transform was written since.
+bool stampsStillHold(const GameObject& owner, const std::vector<ColliderSlot>& slots,
+                     std::vector<ColliderStamp>& stamps) {
+  size_t next = 0;
+  for (const ColliderSlot& slot : slots) {
+    const Collider& collider = *slot.collider;
+    if (!collider.isActiveAndEnabled() || collider.destroyQueued()) continue;
+    if (next == stamps.size()) return false;
+    ColliderStamp& stamp = stamps[next++];
+    if (stamp.collider != &collider || stamp.trigger != collider.isTrigger || stamp.center != collider.center ||
+        stamp.size != collider.sizeKey() || stamp.revision != collider.shapeRevision())
+      return false;
+    if (slot.mesh && stamp.mesh != slot.meshName()) return false;
+    const GameObject& object = collider.gameObject();
+    if (&object == &owner || stamp.objectVersion == object.transform().version()) continue;
+    const Placement placement = placementIn(owner, object);
+    if (placement.position != stamp.placement.position || placement.rotation != stamp.placement.rotation)
+      return false;
+    stamp.objectVersion = object.transform().version();
+  }
+  return next == stamps.size();
+}
 // Farthest a kinematic body moves between two steps and still pushes as a
 // moving body (50 m/s); anything farther is placed, not driven.
 constexpr float kLongestKinematicDrive = 1.0f;
@@ -142,7 +196,14 @@ struct PhysicsSystem::Entry {
   glm::vec3 scale{1.0f};
   float mass = 0.0f;
   bool gravity = true;
+  bool freezeRotation = false;
   std::vector<ColliderStamp> colliders;
+  // Cached with the body; objects and components outlive their entry, which
+  // goes when its object is destroyed or its scene unloads.
+  GameObject* object = nullptr;
+  const Rigidbody* rigidbody = nullptr;
+  std::vector<ColliderSlot> slots;
+  uint64_t structure = 0;  // the engine's structure version when `slots` were found
   physics::BodyDesc made;  // what the body was made with, shapes left out
   std::vector<physics::Pose> trail;  // kinematic: its poses at the last steps, oldest first
 };
@@ -239,9 +300,11 @@ void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
   // A collider below a Rigidbody is part of that body, never one of its own.
   if (wanted && !rigidbody && &bodyOwnerOf(*owner) != owner) wanted = false;
   if (wanted && rigidbody && !rigidbody->isActiveAndEnabled()) wanted = false;
+  std::vector<ColliderSlot> slots;
   std::vector<ColliderStamp> colliders;
   if (wanted) {
-    colliders = collidersOf(*owner, rigidbody != nullptr);
+    slots = colliderSlotsOf(*owner, rigidbody != nullptr);
+    colliders = stampsOf(*owner, slots);
     if (!rigidbody && colliders.empty()) wanted = false;
   }
   if (!wanted) {
@@ -270,6 +333,14 @@ void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
   solid.rotation = transform.rotation();
   solid.layer = static_cast<uint32_t>(std::clamp(owner->layer(), 0, 31));
   solid.userData = key;
+  if (const GroundSurface* ground = owner->getComponent<GroundSurface>(); ground && ground->isActiveAndEnabled()) {
+    if (auto kind = physics::surfaceNamed(ground->surface)) {
+      solid.surface = *kind;
+    } else {
+      logLine(describeWhere(*owner) + ": GroundSurface surface \"" + ground->surface +
+              "\" is unknown; the ground counts as asphalt");
+    }
+  }
   if (rigidbody) {
     solid.mass = rigidbody->mass;
     solid.kinematic = rigidbody->isKinematic();
@@ -345,7 +416,12 @@ void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
   entry->scale = ownerScale;
   entry->mass = rigidbody ? rigidbody->mass : 0.0f;
   entry->gravity = rigidbody ? rigidbody->useGravity : true;
+  entry->freezeRotation = solid.freezeRotation;
   entry->colliders = std::move(colliders);
+  entry->object = owner;
+  entry->rigidbody = rigidbody;
+  entry->slots = std::move(slots);
+  entry->structure = Engine::current().structureVersion();
   entry->made = solid;
   entry->made.shapes.clear();
   entry->body = world_->addBody(solid);
@@ -364,26 +440,7 @@ void PhysicsSystem::sync(bool settings) {
   if (settings) {
     std::vector<uint64_t> changed;
     for (const auto& entry : entries_) {
-      GameObject* owner = entry->owner.get();
-      if (!owner) {
-        changed.push_back(entry->key);
-        continue;
-      }
-      if (owner->layer() != entry->layer) {
-        changed.push_back(entry->key);
-        continue;
-      }
-      if (entry->moving) {
-        const Rigidbody* rigidbody = owner->getComponent<Rigidbody>();
-        if (!rigidbody || rigidbody->mass != entry->mass || rigidbody->useGravity != entry->gravity) {
-          changed.push_back(entry->key);
-          continue;
-        }
-        if (world_->isKinematic(entry->body) != rigidbody->isKinematic())
-          world_->setKinematic(entry->body, rigidbody->isKinematic());
-        world_->setFreezeRotation(entry->body, rigidbody->freezeRotation);
-      }
-      if (collidersOf(*owner, entry->moving) != entry->colliders) changed.push_back(entry->key);
+      if (settingsChanged(*entry)) changed.push_back(entry->key);
     }
     for (uint64_t key : changed) dirty_.push_back(refOf(key));
   }
@@ -440,6 +497,34 @@ void PhysicsSystem::sync(bool settings) {
   for (const ObjectRef ref : pending) rebuild(ref.get(), keyOf(ref));
 
   syncing_ = false;
+}
+
+// Whether a body no longer matches its settings (its layer, its Rigidbody's
+// mass and gravity, its colliders), so that it must be built again; the
+// Rigidbody switches a body takes in place are passed on here too.
+bool PhysicsSystem::settingsChanged(Entry& entry) {
+  const GameObject& owner = *entry.object;
+  if (owner.layer() != entry.layer) return true;
+  if (entry.moving) {
+    const Rigidbody& rigidbody = *entry.rigidbody;
+    if (rigidbody.mass != entry.mass || rigidbody.useGravity != entry.gravity) return true;
+    if (world_->isKinematic(entry.body) != rigidbody.isKinematic())
+      world_->setKinematic(entry.body, rigidbody.isKinematic());
+    if (rigidbody.freezeRotation != entry.freezeRotation) {
+      world_->setFreezeRotation(entry.body, rigidbody.freezeRotation);
+      entry.freezeRotation = rigidbody.freezeRotation;
+    }
+  }
+  const uint64_t structure = Engine::current().structureVersion();
+  if (entry.structure != structure) {
+    // The tree changed somewhere: look for this body's colliders again.
+    std::vector<ColliderSlot> slots = colliderSlotsOf(owner, entry.moving);
+    if (stampsOf(owner, slots) != entry.colliders) return true;
+    entry.slots = std::move(slots);
+    entry.structure = structure;
+    return false;
+  }
+  return !stampsStillHold(owner, entry.slots, entry.colliders);
 }
 
 physics::BodyId PhysicsSystem::bodyOf(const GameObject& object) {
@@ -658,13 +743,16 @@ float PhysicsSystem::vehicleSpeedKmh(const VehicleController& vehicle) {
 }
 
 int PhysicsSystem::groundedWheels(const VehicleController& vehicle) const {
+  int grounded = 0;
+  for (int i = 0; i < physics::kWheelCount; ++i) grounded += wheelState(vehicle, i).inContact ? 1 : 0;
+  return grounded;
+}
+
+physics::WheelPose PhysicsSystem::wheelState(const VehicleController& vehicle, int wheel) const {
   for (const VehicleEntry& entry : vehicles_) {
-    if (entry.controller != &vehicle || !entry.id) continue;
-    int grounded = 0;
-    for (int i = 0; i < physics::kWheelCount; ++i) grounded += world_->wheelPose(entry.id, i).inContact ? 1 : 0;
-    return grounded;
+    if (entry.controller == &vehicle && entry.id) return world_->wheelPose(entry.id, wheel);
   }
-  return 0;
+  return {};
 }
 
 // Queries ---------------------------------------------------------------------

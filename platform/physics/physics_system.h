@@ -103,6 +103,8 @@ class PhysicsSystem : public Subsystem {
 
   float vehicleSpeedKmh(const VehicleController& vehicle);
   int groundedWheels(const VehicleController& vehicle) const;
+  // Wheel 0..3 of the car as of the last step; a default pose while it has no car in the world.
+  physics::WheelPose wheelState(const VehicleController& vehicle, int wheel) const;
 
  private:
   struct Entry;
@@ -117,6 +119,7 @@ class PhysicsSystem : public Subsystem {
   // `settings`, also picks up changed component settings.
   void sync(bool settings);
   void rebuild(GameObject* owner, uint64_t key);
+  bool settingsChanged(Entry& entry);
   void removeEntry(uint64_t key);
   void syncVehicles();
   // Gives each kinematic body the velocity of its recent travel for the step.

@@ -2,7 +2,9 @@
 
 #include "platform/engine/reflection.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/ground_surface.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/upright_recovery.h"
 #include "platform/physics/vehicle_controller.h"
 
 namespace rw {
@@ -14,6 +16,8 @@ void registerPhysicsComponents(Registry& registry) {
   registry.add<CapsuleCollider>("CapsuleCollider");
   registry.add<MeshCollider>("MeshCollider");
   registry.add<VehicleController>("VehicleController");
+  registry.add<GroundSurface>("GroundSurface");
+  registry.add<UprightRecovery>("UprightRecovery");
 }
 
 }  // namespace rw

@@ -41,6 +41,12 @@ glm::vec3 Rigidbody::angularVelocity() const {
   return body ? physics->world().angularVelocity(body) : glm::vec3(0.0f);
 }
 
+void Rigidbody::setAngularVelocity(glm::vec3 velocity) {
+  PhysicsSystem* physics = PhysicsSystem::current();
+  if (physics::BodyId body = physics ? physics->bodyOf(gameObject()) : physics::BodyId{})
+    physics->world().setAngularVelocity(body, velocity);
+}
+
 void Rigidbody::addImpulse(glm::vec3 impulse) {
   PhysicsSystem* physics = PhysicsSystem::current();
   if (physics::BodyId body = physics ? physics->bodyOf(gameObject()) : physics::BodyId{})

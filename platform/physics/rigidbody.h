@@ -38,6 +38,7 @@ class Rigidbody : public Component {
   // Only a dynamic body in the world takes a velocity or an impulse.
   void setVelocity(glm::vec3 velocity);
   glm::vec3 angularVelocity() const;  // rad/s about world axes
+  void setAngularVelocity(glm::vec3 velocity);
   void addImpulse(glm::vec3 impulse);  // N s at the centre of mass
 
   void onEnable() override;

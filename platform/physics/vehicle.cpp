@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -19,9 +21,15 @@ constexpr float kMsToKmh = 3.6f;
 // instead of braking, and steering is never capped.
 constexpr float kCrawlSpeed = 1.0f / kMsToKmh;
 
+}  // namespace
+
 // The wheels' rays: everything solid in the ground mask except the chassis.
+// Bullet casts one ray per wheel per step, in wheel order; the raycaster keeps
+// what each hit is made of (or that it hit nothing) in that order.
 class WheelRaycaster : public btVehicleRaycaster {
  public:
+  std::vector<std::optional<SurfaceKind>> hits;
+
   WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis, uint32_t groundMask)
       : world_(world), chassis_(chassis), groundMask_(groundMask) {}
 
@@ -42,7 +50,11 @@ class WheelRaycaster : public btVehicleRaycaster {
     // ground slab hundreds of metres wide); GJK stays exact.
     callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world_.rayTest(from, to, callback);
-    if (!callback.hasHit()) return nullptr;
+    if (!callback.hasHit()) {
+      hits.push_back(std::nullopt);
+      return nullptr;
+    }
+    hits.push_back(recordOf(callback.m_collisionObject)->surface);
     result.m_hitPointInWorld = callback.m_hitPointWorld;
     result.m_hitNormalInWorld = callback.m_hitNormalWorld.safeNormalize();
     result.m_distFraction = callback.m_closestHitFraction;
@@ -54,6 +66,8 @@ class WheelRaycaster : public btVehicleRaycaster {
   const btCollisionObject& chassis_;
   uint32_t groundMask_;
 };
+
+namespace {
 
 struct TuningLimit {
   const char* name;
@@ -81,6 +95,8 @@ constexpr TuningLimit kTuningLimits[] = {
     {"maxSteerAngle", &VehicleTuning::maxSteerAngle, 0.0f, 1.5f},
     {"steeringSpeed", &VehicleTuning::steeringSpeed, 0.0f, 1e3f},
     {"maxCorneringG", &VehicleTuning::maxCorneringG, 0.01f, 100.0f},
+    {"antiRoll", &VehicleTuning::antiRoll, 0.0f, 1e4f},
+    {"airDamping", &VehicleTuning::airDamping, 0.0f, 100.0f},
 };
 
 }  // namespace
@@ -106,7 +122,9 @@ VehicleTuning checkedTuning(const VehicleTuning& tuning, std::string_view where)
 
 Vehicle::Vehicle(btDynamicsWorld& world, BodyRecord& chassis, const VehicleTuning& tuning)
     : world_(world), chassis_(chassis), tuning_(tuning) {
-  raycaster_ = std::make_unique<WheelRaycaster>(world, *chassis.body, tuning.groundMask);
+  auto raycaster = std::make_unique<WheelRaycaster>(world, *chassis.body, tuning.groundMask);
+  wheelRays_ = raycaster.get();
+  raycaster_ = std::move(raycaster);
   btRaycastVehicle::btVehicleTuning wheelTuning;
   wheelTuning.m_suspensionStiffness = tuning.suspensionStiffness;
   wheelTuning.m_suspensionCompression = tuning.suspensionCompression;
@@ -179,11 +197,61 @@ void Vehicle::beforeStep(float dt) {
   vehicle_->setSteeringValue(-steerAngle_, 0);
   vehicle_->setSteeringValue(-steerAngle_, 1);
 
+  for (int i = 0; i < kWheelCount; ++i) {
+    vehicle_->getWheelInfo(i).m_frictionSlip = tuning_.frictionSlip * surfaceOf(surface_[i]).grip;
+  }
   drive(speed, dt);
 
   btRigidBody& body = *chassis_.body;
   const btVector3 velocity = body.getLinearVelocity();
   body.applyCentralForce(-velocity * (velocity.length() * tuning_.dragCoefficient));
+  rollingDrag(speed);
+  antiRollBars();
+  dampInAir(dt);
+  wheelRays_->hits.clear();
+}
+
+void Vehicle::rollingDrag(float speed) {
+  float share = 0.0f;
+  for (int i = 0; i < kWheelCount; ++i) {
+    if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) share += surfaceOf(surface_[i]).rollingResistance;
+  }
+  if (share <= 0.0f) return;
+  btRigidBody& body = *chassis_.body;
+  // Fades in over the first metre per second, so a car at rest is not pushed about.
+  const float fade = std::clamp(speed / 1.0f, -1.0f, 1.0f);
+  const float weightPerWheel = chassis_.mass * kGravity / kWheelCount;
+  body.applyCentralForce(body.getWorldTransform().getBasis().getColumn(2) * (-fade * share * weightPerWheel));
+}
+
+void Vehicle::antiRollBars() {
+  if (tuning_.antiRoll <= 0.0f) return;
+  btRigidBody& body = *chassis_.body;
+  const btVector3 up = body.getWorldTransform().getBasis().getColumn(1);
+  for (int left : {0, 2}) {
+    const btWheelInfo& l = vehicle_->getWheelInfo(left);
+    const btWheelInfo& r = vehicle_->getWheelInfo(left + 1);
+    if (!l.m_raycastInfo.m_isInContact && !r.m_raycastInfo.m_isInContact) continue;
+    const float compressionL = l.m_suspensionRestLength1 - l.m_raycastInfo.m_suspensionLength;
+    const float compressionR = r.m_suspensionRestLength1 - r.m_raycastInfo.m_suspensionLength;
+    const btVector3 force = up * (tuning_.antiRoll * chassis_.mass * (compressionL - compressionR));
+    const btVector3 centre = body.getCenterOfMassPosition();
+    body.applyForce(force, l.m_raycastInfo.m_hardPointWS - centre);
+    body.applyForce(-force, r.m_raycastInfo.m_hardPointWS - centre);
+  }
+}
+
+void Vehicle::dampInAir(float dt) {
+  if (tuning_.airDamping <= 0.0f) return;
+  for (int i = 0; i < kWheelCount; ++i) {
+    if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) return;
+  }
+  btRigidBody& body = *chassis_.body;
+  const btVector3 up = body.getWorldTransform().getBasis().getColumn(1);
+  const btVector3 spin = body.getAngularVelocity();
+  const btVector3 yaw = up * spin.dot(up);
+  const float kept = std::exp(-tuning_.airDamping * dt);
+  body.setAngularVelocity(yaw + (spin - yaw) * kept);
 }
 
 void Vehicle::drive(float speed, float dt) {
@@ -219,13 +287,17 @@ void Vehicle::drive(float speed, float dt) {
 }
 
 void Vehicle::afterStep() {
+  const std::vector<std::optional<SurfaceKind>>& hits = wheelRays_->hits;
   for (int i = 0; i < kWheelCount; ++i) {
     // Placing a wheel clears its contact flag, which the step has just set.
     btWheelInfo& wheel = vehicle_->getWheelInfo(i);
     const bool inContact = wheel.m_raycastInfo.m_isInContact;
     vehicle_->updateWheelTransform(i, false);
     wheel.m_raycastInfo.m_isInContact = inContact;
+    if (hits.size() == kWheelCount && hits[i]) surface_[i] = *hits[i];
+    slip_[i] = inContact ? std::clamp(1.0f - static_cast<float>(wheel.m_skidInfo), 0.0f, 1.0f) : 0.0f;
   }
+  wheelRays_->hits.clear();
 }
 
 WheelPose Vehicle::wheelPose(int wheel) const {
@@ -234,6 +306,8 @@ WheelPose Vehicle::wheelPose(int wheel) const {
   pose.position = toGlm(info.m_worldTransform.getOrigin());
   pose.rotation = toGlm(info.m_worldTransform.getRotation());
   pose.inContact = info.m_raycastInfo.m_isInContact;
+  pose.slip = slip_[wheel];
+  pose.surface = surface_[wheel];
   return pose;
 }
 

@@ -3,6 +3,7 @@
 // driving model (engine, brakes, coasting, drag, speed-sensitive steering).
 // Internal to physics; the game drives it through World.
 
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -13,6 +14,8 @@
 #include "platform/physics/vehicle_tuning.h"
 
 namespace rw::physics {
+
+class WheelRaycaster;
 
 // Repairs non-finite or out-of-range tuning values, logging each under `where`.
 VehicleTuning checkedTuning(const VehicleTuning& tuning, std::string_view where);
@@ -40,11 +43,15 @@ class Vehicle {
   float forwardSpeed() const;  // m/s along the chassis' +z
   float steerLimit(float speed) const;
   void drive(float speed, float dt);
+  void rollingDrag(float speed);
+  void antiRollBars();
+  void dampInAir(float dt);
 
   btDynamicsWorld& world_;
   BodyRecord& chassis_;
   VehicleTuning tuning_;
   std::unique_ptr<btVehicleRaycaster> raycaster_;
+  WheelRaycaster* wheelRays_ = nullptr;  // raycaster_, as what it is
   std::unique_ptr<btRaycastVehicle> vehicle_;
   bool inWorld_ = false;
   float throttle_ = 0.0f;
@@ -52,6 +59,8 @@ class Vehicle {
   float brake_ = 0.0f;
   float steerAngle_ = 0.0f;  // current front wheel angle, + = driver's right
   float wheelbase_ = 0.0f;
+  std::array<SurfaceKind, kWheelCount> surface_{};  // under each wheel at its last contact
+  std::array<float, kWheelCount> slip_{};
 };
 
 }  // namespace rw::physics

@@ -60,6 +60,12 @@ int VehicleController::groundedWheels() const {
   return physics ? physics->groundedWheels(*this) : 0;
 }
 
+physics::WheelPose VehicleController::wheel(int index) const {
+  PhysicsSystem* physics = PhysicsSystem::current();
+  if (!physics || index < 0 || index >= physics::kWheelCount) return {};
+  return physics->wheelState(*this, index);
+}
+
 physics::VehicleTuning VehicleController::tuning() const {
   physics::VehicleTuning t;
   const glm::vec3 mirror(-1.0f, 1.0f, 1.0f);
@@ -81,6 +87,9 @@ physics::VehicleTuning VehicleController::tuning() const {
   t.maxSteerAngle = glm::radians(maxSteerDegrees);
   t.steeringSpeed = glm::radians(steeringSpeedDegrees);
   t.maxCorneringG = maxCorneringG;
+  t.antiRoll = antiRoll;
+  t.airDamping = airDamping;
+  if (propLayer >= 0 && propLayer < 32) t.groundMask &= ~(1u << propLayer);
   return t;
 }
 

@@ -49,6 +49,9 @@ class VehicleController : public Component {
   float dragCoefficient = 4.0f;     // N per (m/s)^2; sets the top speed
   float steeringSpeedDegrees = 160.0f;  // how fast the wheels turn towards the stick, per second
   float maxCorneringG = 1.3f;       // steering at speed asks no more sideways grip than this
+  float antiRoll = 0.0f;            // per kg, like the springs: keeps the body level in bends
+  float airDamping = 0.0f;          // share of pitch and roll spin lost per second in the air
+  int propLayer = -1;               // objects on this layer are never stood on by a wheel (-1: none)
   // Optional wheel objects (front left, front right, rear left, rear right)
   // placed on the wheels after every step, turning and spinning.
   std::vector<ObjectRef> wheels;
@@ -74,6 +77,9 @@ class VehicleController : public Component {
         .field("dragCoefficient", &VehicleController::dragCoefficient)
         .field("steeringSpeedDegrees", &VehicleController::steeringSpeedDegrees)
         .field("maxCorneringG", &VehicleController::maxCorneringG)
+        .field("antiRoll", &VehicleController::antiRoll)
+        .field("airDamping", &VehicleController::airDamping)
+        .field("propLayer", &VehicleController::propLayer)
         .field("wheels", &VehicleController::wheels);
   }
 
@@ -87,6 +93,9 @@ class VehicleController : public Component {
   float brake() const { return brake_; }
   // Wheels touching the ground after the last step (0..4).
   int groundedWheels() const;
+  // Wheel 0..3 (front left, front right, rear left, rear right) after the last step:
+  // where it is, whether it touches, how hard it slides and on what.
+  physics::WheelPose wheel(int index) const;
   // The settings as the physics world takes them (bad values repaired, with a log line).
   physics::VehicleTuning tuning() const;
 

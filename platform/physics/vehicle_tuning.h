@@ -9,6 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/physics/surface.h"
+
 namespace rw::physics {
 
 constexpr int kWheelCount = 4;
@@ -51,6 +53,13 @@ struct VehicleTuning {
   // Above walking pace the steering angle is capped so the turn asks for no
   // more than this sideways acceleration (in g): full lock at speed stays drivable.
   float maxCorneringG = 1.4f;
+  // Anti-roll bars, per kg of chassis like the springs: an axle whose two
+  // wheels are compressed by different amounts pushes the body level with
+  // antiRoll * difference * chassis mass.
+  float antiRoll = 0.0f;
+  // With no wheel on the ground, this share of the body's pitch and roll spin
+  // goes per second (yaw is kept): jumps land flatter without looking steered.
+  float airDamping = 0.0f;
   uint32_t groundMask = 0xffffffffu;         // layers the wheels stand on
 
   friend bool operator==(const VehicleTuning&, const VehicleTuning&) = default;
@@ -60,6 +69,8 @@ struct WheelPose {
   glm::vec3 position{0.0f};                   // wheel centre, world space
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // chassis * steering * spin; the axle is local x
   bool inContact = false;
+  float slip = 0.0f;  // 0 while the tyre grips, towards 1 the harder it slides
+  SurfaceKind surface = SurfaceKind::Asphalt;  // under the wheel, while in contact
 };
 
 }  // namespace rw::physics

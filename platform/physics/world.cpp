@@ -164,6 +164,7 @@ BodyId World::addBody(const BodyDesc& desc) {
   record->userData = desc.userData;
   record->mass = checkedRange(desc.mass, 0.0f, 1e9f, 0.0f, where, "mass");
   record->layer = desc.layer;
+  record->surface = desc.surface;
   if (desc.layer >= kLayerCount) {
     reportBadInput(where, "layer " + std::to_string(desc.layer) + " is outside 0..31; using 0");
     record->layer = 0;

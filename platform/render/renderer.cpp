@@ -20,6 +20,7 @@ namespace rw::render {
 namespace {
 
 constexpr GLuint kFrameBinding = 0;
+static_assert(kMaxPointLights == 8, "the Frame block in shaders.cpp holds 8 point lights");
 
 // Mirrors the std140 block `Frame` in shaders.cpp, field for field.
 struct FrameBlock {
@@ -35,6 +36,9 @@ struct FrameBlock {
   glm::vec4 fogRange{0.0f};
   glm::vec4 skyTop{0.0f};
   glm::vec4 skyHorizon{0.0f};
+  glm::vec4 pointLightCount{0.0f};  // x
+  glm::vec4 pointLightPosRange[kMaxPointLights]{};
+  glm::vec4 pointLightColor[kMaxPointLights]{};  // linear, times intensity
 };
 
 struct GpuMesh {
@@ -303,19 +307,29 @@ struct Renderer::Impl {
 
   void drawMeshes(const MeshLibrary& meshes, const std::vector<MeshDraw>& draws, FrameStats& stats) {
     lit.use();
+    // Only the state that changes from one draw to the next is set again.
+    GLuint boundVao = 0;
+    GLenum frontFace = GL_CCW;
     for (const MeshDraw& d : draws) {
       const GpuMesh* m = upload(meshes, d.mesh);
       if (!m || m->count == 0) continue;
       const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
       // A mirrored transform flips the winding the culling relies on.
-      glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CW : GL_CCW);
+      const GLenum face = glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CW : GL_CCW;
+      if (face != frontFace) {
+        glFrontFace(face);
+        frontFace = face;
+      }
       glUniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(d.model));
       glUniformMatrix3fv(litNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
       glUniform4fv(litTint, 1, glm::value_ptr(d.material.tint));
       glUniform3f(litMaterial, std::max(d.material.specular, 0.0f), std::max(d.material.shininess, 1.0f),
                   std::max(d.material.emissive, 0.0f));
       glUniform1i(litFaceted, d.material.faceted ? 1 : 0);
-      glBindVertexArray(m->vao);
+      if (m->vao != boundVao) {
+        glBindVertexArray(m->vao);
+        boundVao = m->vao;
+      }
       glDrawArrays(GL_TRIANGLES, 0, m->count);
       ++stats.drawCalls;
       stats.triangles += m->count / 3;
@@ -419,6 +433,13 @@ void Renderer::beginFrame(glm::ivec2 viewport, const Camera& camera, const Envir
   b.fogRange = glm::vec4(fogStart, std::max(environment.fogEnd, fogStart + 0.01f), 0.0f, 0.0f);
   b.skyTop = glm::vec4(environment.skyTop, 1.0f);
   b.skyHorizon = glm::vec4(environment.skyHorizon, 1.0f);
+  const int lights = std::clamp(environment.pointLightCount, 0, kMaxPointLights);
+  b.pointLightCount = glm::vec4(float(lights), 0.0f, 0.0f, 0.0f);
+  for (int i = 0; i < lights; ++i) {
+    const PointLight& light = environment.pointLights[size_t(i)];
+    b.pointLightPosRange[i] = glm::vec4(light.position, std::max(light.range, 1e-3f));
+    b.pointLightColor[i] = glm::vec4(linear(light.color) * std::max(light.intensity, 0.0f), 0.0f);
+  }
   const float farReach = std::max(camera.farPlane, camera.nearPlane * 2.0f) * 0.9f;
   r.groundHalfExtent = std::min(farReach, std::max(b.fogRange.y * 1.3f, 150.0f));
 }

@@ -21,6 +21,9 @@ layout(std140) uniform Frame {
   vec4 uFogRange;    // x start, y end (metres)
   vec4 uSkyTop;      // sRGB
   vec4 uSkyHorizon;  // sRGB
+  vec4 uPointLightCount;            // x
+  vec4 uPointLightPosRange[8];      // xyz position, w range (metres)
+  vec4 uPointLightColor[8];         // linear, times intensity
 };
 
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
@@ -39,7 +42,22 @@ vec3 applyFog(vec3 screenColor, vec3 worldPos) {
   return mix(screenColor, uFogColor.rgb, fogAmount(worldPos));
 }
 
-// Sun, sky and ground bounce, a Blinn-Phong highlight and a faint sky rim.
+// The point lights on a surface: Lambert, fading smoothly to nothing at each
+// light's range.
+vec3 pointLight(vec3 n, vec3 worldPos) {
+  vec3 sum = vec3(0.0);
+  int count = int(uPointLightCount.x);
+  for (int i = 0; i < count; ++i) {
+    vec3 toLight = uPointLightPosRange[i].xyz - worldPos;
+    float d = length(toLight);
+    float reach = clamp(1.0 - (d * d) / (uPointLightPosRange[i].w * uPointLightPosRange[i].w), 0.0, 1.0);
+    float ndl = max(dot(n, toLight / max(d, 1e-4)), 0.0);
+    sum += uPointLightColor[i].rgb * (reach * reach * ndl);
+  }
+  return sum;
+}
+
+// Sun, sky and ground bounce, the point lights, a Blinn-Phong highlight and a faint sky rim.
 vec3 shade(vec3 albedo, vec3 n, vec3 worldPos, float specular, float shininess) {
   vec3 l = uSunDir.xyz;
   vec3 v = normalize(uCameraPos.xyz - worldPos);
@@ -50,7 +68,7 @@ vec3 shade(vec3 albedo, vec3 n, vec3 worldPos, float specular, float shininess) 
   vec3 h = normalize(l + v);
   float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * specular : 0.0;
   float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.1;
-  return albedo * (ambient + uSunColor.rgb * ndl) + uSunColor.rgb * highlight + sky * rim;
+  return albedo * (ambient + uSunColor.rgb * ndl + pointLight(n, worldPos)) + uSunColor.rgb * highlight + sky * rim;
 }
 
 // Lattice hash on integers, so the pattern does not smear far from the origin.

@@ -16,6 +16,7 @@
 #include "platform/render/ui_draw.h"
 #include "platform/render/ui_sprites.h"
 #include "platform/ui/loading_bar.h"
+#include "platform/ui/texture.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
@@ -82,7 +83,7 @@ struct UiPainter::Context {
 
 // ---- [Paint]
 
-void UiPainter::paint(const UiSystem& ui, const Engine& engine, glm::ivec2 framebuffer, const GameObject* focus) {
+void UiPainter::paint(const UiSystem& ui, const Engine& engine, glm::ivec2 framebuffer, const Overlay& overlay) {
   d_.begin(framebuffer, UiSystem::kLogicalSize);
   Context c{engine, d_.viewport().visibleLogicalRect(), engine.clock().realtimeSinceStartup(), {}};
   const auto elements = ui.layout();
@@ -105,23 +106,39 @@ void UiPainter::paint(const UiSystem& ui, const Engine& engine, glm::ivec2 frame
     if (auto* b = o.getComponent<Button>(); b && b->enabled()) button(c, *b, e.rect);
     if (auto* i = o.getComponent<Image>(); i && i->enabled()) image(c, *i, e.rect);
     if (auto* f = o.getComponent<InputField>(); f && f->enabled()) inputField(c, *f, e.rect);
-    if (auto* h = o.getComponent<HoldButton>(); h && h->enabled()) hold(c, *h, e.rect);
+    if (auto* h = o.getComponent<HoldButton>(); h && h->enabled() && overlay.holdControls) hold(c, *h, e.rect);
     if (auto* l = o.getComponent<Label>(); l && l->enabled()) label(c, o, *l, e.rect);
   }
-  if (focus) {
-    if (auto it = c.rects.find(focus); it != c.rects.end()) {
-      const glm::vec4 r = it->second;
-      const float pulse = 0.75f + 0.25f * float(std::sin(c.realTime * 6.0));
-      const glm::vec4 ring{r.x - 6.0f, r.y - 6.0f, r.z + 12.0f, r.w + 12.0f};
-      float rounding = 18.0f;
-      if (auto* b = focus->getComponent<Button>()) rounding = std::min(b->rounding, std::min(r.z, r.w) * 0.5f) + 6.0f;
-      d_.rectOutline({ring.x - 2.0f, ring.y - 2.0f, ring.z + 4.0f, ring.w + 4.0f}, {0, 0, 0, 0.35f}, 3.0f, rounding + 2.0f);
-      d_.rectOutline(ring, withAlpha(lighten(kAccent, 0.45f), pulse), 5.0f, rounding);
-    }
-  }
+  if (overlay.focus) focusRing(c, *overlay.focus);
+  if (!overlay.notice.empty()) notice(c, overlay.notice);
   // A loading panel that went away starts from empty when it shows again.
   loadingShownAt_ = std::move(stillLoading);
   d_.end();
+}
+
+void UiPainter::focusRing(const Context& c, const GameObject& focus) {
+  auto it = c.rects.find(&focus);
+  if (it == c.rects.end()) return;
+  const glm::vec4 r = it->second;
+  const float pulse = 0.75f + 0.25f * float(std::sin(c.realTime * 6.0));
+  const glm::vec4 ring{r.x - 6.0f, r.y - 6.0f, r.z + 12.0f, r.w + 12.0f};
+  float rounding = 18.0f;
+  if (auto* b = focus.getComponent<Button>()) rounding = std::min(b->rounding, std::min(r.z, r.w) * 0.5f) + 6.0f;
+  d_.rectOutline({ring.x - 2.0f, ring.y - 2.0f, ring.z + 4.0f, ring.w + 4.0f}, {0, 0, 0, 0.35f}, 3.0f, rounding + 2.0f);
+  d_.rectOutline(ring, withAlpha(lighten(kAccent, 0.45f), pulse), 5.0f, rounding);
+}
+
+void UiPainter::notice(const Context& c, const std::string& text) {
+  constexpr float kSize = 22.0f;
+  constexpr float kPad = 14.0f;
+  const float wrap = std::min(c.visible.z - 120.0f, 1000.0f);
+  const glm::vec2 size = d_.measure(kSize, text, FontWeight::Regular, wrap);
+  const glm::vec4 box{c.visible.x + (c.visible.z - size.x) * 0.5f - kPad, c.visible.y + c.visible.w - size.y - 2.0f * kPad - 24.0f,
+                      size.x + 2.0f * kPad, size.y + 2.0f * kPad};
+  d_.shadow(box, 12.0f, 10.0f, {0, 0, 0, 0.35f});
+  d_.rect(box, {0.10f, 0.06f, 0.05f, 0.92f}, 12.0f);
+  d_.rectOutline(box, withAlpha(kAccent, 0.9f), 2.0f, 12.0f);
+  d_.text({box.x + box.z * 0.5f, box.y + kPad}, kSize, {1, 1, 1, 1}, text, Align::Center, FontWeight::Regular, wrap);
 }
 
 float UiPainter::loadingProgress(const Context& c, const GameObject& o) {
@@ -187,6 +204,10 @@ void UiPainter::panel(const Context& c, const GameObject& o, const Panel& p, glm
 
 void UiPainter::image(const Context& c, const Image& img, glm::vec4 r) {
   if (img.color.a <= 0.0f) return;
+  if (!img.texture.empty()) {
+    textureImage(img, r);
+    return;
+  }
   if (img.sprite.empty()) {
     d_.rect(fullScreen(r) ? c.visible : r, img.color, std::min(rounded(img.rounding), std::min(r.z, r.w) * 0.5f));
     return;
@@ -271,9 +292,23 @@ void UiPainter::inputField(const Context& c, const InputField& f, glm::vec4 r) {
   d_.rect({x, top, 3.0f, height}, withAlpha(colour, 0.9f), 1.5f);
 }
 
-void UiPainter::hold(const Context&, const HoldButton& h, glm::vec4 r) {
+// The keys that drive as the control does, so it lights up while one is held.
+bool keysHoldIt(const Input& input, const HoldButton& h) {
+  auto any = [&](std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+      if (input.keyHeld(k)) return true;
+    return false;
+  };
+  if (input.virtualAxis(h.axis) * h.value > 0.0f) return true;  // a gamepad's stick or trigger
+  if (h.axis == "steer") return h.value < 0.0f ? any({"left", "a"}) : any({"right", "d"});
+  if (h.axis == "throttle") return h.value > 0.0f ? any({"up", "w"}) : any({"down", "s"});
+  if (h.axis == "brake") return any({"down", "s", "space"});
+  return false;
+}
+
+void UiPainter::hold(const Context& c, const HoldButton& h, glm::vec4 r) {
   const float rounding = std::min(r.z, r.w) * 0.5f;
-  const bool held = h.held();
+  const bool held = h.held() || keysHoldIt(c.engine.input(), h);
   const glm::vec4 fill = held ? withAlpha(lighten(h.color, 0.3f), std::min(h.color.a + 0.3f, 1.0f)) : h.color;
   d_.shadow(r, rounding, 8.0f, {0, 0, 0, 0.2f});
   d_.rect(r, fill, rounding);
@@ -321,6 +356,20 @@ void UiPainter::label(const Context&, const GameObject& o, const Label& l, glm::
   if (luminance(colour) > 0.55f)
     d_.text({x, y + std::max(size * 0.05f, 1.5f)}, size, {0, 0, 0, 0.38f * colour.a}, shown, align, weightFor(size), wrap);
   d_.text({x, y}, size, colour, shown, align, weightFor(size), wrap);
+}
+
+// The part of the texture the image shows, stretched over its rectangle.
+// The sprite rect counts rows from the bottom; the drawn file's from the top.
+void UiPainter::textureImage(const Image& img, glm::vec4 r) {
+  const Texture2D* texture = img.spriteTexture();
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) {
+    d_.rect(r, {0.5f, 0.5f, 0.5f, 0.6f * img.color.a});
+    return;
+  }
+  const glm::vec4 sprite = img.spritePixelRect();
+  const float w = float(texture->width()), h = float(texture->height());
+  const glm::vec4 uv{sprite.x / w, 1.0f - (sprite.y + sprite.w) / h, (sprite.x + sprite.z) / w, 1.0f - sprite.y / h};
+  d_.image(r, Engine::current().config().contentDir / img.texture, img.color, uv);
 }
 
 }  // namespace rw::ui

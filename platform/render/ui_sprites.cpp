@@ -134,12 +134,19 @@ void trophy(UiDrawer& d, const Frame& f, glm::vec4 tint) {
   d.rect(f.box(0.28f, 0.74f, 0.44f, 0.14f), gold, f.len(0.03f));
 }
 
+// A compass rose: the ring, and the needle, its north half bright and its south half dim.
+void compass(UiDrawer& d, const Frame& f, glm::vec4 c) {
+  d.ring(f.at(0.5f, 0.5f), f.len(0.42f), c, f.len(0.07f));
+  d.triangle(f.at(0.5f, 0.14f), f.at(0.62f, 0.5f), f.at(0.38f, 0.5f), c);
+  d.triangle(f.at(0.5f, 0.86f), f.at(0.38f, 0.5f), f.at(0.62f, 0.5f), glm::vec4(glm::vec3(c), 0.45f * c.a));
+}
+
 }  // namespace
 
 bool isSprite(std::string_view n) {
   for (std::string_view known : {"lock", "coin", "arrow", "arrowLeft", "arrowUp", "arrowDown", "back", "star", "car",
                                  "pause", "play", "gear", "settings", "check", "cross", "sound", "home", "restart",
-                                 "trophy"}) {
+                                 "trophy", "compass"}) {
     if (n == known) return true;
   }
   return false;
@@ -174,6 +181,7 @@ bool drawSprite(UiDrawer& d, std::string_view n, glm::vec4 r, glm::vec4 tint) {
   else if (n == "home") home(d, f, white);
   else if (n == "restart") restart(d, f, white);
   else if (n == "trophy") trophy(d, f, tint);
+  else if (n == "compass") compass(d, f, white);
   return true;
 }
 

@@ -2,7 +2,7 @@
 // The game's small pictures, drawn from shapes so they stay sharp at any
 // window size: "lock", "coin", "arrow" (and "arrowLeft", "arrowUp",
 // "arrowDown", "back"), "star", "car", "pause", "play", "gear" ("settings"),
-// "check", "cross", "sound", "home", "restart", "trophy". Each fits the
+// "check", "cross", "sound", "home", "restart", "trophy", "compass". Each fits the
 // largest square inside the rectangle, centred; `tint` multiplies the
 // picture's own colours (white pictures take the tint as they are).
 

@@ -1,5 +1,6 @@
 #include "platform/scene/register_scene.h"
 
+#include "platform/scene/light.h"
 #include "platform/scene/mesh_filter.h"
 #include "platform/scene/scene_look.h"
 #include "platform/scene/scene_view.h"
@@ -12,6 +13,7 @@ void registerSceneComponents(Registry& r) {
   r.add<Camera>("Camera");
   r.add<ParticleBurst>("ParticleBurst");
   r.add<SceneLook>("SceneLook");
+  r.add<Light>("Light");
 }
 
 }  // namespace rw

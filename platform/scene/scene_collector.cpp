@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_access.hpp>
 
 #include "platform/engine/engine.h"
 #include "platform/scene/burst_particles.h"
+#include "platform/scene/point_lights.h"
 #include "platform/scene/scene_look.h"
 #include "platform/scene/scene_meshes.h"
 #include "platform/scene/scene_view.h"
@@ -59,6 +62,54 @@ bool isInSubtree(const GameObject* object, const GameObject* root) {
   }
   return false;
 }
+
+// The renderers a blob shadow may fall on, found by where they lie on the
+// ground plan: a grid of square cells, each holding the boxes that reach into
+// it; boxes too wide for the grid are kept aside and tried for every caster.
+// A shadow takes the highest box under its caster, so which extra boxes are
+// tried changes nothing.
+class SupportGrid {
+ public:
+  static constexpr float kCell = 8.0f;
+  static constexpr int kMaxCellsPerBox = 64;
+
+  void add(GameObject* object, const WorldBox& box) {
+    const int x0 = cellOf(box.min.x), x1 = cellOf(box.max.x), z0 = cellOf(box.min.z), z1 = cellOf(box.max.z);
+    const size_t index = supports_.size();
+    supports_.push_back({object, box});
+    if (!std::isfinite(box.min.x) || !std::isfinite(box.max.x) || !std::isfinite(box.min.z) ||
+        !std::isfinite(box.max.z) || int64_t(x1 - x0 + 1) * int64_t(z1 - z0 + 1) > kMaxCellsPerBox) {
+      wide_.push_back(index);
+      return;
+    }
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) cells_[key(x, z)].push_back(index);
+  }
+
+  // Calls `visit` with every box whose cell holds the point (x, z), and the wide ones.
+  template <class Visit>
+  void near(float x, float z, Visit visit) const {
+    for (size_t i : wide_) visit(supports_[i].first, supports_[i].second);
+    if (!std::isfinite(x) || !std::isfinite(z)) {
+      for (const auto& [object, box] : supports_) visit(object, box);
+      return;
+    }
+    auto it = cells_.find(key(cellOf(x), cellOf(z)));
+    if (it == cells_.end()) return;
+    for (size_t i : it->second) visit(supports_[i].first, supports_[i].second);
+  }
+
+ private:
+  static int cellOf(float v) {
+    const float c = std::floor(v / kCell);
+    return c < -1e9f ? -1000000000 : c > 1e9f ? 1000000000 : int(c);
+  }
+  static uint64_t key(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
+
+  std::vector<std::pair<GameObject*, WorldBox>> supports_;
+  std::vector<size_t> wide_;
+  std::unordered_map<uint64_t, std::vector<size_t>> cells_;
+};
 
 uint32_t burstSeed(const GameObject& object, int plays) {
   const ObjectRef ref = object.ref();
@@ -123,6 +174,7 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
   frame.camera.nearPlane = camera->nearClip;
   frame.camera.farPlane = camera->farClip;
   frame.environment = environmentOf(look, *camera);
+  gatherPointLights(engine, frame.camera.position, frame.environment);
   if (!frame.sky) frame.environment.skyTop = frame.environment.skyHorizon = frame.environment.fogColor;
   if (!look || look->ground) {
     GroundStyle ground;
@@ -149,7 +201,7 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     glm::vec2 size;
   };
   std::vector<Caster> casters;
-  std::vector<std::pair<GameObject*, WorldBox>> supports;
+  SupportGrid supports;
 
   engine.forEachObject([&](GameObject& o) {
     auto* renderer = o.getComponent<MeshRenderer>();
@@ -159,7 +211,7 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     const glm::mat4 model = o.transform().localToWorld();
     const Aabb local = meshes_.library().bounds(mesh);
     const WorldBox box = worldBox(local, model);
-    supports.emplace_back(&o, box);
+    supports.add(&o, box);
     if (renderer->castShadow) {
       const glm::vec3 scale = glm::abs(o.transform().lossyScale());
       const glm::vec3 size = local.size() * scale;
@@ -198,12 +250,13 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     const float bottom = caster.box.min.y;
     std::optional<float> surface;
     if (frame.ground && frame.ground->height <= bottom + kRestTolerance) surface = frame.ground->height;
-    for (const auto& [object, box] : supports) {
-      if (isInSubtree(object, caster.object) || isInSubtree(caster.object, object)) continue;
-      if (middle.x < box.min.x || middle.x > box.max.x || middle.y < box.min.z || middle.y > box.max.z) continue;
-      if (box.max.y > bottom + kRestTolerance) continue;
-      if (!surface || box.max.y > *surface) surface = box.max.y;
-    }
+    supports.near(middle.x, middle.y, [&](const GameObject* object, const WorldBox& box) {
+      if (middle.x < box.min.x || middle.x > box.max.x || middle.y < box.min.z || middle.y > box.max.z) return;
+      if (box.max.y > bottom + kRestTolerance) return;
+      if (surface && box.max.y <= *surface) return;
+      if (isInSubtree(object, caster.object) || isInSubtree(caster.object, object)) return;
+      surface = box.max.y;
+    });
     if (!surface) continue;
     const float height = std::max(bottom - *surface, 0.0f);
     const float fade = std::clamp(1.0f - height / kShadowFadeHeight, 0.0f, 1.0f);

@@ -3,6 +3,7 @@
 // cameras and particle bursts. These hold no GL state, so the game runs the
 // same headless and windowed; the window's renderer draws them each frame.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,21 +34,24 @@ class MeshRenderer : public Component {
 
 // A view into the scene. The enabled camera on an active object with the
 // highest depth is the one the window shows. A layer cull distance above 0
-// hides objects of that layer farther away than it.
+// hides objects of that layer farther away than it; 0 leaves the layer to
+// the far clip. Scenes do not list the distances on the camera: a component
+// beside it hands the camera its layer table as the scene starts.
 class Camera : public Component {
  public:
+  static constexpr int kLayerCount = 32;
+
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000.0f;
   int depth = 0;
-  std::vector<float> layerCullDistances;  // index = layer
+  std::array<float, kLayerCount> layerCullDistances{};  // index = layer
 
   static void reflect(TypeBuilder<Camera>& t) {
     t.field("fieldOfView", &Camera::fieldOfView)
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
-        .field("depth", &Camera::depth)
-        .field("layerCullDistances", &Camera::layerCullDistances);
+        .field("depth", &Camera::depth);
   }
 };
 

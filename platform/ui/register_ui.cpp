@@ -1,6 +1,7 @@
 #include "platform/ui/register_ui.h"
 
 #include "platform/engine/reflection.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/loading_bar.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/widgets.h"
@@ -16,9 +17,12 @@ void registerUiComponents(Registry& r) {
   r.add<Button>("Button");
   r.add<InputField>("InputField");
   r.add<HoldButton>("HoldButton");
+  r.add<KeyShortcut>("KeyShortcut");
   r.add<DragRelay>("DragRelay");
   r.add<ScrollList>("ScrollList");
   r.add<LoadingBar>("LoadingBar");
+  r.add<EventSystem>("EventSystem");
+  r.add<StandaloneInputModule>("StandaloneInputModule");
 }
 
 }  // namespace rw

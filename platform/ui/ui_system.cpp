@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/raycast_filter.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/widgets.h"
 
@@ -11,7 +13,21 @@ namespace rw {
 
 namespace {
 
-constexpr float kDragStartPixels = 8.0f;
+constexpr float kDragStartPixels = 8.0f;  // without an event system in the scene
+
+float dragStartPixels() {
+  const EventSystem* system = EventSystem::current();
+  return system ? static_cast<float>(system->pixelDragThreshold) : kDragStartPixels;
+}
+
+// False when an enabled filter on the element refuses the tap at `p`.
+bool filtersAccept(const GameObject& o, glm::vec2 p) {
+  for (const auto& c : o.components()) {
+    const auto* filter = dynamic_cast<const UiRaycastFilter*>(c.get());
+    if (filter && c->enabled() && !filter->IsRaycastLocationValid(p, nullptr)) return false;
+  }
+  return true;
+}
 
 bool contains(glm::vec4 r, glm::vec2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.z && p.y < r.y + r.w; }
 
@@ -83,6 +99,19 @@ glm::vec4 UiSystem::rectOf(const GameObject& object) const {
   return {0, 0, 0, 0};
 }
 
+bool UiSystem::screenPointToLocalPointInRectangle(const GameObject& element, glm::vec2 screenPoint,
+                                                  const Camera* /*eventCamera*/, glm::vec2* local) const {
+  for (const auto& e : layout()) {
+    if (e.object != &element) continue;
+    const UiRect* rect = element.getComponent<UiRect>();
+    const glm::vec2 pivot = rect ? rect->anchor : glm::vec2(0.5f);
+    const glm::vec2 pivotPoint{e.rect.x + e.rect.z * pivot.x, e.rect.y + e.rect.w * pivot.y};
+    *local = {screenPoint.x - pivotPoint.x, pivotPoint.y - screenPoint.y};
+    return true;
+  }
+  return false;
+}
+
 UiHit UiSystem::hitTest(glm::vec2 p) const {
   if (overlay_ && overlay_->takesTapAt(p)) {
     UiHit hit;
@@ -94,7 +123,7 @@ UiHit UiSystem::hitTest(glm::vec2 p) const {
     GameObject& o = *it->object;
     // A modal panel takes every tap that nothing above it took, wherever it lands.
     if (Panel* panel = o.getComponent<Panel>(); panel && panel->modal) return {&o, panel, true, {}};
-    if (!contains(it->rect, p)) continue;
+    if (!contains(it->rect, p) || !filtersAccept(o, p)) continue;
     if (auto* b = o.getComponent<Button>()) return {&o, b, false, {}};
     if (auto* f = o.getComponent<InputField>()) return {&o, f, false, {}};
     if (auto* h = o.getComponent<HoldButton>()) return {&o, h, false, {}};
@@ -110,6 +139,15 @@ bool UiSystem::click(Button& button, std::string* error) {
   if (!button.onClick.invoke(error)) {
     Engine::current().contentError("ui: " + button.gameObject().path() + ": Button.onClick: " + *error);
     return false;
+  }
+  // A copy: a call may change the button's own list.
+  const std::vector<UiBinding> more = button.alsoOnClick;
+  for (size_t i = 0; i < more.size(); ++i) {
+    if (!more[i].invoke(error)) {
+      Engine::current().contentError("ui: " + button.gameObject().path() + ": Button.alsoOnClick[" +
+                                     std::to_string(i) + "]: " + *error);
+      return false;
+    }
   }
   return true;
 }
@@ -148,7 +186,7 @@ void UiSystem::pointerMove(glm::vec2 p, glm::vec2 delta) {
   GameObject* scrollObject = scrolling_.get();
   ScrollList* list = scrollObject ? scrollObject->getComponent<ScrollList>() : nullptr;
   if (!relay && !list) return;
-  if (!dragging_ && glm::length(p - downAt_) >= kDragStartPixels) {
+  if (!dragging_ && glm::length(p - downAt_) >= dragStartPixels()) {
     dragging_ = true;
     if (!relay) {
       // A drag that starts on a button in a list scrolls the list instead of pressing the button.
@@ -202,6 +240,11 @@ void UiSystem::pointerUp(glm::vec2 p) {
 InputField* UiSystem::focusedField() const {
   GameObject* o = focused_.get();
   return o && o->activeInHierarchy() ? o->getComponent<InputField>() : nullptr;
+}
+
+void UiSystem::releaseField() {
+  if (InputField* field = focusedField()) field->focused = false;
+  focused_ = {};
 }
 
 void UiSystem::typeText(const std::string& utf8) {

@@ -16,6 +16,7 @@
 
 namespace rw {
 
+class Camera;
 class Component;
 class GameObject;
 class Button;
@@ -51,6 +52,12 @@ class UiSystem : public Subsystem {
   // Every active UI element in draw order (later ones on top).
   std::vector<UiElementView> layout() const;
   glm::vec4 rectOf(const GameObject& object) const;
+  // `screenPoint` relative to the element's pivot (the point of it that its
+  // UiRect's anchor names; the centre without one), x right and y up, in
+  // logical pixels. False when the element is not laid out. `eventCamera` is
+  // for canvases drawn in the world; the game's screen canvases pass null.
+  bool screenPointToLocalPointInRectangle(const GameObject& element, glm::vec2 screenPoint,
+                                          const Camera* eventCamera, glm::vec2* local) const;
   UiHit hitTest(glm::vec2 logicalPoint) const;
 
   // A full tap at a point: pointer down and up.
@@ -62,6 +69,8 @@ class UiSystem : public Subsystem {
   void pointerMove(glm::vec2 logicalPoint, glm::vec2 delta);
   void pointerUp(glm::vec2 logicalPoint);
   InputField* focusedField() const;
+  // The field stops taking typing (Enter confirmed it).
+  void releaseField();
   void typeText(const std::string& utf8);
   void backspace();
 

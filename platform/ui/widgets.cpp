@@ -11,11 +11,23 @@
 
 namespace rw {
 
+namespace {
+bool isSetActive(const UiBinding& b) { return b.component == UiBinding::kObjectComponent; }
+}  // namespace
+
 bool UiBinding::invoke(std::string* error) const {
   GameObject* object = target.get();
   if (!object) {
     *error = "its target object is gone";
     return false;
+  }
+  if (isSetActive(*this)) {
+    if (operation != kSetActive || (argument != "true" && argument != "false")) {
+      *error = "GameObject only has SetActive \"true\" or \"false\"";
+      return false;
+    }
+    object->setActive(argument == "true");
+    return true;
   }
   Component* c = object->getComponent(component);
   if (!c) {
@@ -34,6 +46,13 @@ bool UiBinding::invoke(std::string* error) const {
 void UiBinding::check(std::vector<std::string>& problems, std::string_view what) const {
   if (!bound()) return;
   std::string prefix = std::string(what) + ": ";
+  if (isSetActive(*this)) {
+    if (operation != kSetActive) problems.push_back(prefix + "GameObject has no operation \"" + operation + "\"");
+    else if (argument != "true" && argument != "false")
+      problems.push_back(prefix + "GameObject.SetActive takes \"true\" or \"false\", not \"" + argument + "\"");
+    if (!target.get()) problems.push_back(prefix + "no target object");
+    return;
+  }
   const ComponentType* type = registry().find(component);
   if (!type) {
     problems.push_back(prefix + "unknown component \"" + component + "\"");
@@ -56,7 +75,10 @@ void Label::checkContent(std::vector<std::string>& problems) const {
     problems.push_back("align must be \"left\", \"center\" or \"right\", not \"" + align + "\"");
 }
 
-void Button::checkContent(std::vector<std::string>& problems) const { onClick.check(problems, "onClick"); }
+void Button::checkContent(std::vector<std::string>& problems) const {
+  onClick.check(problems, "onClick");
+  for (size_t i = 0; i < alsoOnClick.size(); ++i) alsoOnClick[i].check(problems, "alsoOnClick[" + std::to_string(i) + "]");
+}
 
 std::string InputField::text() const {
   const Label* label = textLabel.get();
@@ -76,6 +98,7 @@ void InputField::setText(std::string value) {
 
 void InputField::checkContent(std::vector<std::string>& problems) const {
   onValueChanged.check(problems, "onValueChanged");
+  onSubmit.check(problems, "onSubmit");
 }
 
 void HoldButton::setHeld(bool held) {

@@ -2,6 +2,7 @@
 // The UI's building blocks. They hold what is shown and what a tap does; the
 // UI system lays them out and hit-tests them, and the renderer draws them.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,16 @@
 namespace rw {
 
 class UiRect;
+class Texture2D;
 
 // A button's or field's call into a component: target object, component
 // type, operation and, for operations that take one, its string argument.
+// Component "GameObject" with operation "SetActive" and argument "true" or
+// "false" shows or hides the target object itself.
 struct UiBinding {
   static constexpr const char* kRecordName = "UiBinding";
+  static constexpr const char* kObjectComponent = "GameObject";
+  static constexpr const char* kSetActive = "SetActive";
   ObjectRef target;
   std::string component;
   std::string operation;
@@ -71,45 +77,86 @@ class Image : public Component {
   std::string sprite;  // a procedural picture name ("lock", "coin", "arrow", "star", "car") or empty
   float rounding = 0;
   bool raycastTarget = false;
+  // A PNG under content/ shown instead of `sprite`, e.g. "textures/star_button.png".
+  std::string texture;
+  bool textureReadable = false;  // its pixels stay readable by game code (a tap mask reads them)
+  // The part of the texture shown, in its pixels: x, y of the bottom-left
+  // corner from the texture's bottom-left, width, height. No width: all of it.
+  glm::vec4 spriteRect{0};
 
   static void reflect(TypeBuilder<Image>& t) {
     t.field("color", &Image::color).field("sprite", &Image::sprite).field("rounding", &Image::rounding)
-        .field("raycastTarget", &Image::raycastTarget);
+        .field("raycastTarget", &Image::raycastTarget).field("texture", &Image::texture)
+        .field("textureReadable", &Image::textureReadable).field("spriteRect", &Image::spriteRect);
   }
+  void checkContent(std::vector<std::string>& problems) const override;
+
+  // The texture, loaded on first use; null without one (a file that cannot be read is logged once).
+  const Texture2D* spriteTexture() const;
+  // Replaces the pixels spriteTexture() reads (pictures made at run time,
+  // tests); what is drawn stays the file `texture` names.
+  void setTexture(std::shared_ptr<const Texture2D> texture);
+  // spriteRect, or the whole texture when it has no width; zero without a texture.
+  glm::vec4 spritePixelRect() const;
+
+ private:
+  mutable std::shared_ptr<const Texture2D> texture_;
+  mutable bool textureTried_ = false;
 };
 
 class Button : public Component {
  public:
   UiBinding onClick;
+  std::vector<UiBinding> alsoOnClick;  // called after onClick, in order (a panel to show, ...)
   bool interactable = true;
   glm::vec4 color{0.95f, 0.6f, 0.1f, 1};
   float rounding = 14;
+  bool firstFocus = false;  // keyboard and gamepad navigation starts here when it can be reached
 
   static void reflect(TypeBuilder<Button>& t) {
-    t.field("onClick", &Button::onClick).field("interactable", &Button::interactable)
-        .field("color", &Button::color).field("rounding", &Button::rounding);
+    t.field("onClick", &Button::onClick).field("alsoOnClick", &Button::alsoOnClick)
+        .field("interactable", &Button::interactable).field("color", &Button::color)
+        .field("rounding", &Button::rounding).field("firstFocus", &Button::firstFocus);
   }
   void checkContent(std::vector<std::string>& problems) const override;
   bool pressedLook = false;  // set while a pointer holds it
 };
 
-// A text entry. Its text lives in `textLabel`; every change calls onValueChanged.
+// A text entry. Its text lives in `textLabel`; every change calls
+// onValueChanged; Enter while it takes typing calls onSubmit.
 class InputField : public Component {
  public:
   CompRef<Label> textLabel;
   UiBinding onValueChanged;
+  UiBinding onSubmit;
   int maxLength = 24;
   glm::vec4 color{1, 1, 1, 0.95f};
 
   static void reflect(TypeBuilder<InputField>& t) {
     t.field("textLabel", &InputField::textLabel, kRequired).field("onValueChanged", &InputField::onValueChanged)
-        .field("maxLength", &InputField::maxLength).field("color", &InputField::color);
+        .field("onSubmit", &InputField::onSubmit).field("maxLength", &InputField::maxLength)
+        .field("color", &InputField::color);
   }
   std::string text() const;
   // Replaces the text and announces the change, as one edit of the player's.
   void setText(std::string text);
   void checkContent(std::vector<std::string>& problems) const override;
   bool focused = false;
+};
+
+// A key that works a button of its screen instead of moving the focus (the
+// garage's Left and Right browse). While its object is active the key is
+// this screen's: it taps `button` when a tap at the button's centre would
+// reach it, and does nothing while the button is hidden. A button covered by
+// a dialog leaves the key to the dialog's navigation.
+class KeyShortcut : public Component {
+ public:
+  std::string key;  // an Input key name: "left", "right", ...
+  ObjectRef button;
+
+  static void reflect(TypeBuilder<KeyShortcut>& t) {
+    t.field("key", &KeyShortcut::key, kRequired).field("button", &KeyShortcut::button, kRequired);
+  }
 };
 
 // A hold-to-press control (the HUD's pedals and steering): while a pointer

@@ -19,7 +19,7 @@ class TestContent {
     std::string pattern = (std::filesystem::temp_directory_path() / "ridgeway-content-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
     const std::filesystem::path game = RIDGEWAY_CONTENT_DIR;
-    for (const char* part : {"fonts", "sounds", "prefabs", "ads", "games"}) {
+    for (const char* part : {"fonts", "sounds", "prefabs", "ads", "games", "textures"}) {
       if (std::filesystem::exists(game / part)) std::filesystem::create_directory_symlink(game / part, dir_ / part);
     }
     std::filesystem::create_directories(dir_ / "scenes");

@@ -34,6 +34,7 @@ const GeneratedScene kGeneratedScenes[] = {
     {"make_main_menu.py", "main_menu.json", 50000},
     {"make_gameplay.py", "gameplay.json", 500000},
     {"make_game_over.py", "game_over.json", 5000},
+    {"make_free_mode.py", "free_mode.json", 100000},
 };
 
 void PrintTo(const GeneratedScene& row, std::ostream* out) { *out << row.generator; }

@@ -134,3 +134,54 @@ TEST_F(SceneLoaderTest, PrefabSettingsAreOverriddenByTheInstanceAndReferencesRes
 
 }  // namespace
 }  // namespace rw::testing
+
+namespace rw::testing {
+namespace {
+
+// The scan reads only each file's top-level "scene" name, never building the
+// document; what it finds must be what reading the whole file would find.
+struct ScanCase {
+  const char* name;
+  const char* text;
+  const char* found;    // the scene name the library then has, or ""
+  const char* problem;  // part of the one problem reported, or ""
+};
+
+class SceneScan : public EngineTest, public ::testing::WithParamInterface<ScanCase> {};
+
+void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
+
+const ScanCase kScanCases[] = {
+    {"NameFirst", R"({"scene": "Yard", "objects": []})", "Yard", ""},
+    {"NameAfterTheObjects", R"({"objects": [{"name": "A", "scene": "Inner", "children": [{"scene": 3}]}], "scene": "Yard"})",
+     "Yard", ""},
+    {"LastOfTwoNamesCounts", R"({"scene": "First", "scene": "Yard"})", "Yard", ""},
+    {"NameOnlyBelowTheTop", R"({"objects": [{"scene": "Inner"}]})", "", "needs a \"scene\" name"},
+    {"NameNotAString", R"({"scene": ["Yard"], "objects": []})", "", "needs a \"scene\" name"},
+    {"NameANumber", R"({"scene": 7})", "", "needs a \"scene\" name"},
+    {"TopLevelArray", R"([{"scene": "Yard"}])", "", "needs a \"scene\" name"},
+    {"BrokenAfterTheName", R"({"scene": "Yard", "objects": [})", "", "not valid JSON"},
+};
+
+TEST_P(SceneScan, FindsTheTopLevelNameOfAWholeValidFile) {
+  const ScanCase& c = GetParam();
+  content_.write("scenes/Case.json", c.text);
+  engine_ = std::make_unique<Engine>(Engine::Config{content_.dir(), true});
+  auto problems = engine_->scenes().scan();
+  if (*c.problem) {
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(std::string("scene: [Case.json]: ") + c.problem), std::string::npos) << problems[0];
+  } else {
+    EXPECT_TRUE(problems.empty()) << problems.front();
+  }
+  if (*c.found) {
+    EXPECT_TRUE(engine_->scenes().has(c.found));
+  }
+  EXPECT_EQ(engine_->scenes().names().size(), *c.found ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SceneScan, ::testing::ValuesIn(kScanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rw::testing

@@ -47,7 +47,7 @@ struct Fixture {
     host = std::make_unique<GameHost>(content.host());
     std::string error;
     if (!host->boot("Input", &error)) ADD_FAILURE() << error;
-    input = std::make_unique<SdlInput>(host->engine(), host->ui());
+    input = std::make_unique<SdlInput>(host->engine(), host->ui(), host->keys());
     input->setWindowSize({1920, 1080});  // the logical screen at 1.5 times
   }
   int plays(const char* path) { return host->engine().findByPath(path)->getComponent<ParticleBurst>()->plays(); }
@@ -257,6 +257,34 @@ TEST(SdlInput, ABannerTakesOnlyTheClicksOnItsRectangle) {
   EXPECT_EQ(f.plays("/Left"), 1);
   EXPECT_EQ(f.host->ui().hitTest({100, 200}).describe(), "a banner advert");
   EXPECT_EQ(f.host->ui().hitTest({100, 300}).describe(), "/Ui/LeftButton (Button)");
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// The HUD draws its on-screen pedals for touch and mouse players only; what
+// decides it is the input used last, and using it changes no control.
+TEST(SdlInput, TheOnScreenControlsFollowTheInputUsedLast) {
+  Fixture f;
+  EXPECT_TRUE(f.input->pointerLastUsed());
+  f.key(SDLK_UP, true);
+  f.key(SDLK_UP, false);
+  EXPECT_FALSE(f.input->pointerLastUsed());
+  f.mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  f.mouse(SDL_MOUSEBUTTONUP, 10, 10);
+  EXPECT_TRUE(f.input->pointerLastUsed());
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  f.send(pad);
+  EXPECT_FALSE(f.input->pointerLastUsed());
+  f.finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+  f.finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+  EXPECT_TRUE(f.input->pointerLastUsed());
+  EXPECT_TRUE(f.host->engine().findByPath("/Ui/Pedal")->activeInHierarchy());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr const char* kScene = R"({
   "scene": "Collect",
   "objects": [
     { "name": "Main", "position": [0, 2, -10],
-      "components": [ { "type": "Camera", "depth": 2, "farClip": 300, "layerCullDistances": [0, 0, 0, 0, 0, 20] } ] },
+      "components": [ { "type": "Camera", "depth": 2, "farClip": 300 } ] },
     { "name": "Deeper", "active": false, "components": [ { "type": "Camera", "depth": 9 } ] },
     { "name": "Behind", "position": [0, 2, -30], "components": [ { "type": "MeshRenderer" } ] },
     { "name": "Near", "position": [0, 1, 0], "components": [ { "type": "MeshRenderer" } ] },
@@ -73,6 +73,7 @@ TEST(SceneCollector, ShowsTheEnabledCameraWithTheHighestDepthOnAnActiveObject) {
 
 TEST(SceneCollector, LeavesOutWhatIsBehindPastTheFarClipOrPastItsLayersCullDistance) {
   Fixture f;
+  f.object("/Main").getComponent<Camera>()->layerCullDistances[5] = 20;
   render::SceneCollector collector(f.meshes());
   const render::SceneFrame frame = collector.collect(f.engine(), 16.0f / 9.0f);
   ASSERT_TRUE(frame.hasCamera);
