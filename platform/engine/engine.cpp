@@ -340,6 +340,8 @@ void Engine::destroyPendingComponents() {
     // OnDisable or OnDestroy may have added components: find it again.
     auto again = std::find_if(list.begin(), list.end(), [&](const auto& x) { return x.get() == d.component; });
     if (again != list.end()) list.erase(again);
+    // Systems that keep pointers to components (physics' collider slots) look again.
+    ++structureVersion_;
   }
 }
 
