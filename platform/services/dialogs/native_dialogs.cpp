@@ -31,9 +31,10 @@ void DialogCompletion::notify(DialogState state) {
   // A listener may subscribe or unsubscribe while it is told: work on a copy,
   // and skip the ones that went in the meantime.
   auto snapshot = listeners_;
-  for (auto& [id, listener] : snapshot) {
+  for (auto& entry : snapshot) {
+    const auto id = entry.first;
     bool stillThere = std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& e) { return e.first == id; });
-    if (stillThere) listener(state);
+    if (stillThere) entry.second(state);
   }
 }
 
