@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "bench/support/circler.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -22,21 +23,7 @@
 namespace rw {
 namespace {
 
-class Circler : public Component {
- public:
-  float radius = 2.0f;
-  float degreesPerSecond = 90.0f;
-
-  void update() override {
-    angleDegrees_ += degreesPerSecond * static_cast<float>(Engine::current().clock().deltaTime());
-    if (angleDegrees_ >= 360.0f) angleDegrees_ -= 360.0f;
-    const float a = glm::radians(angleDegrees_);
-    transform().setLocalPosition({radius * std::sin(a), 0.0f, radius * std::cos(a)});
-  }
-
- private:
-  float angleDegrees_ = 0.0f;
-};
+using bench::Circler;
 
 void BM_Frame(benchmark::State& state) {
   static const bool registered = (registry().add<Circler>("BenchCircler"), true);

@@ -22,27 +22,12 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
+#include "bench/support/circler.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/reflection.h"
 
 namespace rw {
 namespace {
-
-class LoopCircler : public Component {
- public:
-  float radius = 2.0f;
-  float degreesPerSecond = 90.0f;
-
-  void update() override {
-    angleDegrees_ += degreesPerSecond * static_cast<float>(Engine::current().clock().deltaTime());
-    if (angleDegrees_ >= 360.0f) angleDegrees_ -= 360.0f;
-    const float a = glm::radians(angleDegrees_);
-    transform().setLocalPosition({radius * std::sin(a), 0.0f, radius * std::cos(a)});
-  }
-
- private:
-  float angleDegrees_ = 0.0f;
-};
 
 // A component with settings but no per-frame callback.
 class LoopStill : public Component {
@@ -70,7 +55,7 @@ void runScene(const char* label, int components, int updateEvery) {
     GameObject& object = engine.createObject("Object" + std::to_string(i));
     for (int k = i; k < components && k < i + 10; ++k) {
       if (k % updateEvery == 0) {
-        auto* c = object.addComponent<LoopCircler>();
+        auto* c = object.addComponent<bench::Circler>();
         c->degreesPerSecond = 30.0f + static_cast<float>(k % 60);
         updaters.push_back(c);
       } else {
@@ -107,7 +92,7 @@ void runScene(const char* label, int components, int updateEvery) {
 }  // namespace rw
 
 int main(int argc, char** argv) {
-  rw::registry().add<rw::LoopCircler>("BenchLoopCircler");
+  rw::registry().add<rw::bench::Circler>("BenchLoopCircler");
   rw::registry().add<rw::LoopStill>("BenchLoopStill");
   const int components = argc > 1 ? std::atoi(argv[1]) : 100000;
   rw::runScene("every", components, 1);

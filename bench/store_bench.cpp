@@ -8,37 +8,20 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/bench_folder.h"
 #include "platform/engine/store.h"
 
 namespace rw {
 namespace {
 
-namespace fs = std::filesystem;
-
-class BenchFolder {
- public:
-  explicit BenchFolder(const std::string& name)
-      : dir_(fs::temp_directory_path() /
-             ("rw_store_bench_" + std::to_string(::getpid()) + "_" + name)) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path file() const { return dir_ / "progress.db"; }
-
- private:
-  fs::path dir_;
-};
+using rw::bench::BenchFolder;
 
 void fillKeys(ProgressStore& store, int count) {
   for (int i = 0; i < count; ++i) store.setInt("key" + std::to_string(i), i);
 }
 
 void BM_SetIntCommitted(benchmark::State& state) {
-  BenchFolder folder("write");
+  BenchFolder folder("store_bench", "write");
   ProgressStore store(folder.file());
   fillKeys(store, 100);
   int value = 0;
@@ -48,7 +31,7 @@ void BM_SetIntCommitted(benchmark::State& state) {
 BENCHMARK(BM_SetIntCommitted)->UseRealTime();
 
 void BM_GetInt(benchmark::State& state) {
-  BenchFolder folder("read");
+  BenchFolder folder("store_bench", "read");
   ProgressStore store(folder.file());
   fillKeys(store, 1000);
   for (auto _ : state) benchmark::DoNotOptimize(store.getInt("key500"));
@@ -56,7 +39,7 @@ void BM_GetInt(benchmark::State& state) {
 BENCHMARK(BM_GetInt);
 
 void BM_OpenWithThousandKeys(benchmark::State& state) {
-  BenchFolder folder("open");
+  BenchFolder folder("store_bench", "open");
   {
     ProgressStore store(folder.file());
     fillKeys(store, 1000);

@@ -14,30 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_folder.h"
 #include "platform/engine/store.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using rw::bench::BenchFolder;
 using Clock = std::chrono::steady_clock;
-
-class BenchFolder {
- public:
-  explicit BenchFolder(const std::string& name)
-      : dir_(fs::temp_directory_path() /
-             ("rw_store_latency_" + std::to_string(::getpid()) + "_" + name)) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path file() const { return dir_ / "progress.db"; }
-
- private:
-  fs::path dir_;
-};
 
 double percentile(std::vector<double>& sorted, double p) {
   const size_t index = std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())));
@@ -46,7 +29,7 @@ double percentile(std::vector<double>& sorted, double p) {
 
 // Runs `call` `count` times on a fresh store and prints one line.
 void measure(const char* name, int count, const std::function<void(rw::ProgressStore&, int)>& call) {
-  BenchFolder folder(name);
+  BenchFolder folder("store_latency", name);
   std::vector<double> micros;
   micros.reserve(static_cast<size_t>(count));
   {

@@ -27,9 +27,7 @@ Usage: make_free_mode.py [--out FILE]   (default: content/scenes/free_mode.json)
 The same bytes come out on every run.
 """
 
-import argparse
 import math
-import os
 import random
 import sys
 
@@ -37,8 +35,8 @@ import vehicle_roster
 from make_gameplay import (CAR_REST_HEIGHT, GRASS, GROUND_TILE, ROAD_WIDTH, ROCK, SCENERY_DRAW_DISTANCE,
                            SCENERY_LAYER, Frame, box_collider, hold, hud_button, hud_rect, panel, pine,
                            point_segment_distance, rigidbody, road, vehicle, with_components)
-from scene_kit import (WHITE, advert_manager, binding, curve, label, light_animation, mesh, obj, orvel_manager, part,
-                       point_light, scene_path, stretch, vec, write_scene)
+from scene_kit import (WHITE, advert_manager, binding, curve, generate, label, light_animation, mesh, obj,
+                       orvel_manager, part, point_light, stretch, vec)
 from vehicle_body import body_parts
 
 # --- the world -------------------------------------------------------------
@@ -570,16 +568,7 @@ def build(report):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=scene_path("free_mode.json"))
-    args = parser.parse_args()
-    vehicle_roster.check()
-    report = []
-    size = write_scene(build(report), args.out)
-    for line in report:
-        print(line)
-    print("wrote %s (%d bytes)" % (os.path.relpath(args.out), size))
-    return 0
+    return generate(__doc__.splitlines()[0], "free_mode.json", build, check=vehicle_roster.check)
 
 
 if __name__ == "__main__":

@@ -35,15 +35,13 @@ hazard or scenery lies on a road, and writes the same bytes on every run.
 Usage: make_gameplay.py [--out FILE]   (default: content/scenes/gameplay.json)
 """
 
-import argparse
 import math
-import os
 import random
 import sys
 
 import vehicle_roster
-from scene_kit import (WHITE, advert_manager, binding, button, label, mesh, obj, orvel_manager, part, r, rect,
-                       scene_path, stretch, vec, write_scene)
+from scene_kit import (WHITE, advert_manager, binding, button, generate, label, mesh, obj, orvel_manager, part, r,
+                       rect, stretch, vec)
 from vehicle_body import RIM, TYRE, body_parts, exhaust_outlet, extent, panel_names, shell_box
 
 # --- numbers the game relies on --------------------------------------------
@@ -1358,16 +1356,7 @@ def build(report):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=scene_path("gameplay.json"))
-    args = parser.parse_args()
-    vehicle_roster.check()
-    report = []
-    size = write_scene(build(report), args.out)
-    for line in report:
-        print(line)
-    print("wrote %s (%d bytes)" % (os.path.relpath(args.out), size))
-    return 0
+    return generate(__doc__.splitlines()[0], "gameplay.json", build, check=vehicle_roster.check)
 
 
 if __name__ == "__main__":

@@ -5,13 +5,15 @@ Sections:
   objects      obj, mesh, part, binding, advert_manager, orvel_manager
   lights       curve, point_light, light_animation: lamps whose intensity follows a curve
   UI layout    rect, stretch, label, image, button, text_button, icon_button
-  writing      dumps, write_scene: one compact, stable JSON layout for every scene
+  writing      dumps, write_scene: one compact, stable JSON layout for every scene;
+               generate: a generator's command line
 
 A scene object is a plain dict in the loader's own shape: "name", then "tag",
 "layer", "active", the pose, "components" and "children", each key left out
 where it would hold the loader's default (no tag, active, no components...).
 """
 
+import argparse
 import json
 import math
 import os
@@ -225,3 +227,19 @@ def scene_path(file_name):
     """content/scenes/`file_name` in this repository."""
     here = os.path.dirname(os.path.abspath(__file__))
     return os.path.join(here, "..", "content", "scenes", file_name)
+
+
+def generate(description, file_name, build, check=None):
+    """A generator's command line: `--out` (default content/scenes/`file_name`), `check()` first, then the
+    scene `build(report)` makes written out, with the lines it added to `report` and the size."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--out", default=scene_path(file_name))
+    args = parser.parse_args()
+    if check:
+        check()
+    report = []
+    size = write_scene(build(report), args.out)
+    for line in report:
+        print(line)
+    print("wrote %s (%d bytes)" % (os.path.relpath(args.out), size))
+    return 0
