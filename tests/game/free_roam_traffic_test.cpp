@@ -181,6 +181,13 @@ TEST_F(FreeRoamTraffic, HillCarsKeepToTheRoadSurfaceAndItsSlopeRoundTheWholeLoop
 
 TEST_F(FreeRoamTraffic, NoTwoCarsEverMeetAndNoneGetsStuckInFiveMinutes) {
   ASSERT_GE(traffic_.size(), 20u);
+  // The check itself: a car's box meets itself a metre on, and not six metres aside.
+  const Footprint one = footprintOf(*traffic_[0]);
+  Footprint ahead = one, aside = one;
+  ahead.centre += one.axes[2];
+  aside.centre += one.axes[0] * 6.0f;
+  ASSERT_TRUE(overlap(one, ahead));
+  ASSERT_FALSE(overlap(one, aside));
   std::vector<float> travelled(traffic_.size(), 0.0f);
   std::vector<glm::vec3> last;
   for (GameObject* car : traffic_) last.push_back(car->transform().position());
