@@ -232,7 +232,8 @@ def sloped(name, f, a0, a1, y0, y1, left, width, thickness, color, collide=True,
     mid_a = (a0 + a1) / 2 + thickness / 2 * math.sin(slope)
     mid_y = (y0 + y1) / 2 - thickness / 2 * math.cos(slope)
     cx, _, cz = f.at(mid_a, left)
-    return slab(name, (cx, mid_y, cz), f.heading, -math.degrees(slope), (width, thickness, math.hypot(run, rise) + 0.4),
+    # A few centimetres longer than its stretch, so neighbours meet without a gap or a step.
+    return slab(name, (cx, mid_y, cz), f.heading, -math.degrees(slope), (width, thickness, math.hypot(run, rise) + 0.1),
                 color, collide, tag)
 
 
