@@ -31,6 +31,7 @@ import math
 import random
 import sys
 
+import driving_feel
 import vehicle_roster
 from make_gameplay import (CAR_REST_HEIGHT, GRASS, GROUND_TILE, ROAD_WIDTH, ROCK, SCENERY_DRAW_DISTANCE,
                            SCENERY_LAYER, Frame, box_collider, hold, hud_button, hud_rect, panel, pine,
@@ -539,6 +540,7 @@ def build(report):
         {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1},
         culling(),
         {"type": "SmoothFollowTandem", "vehicles": car_paths, "distance": 8.18, "height": 4.62},
+        driving_feel.camera_shake(),
     ])
     dash = obj("DashCamera", active=False, position=(x, 1.5, z), components=[
         {"type": "Camera", "fieldOfView": 68, "nearClip": 0.3, "farClip": 1500, "depth": 2},
@@ -555,6 +557,7 @@ def build(report):
             run,
             world,
             obj("Cars", children=cars),
+            driving_feel.skid_marks(),
             outside,
             dash,
             hud(),

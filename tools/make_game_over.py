@@ -43,6 +43,7 @@ BUTTON_W, BUTTON_H = 210, 84
 # so the row stays balanced when it is hidden (a failed run, career level 10).
 NEXT_W, NEXT_H = 260, 96
 SIDE_BUTTON_X = 255
+CARD_PATH = "/ResultCanvas/Card"
 
 
 def result(operation):
@@ -88,6 +89,15 @@ def stat_row(name, y, caption, value_name, value, value_color, icon=None):
                       {"type": "Panel", "color": ROW, "rounding": 14, "raycastTarget": False}], children)
 
 
+def crash_impact():
+    """Under the rows, on the crash panel only: a wrecked car and what it hit, how fast."""
+    return obj("Impact", [rect(0, 398, 640, 40, (0.5, 0.0))], [
+        image("Wreck", "car", rect(-222, 0, 56, 32), RED),
+        image("Cross", "cross", rect(-222, 0, 24, 24), WHITE),
+        label("Details", "", 28, WHITE, rect(40, 0, 460, 40), "left"),
+    ])
+
+
 def card():
     return obj("Card", [rect(0, 10, CARD_W, CARD_H), {"type": "Panel", "color": CARD, "rounding": 24,
                                                        "style": "dialog", "raycastTarget": False}], [
@@ -98,7 +108,8 @@ def card():
         obj("LevelComplete", [stretch()],
             banner("LEVEL COMPLETE!", "Great driving! On to the next one?", GREEN) + stars()
             + [button("Next", "NEXT", "Next", 0, GREEN_BUTTON, (NEXT_W, NEXT_H))], active=False),
-        obj("Crash", [stretch()], banner("CRASHED!", "That one hurt. Give it another go!", RED), active=False),
+        obj("Crash", [stretch(), {"type": "CrashReport", "details": CARD_PATH + "/Crash/Impact/Details"}],
+            banner("CRASHED!", "That one hurt. Give it another go!", RED) + [crash_impact()], active=False),
         obj("TimeUp", [stretch()], banner("TIME UP!", "The clock ran out before the finish.", ORANGE),
             active=False),
         obj("Stats", [rect(0, 196, 640, 190, (0.5, 0.0))], [
@@ -139,7 +150,7 @@ def loading_panel():
 
 def scene():
     canvas = "/ResultCanvas"
-    card_path = canvas + "/Card"
+    card_path = CARD_PATH
     return {
         "scene": "Game Over",
         "objects": [
