@@ -18,6 +18,8 @@ float CameraShake::strengthAt(double now) const {
   return kicked_ * std::exp(-std::max(decayPerSecond, 0.0f) * float(now - kickedAt_));
 }
 
+float CameraShake::strength() const { return strengthAt(engine().clock().time()); }
+
 void CameraShake::kick(float strength) {
   if (!std::isfinite(strength)) return;
   strength = std::clamp(strength, 0.0f, 1.0f);

@@ -23,7 +23,9 @@ class CameraShake : public Component {
   // Shakes the view with `strength` 0..1 from this frame on; a weaker kick
   // than the shake still running changes nothing.
   void kick(float strength);
-  // The tilt in degrees the shake gives the view this frame.
+  // What is left of the last kick now (0..1).
+  float strength() const;
+  // The tilt in degrees the shake gave the view this frame.
   float tiltDegrees() const { return tilt_; }
 
   void lateUpdate() override;

@@ -7,6 +7,7 @@
 
 #include "game/progress/keys.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/physics/rigidbody.h"
 
 namespace rw {
@@ -27,9 +28,11 @@ void CrashFeedback::onTriggerEnter(GameObject& other) {
   if (CameraShake* camera = shake.get()) camera->kick(1.0f);
   const Rigidbody* body = gameObject().getComponent<Rigidbody>();
   const float speedKmh = body ? glm::length(body->velocity()) * 3.6f : 0.0f;
+  const int wholeKmh = std::isfinite(speedKmh) ? int(std::lround(speedKmh)) : 0;
+  logLine("crashed into " + other.name() + " at " + std::to_string(wholeKmh) + " km/h");
   auto together = progress::store().transaction();
   progress::set(progress::kCrashInto, crashSiteName(other.name()));
-  progress::set(progress::kCrashSpeedKmh, std::isfinite(speedKmh) ? int(std::lround(speedKmh)) : 0);
+  progress::set(progress::kCrashSpeedKmh, wholeKmh);
 }
 
 void CrashFeedback::checkContent(std::vector<std::string>& problems) const {
