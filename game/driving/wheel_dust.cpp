@@ -59,11 +59,13 @@ void WheelDust::update() {
     for (; owed >= 1.0f; owed -= 1.0f) {
       const glm::vec3 spread{unit() - 0.5f, unit(), unit() - 0.5f};
       const glm::vec3 throwVelocity = -velocity * kThrowBack + glm::vec3(0.0f, 0.8f, 0.0f) + spread * 1.6f;
-      const glm::vec3 at = wheel.contactPoint + wheel.contactNormal * 0.15f +
+      const float puff = size * (0.8f + 0.4f * unit());
+      // Centred half a puff over the ground, so the ground does not cut the sprite in half.
+      const glm::vec3 at = wheel.contactPoint + wheel.contactNormal * (0.5f * puff) +
                            glm::vec3(spread.x, 0.0f, spread.z) * 0.4f;
       const float shade = 0.9f + 0.2f * unit();
       const glm::vec4 tone{glm::min(glm::vec3(color) * shade, glm::vec3(1.0f)), color.a};
-      stream->emit(at, throwVelocity, size * (0.8f + 0.4f * unit()), tone, lifetime * (0.75f + 0.5f * unit()));
+      stream->emit(at, throwVelocity, puff, tone, lifetime * (0.75f + 0.5f * unit()));
     }
   }
 }

@@ -18,15 +18,15 @@ namespace rw {
 class WheelDust : public Component {
  public:
   CompRef<ParticleStream> dust;
-  glm::vec4 dirtColor{0.62f, 0.50f, 0.36f, 0.65f};
-  glm::vec4 grassColor{0.66f, 0.58f, 0.40f, 0.5f};  // torn-up turf: earthier than the grass it flies over
-  glm::vec4 sandColor{0.90f, 0.82f, 0.62f, 0.65f};
+  glm::vec4 dirtColor{0.62f, 0.50f, 0.36f, 0.75f};
+  glm::vec4 grassColor{0.66f, 0.58f, 0.40f, 0.65f};  // torn-up turf: earthier than the grass it flies over
+  glm::vec4 sandColor{0.90f, 0.82f, 0.62f, 0.75f};
   glm::vec4 smokeColor{0.92f, 0.92f, 0.92f, 0.5f};
-  float puffsPerMetre = 0.9f;      // per wheel on loose ground, at no slip
+  float puffsPerMetre = 1.0f;      // per wheel on loose ground, at no slip
   float slipPuffsPerSecond = 40.0f;  // more per wheel at full slip
   float smokeFromSlip = 0.3f;      // asphalt smokes above this slip
   float minSpeedKmh = 6.0f;
-  float size = 0.55f;              // metres across a new puff
+  float size = 0.7f;               // metres across a new puff
   float lifetime = 1.6f;           // seconds
 
   static void reflect(TypeBuilder<WheelDust>& t) {

@@ -16,7 +16,9 @@ std::string crashLine(const std::string& site, int speedKmh) {
 }
 
 void CrashReport::onEnable() {
-  setText(details, crashLine(progress::get(progress::kCrashInto), progress::get(progress::kCrashSpeedKmh)));
+  const std::string told = crashLine(progress::get(progress::kCrashInto), progress::get(progress::kCrashSpeedKmh));
+  setText(details, told);
+  setActive(line, !told.empty());
 }
 
 }  // namespace rw
