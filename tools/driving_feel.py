@@ -42,7 +42,7 @@ def components(path, v):
         {"type": "TyreSqueal", "squeal": path + "/TyreSqueal"},
         {"type": "LandingThump", "thump": path + "/LandingThump", "shake": CAMERA},
         # The dust flies in the world, so the stream can sit on the car itself.
-        {"type": "ParticleStream", "capacity": 384},
+        {"type": "ParticleStream", "capacity": 160, "growth": 1.5},
         {"type": "WheelDust", "dust": path},
         {"type": "TyreMarks", "marks": SKID_MARKS},
         {"type": "CrashFeedback", "burst": path + "/CrashBurst", "impact": path + "/CrashImpact", "shake": CAMERA},

@@ -36,7 +36,7 @@ void WheelDust::update() {
   const glm::vec3 velocity = body->velocity();
   const float speed = glm::length(velocity);
   const bool moving = speed * 3.6f >= minSpeedKmh;
-  for (int i = 0; i < physics::kWheelCount; ++i) {
+  for (int i = int(physics::WheelSlot::RearLeft); i < physics::kWheelCount; ++i) {
     const physics::WheelPose wheel = car->wheel(i);
     float& owed = owed_[i];
     if (!wheel.inContact || !moving) {
