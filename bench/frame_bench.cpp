@@ -187,8 +187,9 @@ int main(int argc, char** argv) {
   rows.push_back({"free roam", store + "start \"FreeMode\"\ndrive throttle 0.8 steer 0.25\n", menuWait});
   // A long slide across a road and on over the grass: squeal, skid marks, smoke and dust all at once.
   // The same slide with the dust and the marks switched off tells what they cost.
-  const std::string slide = store + "store int modeSelect 2\nstart \"GamePlay\"\nwait 1\n"
-                                    "place /Terrain/FreeRoads/Loop1 back 250 left 5\ndrive throttle 1 steer 0\nwait 5\n";
+  const std::string slide = store +
+                            "store int modeSelect 2\nstart \"GamePlay\"\nwait 1\n"
+                            "place /Terrain/FreeRoads/Loop1 back 250 left 5\ndrive throttle 1 steer 0\nwait 5\n";
   rows.push_back({"drift (marks, dust)", slide, "drive throttle 1 steer 1 brake 0.3\n" + menuWait});
   rows.push_back({"drift (no effects)",
                   slide + "set /Cars/Car1:WheelDust.enabled false\nset /Cars/Car1:TyreMarks.enabled false\n",

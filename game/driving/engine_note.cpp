@@ -72,7 +72,8 @@ void EngineNote::checkContent(std::vector<std::string>& problems) const {
     if (!(gearTopKmh[i] > 0.0f) || (i > 0 && !(gearTopKmh[i] > gearTopKmh[i - 1])))
       problems.push_back("gearTopKmh[" + std::to_string(i) + "] must be above 0 and above the gear below it");
   }
-  if (!(redlineRpm > idleRpm) || !(idleRpm > 0.0f)) problems.push_back("redlineRpm must be above idleRpm, and both above 0");
+  if (!(redlineRpm > idleRpm) || !(idleRpm > 0.0f))
+    problems.push_back("redlineRpm must be above idleRpm, and both above 0");
   if (const AudioSource* s = idleLoop.get(); s && !s->loop) problems.push_back("idleLoop must be a looped AudioSource");
   if (const AudioSource* s = loadLoop.get(); s && !s->loop) problems.push_back("loadLoop must be a looped AudioSource");
 }

@@ -17,8 +17,9 @@ void TyreMarks::update() {
     const physics::WheelPose wheel = car->wheel(i);
     const int trail = firstTrail + i;
     if (moving && wheel.inContact && wheel.surface == physics::SurfaceKind::Asphalt && wheel.slip >= startSlip) {
-      // Marks start faint, so a trail never begins with a hard edge.
-      laid->extend(trail, wheel.contactPoint, wheel.contactNormal, 0.15f + 0.85f * driving::ramp(wheel.slip, startSlip, fullSlip));
+      // A tyre that only just slides leaves a faint mark, so a trail never starts with a hard edge.
+      const float strength = 0.15f + 0.85f * driving::ramp(wheel.slip, startSlip, fullSlip);
+      laid->extend(trail, wheel.contactPoint, wheel.contactNormal, strength);
     } else {
       laid->liftTrail(trail);
     }
@@ -32,7 +33,8 @@ void TyreMarks::onDisable() {
 }
 
 void TyreMarks::checkContent(std::vector<std::string>& problems) const {
-  if (!gameObject().getComponent<VehicleController>()) problems.push_back("needs a VehicleController on the same object");
+  if (!gameObject().getComponent<VehicleController>())
+    problems.push_back("needs a VehicleController on the same object");
   if (firstTrail < 0 || firstTrail + physics::kWheelCount > SkidMarks::kTrails)
     problems.push_back("firstTrail " + std::to_string(firstTrail) + " leaves no four trails of the marks' " +
                        std::to_string(SkidMarks::kTrails));

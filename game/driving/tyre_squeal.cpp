@@ -44,7 +44,8 @@ void TyreSqueal::onDisable() {
 }
 
 void TyreSqueal::checkContent(std::vector<std::string>& problems) const {
-  if (!gameObject().getComponent<VehicleController>()) problems.push_back("needs a VehicleController on the same object");
+  if (!gameObject().getComponent<VehicleController>())
+    problems.push_back("needs a VehicleController on the same object");
   if (!(fullSlip > startSlip)) problems.push_back("fullSlip must be above startSlip");
   if (const AudioSource* source = squeal.get(); source && !source->loop)
     problems.push_back("squeal must be a looped AudioSource");

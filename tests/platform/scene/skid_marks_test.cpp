@@ -68,7 +68,8 @@ TEST(SkidMarks, ATrailLaysOneSegmentPerStepAsTwoTrianglesJustOverTheGround) {
     EXPECT_GT(v.color.a, 0.0f);
   }
   // Seen from above, so the renderer's back-face culling keeps them.
-  const glm::vec3 n = glm::cross(vertices[1].position - vertices[0].position, vertices[2].position - vertices[0].position);
+  const glm::vec3 n =
+      glm::cross(vertices[1].position - vertices[0].position, vertices[2].position - vertices[0].position);
   EXPECT_GT(n.y, 0.0f);
 }
 
