@@ -1,5 +1,6 @@
 """What a play scene's car gets so that driving sounds and looks like driving: the engine note with
-its gearbox, tyre squeal, landing thumps, dust and skid marks, and the crash's burst and bang.
+its gearbox, tyre squeal, landing thumps, dust and skid marks, the bang of a hard knock, and the
+crash's burst and bang.
 make_gameplay.py's vehicle() adds these components and children to every car; both play scenes
 hold one SkidMarks object and the chase camera's CameraShake.
 """
@@ -34,7 +35,7 @@ def gear_tops(v):
 
 
 def components(path, v):
-    """The car's own components: the engine note, squeal, thumps, dust and marks, the crash."""
+    """The car's own components: the engine note, squeal, thumps, dust and marks, knocks, the crash."""
     _, idle_pitch, redline_pitch = VOICES.get(v.name, DEFAULT_VOICE)
     return [
         {"type": "EngineNote", "idleLoop": path, "loadLoop": path + "/EngineLoad", "gearTopKmh": gear_tops(v),
@@ -46,17 +47,22 @@ def components(path, v):
         {"type": "WheelDust", "dust": path},
         {"type": "TyreMarks", "marks": SKID_MARKS},
         {"type": "CrashFeedback", "burst": path + "/CrashBurst", "impact": path + "/CrashImpact", "shake": CAMERA},
+        {"type": "ImpactFeedback", "hit": path + "/HitSound", "shake": CAMERA, "sparks": path + "/HitSparks"},
     ]
 
 
 def children():
-    """The sound sources and the crash burst the components above play."""
+    """The sound sources and the bursts the components above play."""
     return [
         obj("EngineLoad", components=[{"type": "AudioSource", "clip": "engine_load", "loop": True, "volume": 0,
                                        "playOnAwake": True}]),
         obj("TyreSqueal", components=[{"type": "AudioSource", "clip": "tyre_squeal", "loop": True, "volume": 0}]),
         obj("LandingThump", components=[{"type": "AudioSource", "clip": "landing_thump"}]),
         obj("CrashImpact", components=[{"type": "AudioSource", "clip": "crash_impact"}]),
+        obj("HitSound", components=[{"type": "AudioSource", "clip": "crash_impact"}]),
+        obj("HitSparks", components=[
+            {"type": "ParticleBurst", "count": 40, "color": vec(1, 0.7, 0.25, 1), "speed": 7, "lifetime": 0.7,
+             "size": 0.22, "playOnAwake": False}]),
         # Sparks and bits flying off the nose.
         obj("CrashBurst", position=(0, 0.6, 2.0), components=[
             {"type": "ParticleBurst", "count": 90, "color": vec(1, 0.62, 0.16, 1), "speed": 11, "lifetime": 1.1,

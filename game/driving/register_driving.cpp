@@ -3,6 +3,7 @@
 #include "game/driving/camera_shake.h"
 #include "game/driving/crash_feedback.h"
 #include "game/driving/engine_note.h"
+#include "game/driving/impact_feedback.h"
 #include "game/driving/landing_thump.h"
 #include "game/driving/tyre_marks.h"
 #include "game/driving/tyre_squeal.h"
@@ -19,6 +20,7 @@ void registerDrivingComponents(Registry& r) {
   r.add<TyreMarks>("TyreMarks");
   r.add<EngineNote>("EngineNote");
   r.add<CrashFeedback>("CrashFeedback");
+  r.add<ImpactFeedback>("ImpactFeedback");
 }
 
 }  // namespace rw
