@@ -32,6 +32,7 @@ void TyreSqueal::update() {
     source->play();
   } else if (source->isPlaying() && level_ < kStopLevel) {
     source->stop();
+    source->setVolume(0.0f);
   }
   if (!source->isPlaying()) return;
   source->setVolume(level_ * maxVolume);
@@ -40,7 +41,10 @@ void TyreSqueal::update() {
 
 void TyreSqueal::onDisable() {
   level_ = 0.0f;
-  if (AudioSource* source = squeal.get()) source->stop();
+  if (AudioSource* source = squeal.get()) {
+    source->stop();
+    source->setVolume(0.0f);
+  }
 }
 
 void TyreSqueal::checkContent(std::vector<std::string>& problems) const {
