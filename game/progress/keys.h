@@ -48,7 +48,8 @@ inline constexpr IntKey kScore{"Score", 0};
 inline constexpr IntKey kRateUs{"RateUs", 0};
 // The last crash of the player's car, for the result screen's crash panel:
 // what it drove into (the volume's name without its number, "Pond") and how
-// fast, in whole km/h. Written in the frame of the contact, before the outcome.
+// fast, in whole km/h. Written in the frame of the contact, as a record of its
+// own beside the outcome record, which stays exactly as it was.
 inline constexpr StringKey kCrashInto{"crash.into"};
 inline constexpr IntKey kCrashSpeedKmh{"crash.speedKmh", 0};
 // The settings panel; the window and the sound follow these at once.
