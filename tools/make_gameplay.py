@@ -39,6 +39,7 @@ import math
 import random
 import sys
 
+import driving_feel
 import vehicle_roster
 from scene_kit import (WHITE, advert_manager, binding, button, generate, label, mesh, obj, orvel_manager, part, r,
                        rect, stretch, vec)
@@ -383,7 +384,7 @@ def vehicle(n, v):
                    panel_cell=PANEL_CELL) + wheels + bursts + [
         obj("BallHitSound", components=[{"type": "AudioSource", "clip": "ball_hit"}]),
         obj("CheckpointSound", components=[{"type": "AudioSource", "clip": "checkpoint"}]),
-    ]
+    ] + driving_feel.children()
     x, z, h = FREE_DRIVE_START
     lx, lz = left_of(h)
     offset = 5.0 * (n - 1)  # side by side, so each stands clear in the timer-less drive
@@ -401,10 +402,9 @@ def vehicle(n, v):
                    {"type": "GetPoints", "foot": "/HUD/Hits/FootHit", "tri": "/HUD/Hits/TriHit",
                     "vlc": "/HUD/Hits/VlcHit", "hitTemplate": "/JumpLevels/HitTemplate"},
                    {"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.4, "playOnAwake": True},
-                   {"type": "EngineSound"},
                    {"type": "MeshDamage", "impactDirManipulator": DENT_TOWARDS_MIDDLE, "demolutionRange": DENT_RADIUS,
                     "optionalMeshList": [path + "/" + name for name in panel_names(body)]},
-               ], children=children)
+               ] + driving_feel.components(path, v), children=children)
 
 
 # --- pieces of the courses -------------------------------------------------
@@ -1322,6 +1322,7 @@ def build(report):
         {"type": "DistanceCameraCulling", "layers": [{"distance": SCENERY_DRAW_DISTANCE, "layerIndex": SCENERY_LAYER}]},
         {"type": "SmoothFollowTandem", "vehicles": car_paths, "distance": 8.0, "height": 3.0},
         {"type": "AudioSource"},
+        driving_feel.camera_shake(),
     ])
     run = obj("HudCamera", components=[
         {"type": "HudCameraScript",
@@ -1354,6 +1355,7 @@ def build(report):
             obj("OldLevels", children=routes),
             jump_root,
             obj("Cars", children=cars),
+            driving_feel.skid_marks(),
             camera,
             hud(),
             {"name": "Settings", "prefab": "settings_panel"},
