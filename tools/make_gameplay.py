@@ -42,7 +42,7 @@ import sys
 import vehicle_roster
 from scene_kit import (WHITE, advert_manager, binding, button, generate, label, mesh, obj, orvel_manager, part, r,
                        rect, stretch, vec)
-from vehicle_body import RIM, TYRE, body_parts, exhaust_outlet, extent, panel_names, shell_box
+from vehicle_body import RIM, TYRE, body_parts, exhaust_outlet, extent, panel_names, shell_inertia
 
 # --- numbers the game relies on --------------------------------------------
 
@@ -389,9 +389,9 @@ def vehicle(n, v):
     offset = 5.0 * (n - 1)  # side by side, so each stands clear in the timer-less drive
     return obj("Car%d" % n, position=(x + lx * offset, CAR_REST_HEIGHT, z + lz * offset),
                rotation=(0, h, 0), tag="Player", active=False, components=[
-                   rigidbody(v.tuning.mass),
-                   # The box its tuning was made for; the first dent adds the hull of the dented panels.
-                   box_collider(*shell_box(body, ground=-CAR_REST_HEIGHT)),
+                   dict(rigidbody(v.tuning.mass), inertiaTensor=vec(*shell_inertia(body, v.tuning.mass))),
+                   # The hull of the body's panels: each dent puts a new hull of the dented panels in its place.
+                   {"type": "MeshCollider"},
                    vehicle_controller(path, v),
                    {"type": "UprightRecovery"},
                    {"type": "LookAtCheckPoint"},

@@ -160,3 +160,12 @@ def shell_box(body, ground=0.0):
     size = tuple(hi[a] - lo[a] for a in range(3))
     centre = tuple((hi[a] + lo[a]) / 2 + (ground if a == 1 else 0.0) for a in range(3))
     return size, centre
+
+
+def shell_inertia(body, mass):
+    """The moments of inertia (kg m^2 about the body's own axes) of a solid box the size of shell_box() with
+    the vehicle's mass: the turning feel every vehicle was tuned with. The collider is the hull of the
+    panels, whose own moments differ and change with every dent; set on the body, these hold."""
+    (w, h, l), _ = shell_box(body)
+    k = mass / 12.0
+    return k * (h * h + l * l), k * (w * w + l * l), k * (w * w + h * h)

@@ -61,6 +61,29 @@ TEST_F(VehicleTrack, EveryVehicleTakesEveryRampAtEverySpeedAndLandsOnItsWheels) 
   }
 }
 
+// --- the body's collider ----------------------------------------------------
+
+// Every car collides as the hull of its panels from the start, so the first
+// dent replaces that hull rather than adding a shape beside another one.
+TEST_F(VehicleTrack, EveryBodyColliderIsTheHullOfItsPanelsFromTheStart) {
+  for (int vehicle = 1; vehicle <= kVehicles; ++vehicle) {
+    SCOPED_TRACE("vehicle " + std::to_string(vehicle));
+    int meshColliders = 0;
+    for (const auto& c : car(vehicle).components()) {
+      EXPECT_EQ(dynamic_cast<const BoxCollider*>(c.get()), nullptr) << "a box beside the hull";
+      meshColliders += dynamic_cast<const MeshCollider*>(c.get()) != nullptr;
+    }
+    EXPECT_EQ(meshColliders, 1);
+    place(vehicle, glm::vec3(0, 0.8f, 0), 0, 0);
+    seconds(1);
+    const glm::vec3 at = position(vehicle);
+    const auto hit = PhysicsSystem::current()->rayCast(at + glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), 20.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &car(vehicle));
+    EXPECT_NEAR(hit->point.y - at.y, roofHeight(vehicle), 0.08f) << "meets the top of the panels";
+  }
+}
+
 // --- recovery ----------------------------------------------------------------
 
 TEST_F(VehicleTrack, CarOnItsRoofIsRightedAfterTwoSecondsNotBefore) {
@@ -68,8 +91,7 @@ TEST_F(VehicleTrack, CarOnItsRoofIsRightedAfterTwoSecondsNotBefore) {
     SCOPED_TRACE("vehicle " + std::to_string(vehicle));
     place(vehicle, glm::vec3(0, 5, 0), 0, 0);
     // Roof down, resting on the top of its body.
-    const auto* box = car(vehicle).getComponent<BoxCollider>();
-    const float roof = box->center.y + box->size.y / 2;
+    const float roof = roofHeight(vehicle);
     GameObject& c = car(vehicle);
     c.transform().setRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
     c.transform().setPosition(glm::vec3(0, roof + 0.01f, 0));
