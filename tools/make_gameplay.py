@@ -390,7 +390,7 @@ def vehicle(n, v):
     return obj("Car%d" % n, position=(x + lx * offset, CAR_REST_HEIGHT, z + lz * offset),
                rotation=(0, h, 0), tag="Player", active=False, components=[
                    dict(rigidbody(v.tuning.mass), inertiaTensor=vec(*shell_inertia(body, v.tuning.mass))),
-                   # The hull of the body's panels: each dent puts a new hull of the dented panels in its place.
+                   # The hull of the body's shell: each dent puts a new hull of the dented shell in its place.
                    {"type": "MeshCollider"},
                    vehicle_controller(path, v),
                    {"type": "UprightRecovery"},

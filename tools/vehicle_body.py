@@ -102,7 +102,8 @@ def body_parts(body, paint, ground=0.0, lift=0.0, own_wheels=True, panel_cell=No
 
     `ground` is the ground's height in the vehicle object's frame, `lift` raises the body over it, and
     `own_wheels` adds the body's own four wheels (tyre and rim) on that ground. With `panel_cell` the
-    painted panels are made dentable (see panel()), cut into cells of that many metres.
+    painted panels are made dentable (see panel()), cut into cells of that many metres, and the rest of
+    the shell carries its mesh too (uncut), for the hull the body collides as.
     """
     dy = ground
     out = []
@@ -111,6 +112,12 @@ def body_parts(body, paint, ground=0.0, lift=0.0, own_wheels=True, panel_cell=No
         colour = paint if p.colour == PAINT else p.colour
         if panel_cell and is_panel(p):
             out.append(panel(p.name, p.kind, (x, y + dy, z), p.scale, colour, panel_cell, rotation=p.rotation,
+                             shadow=p.shadow))
+            continue
+        if panel_cell and p.name in SHELL:
+            # Glass and frame of the shell: never dented, but part of the hull the body collides as, so the
+            # hull fills the shell as the panels alone (a Monster's high body over its frame) would not.
+            out.append(panel(p.name, p.kind, (x, y + dy, z), p.scale, colour, 0, rotation=p.rotation,
                              shadow=p.shadow))
             continue
         out.append(part(p.name, p.kind, (x, y + dy, z), p.scale, colour, rotation=p.rotation, emissive=p.emissive,

@@ -44,8 +44,16 @@ namespace {
 
 constexpr double kDefaultSeconds = 600.0;
 constexpr float kCruise = 32.0f;        // m/s on open road
-constexpr float kBrakeComfort = 4.5f;   // m/s^2 it plans to brake with
+constexpr float kBrakeComfort = 4.5f;   // m/s^2 it plans to brake with when it knows nothing of the car
+// Share of the car's own brakes it plans with: firm, with some left for a late bend.
+constexpr float kBrakeShare = 0.6f;
 constexpr float kSteerFullDegrees = 18.0f;
+// It steers for a point this far ahead along the road: seconds of its speed, within a few metres.
+constexpr float kLookAheadSeconds = 0.8f;
+constexpr float kLookAheadShortest = 9.0f;
+constexpr float kLookAheadLongest = 30.0f;
+// Past a gate's line by this much and the gate is still there: it missed it, and goes back for it.
+constexpr float kMissedGate = 3.0f;
 constexpr float kStuckSpeed = 1.0f;     // m/s
 constexpr double kStuckSeconds = 1.5;
 constexpr double kBackOutSeconds = 1.2;
@@ -97,6 +105,32 @@ std::optional<glm::vec2> afterTarget(const GameObject& target) {
   return std::nullopt;
 }
 
+// Deceleration the car's brakes give at full pedal (m/s^2), from its settings;
+// 0 when it does not say.
+float fullBrake(const VehicleController& car) {
+  const auto* body = car.gameObject().getComponent<Rigidbody>();
+  if (!body || body->mass <= 0.0f || car.maxBrakeForce <= 0.0f) return 0.0f;
+  return car.maxBrakeForce / body->mass;
+}
+
+// The point to steer for: `ahead` metres on from where the car is along the
+// road from `from` to `gate`, and on round the bend towards `onward` once that
+// runs past the gate (a car that has already passed the gate's line and not
+// gone through it is sent back to it).
+glm::vec2 pursuitPoint(glm::vec2 position, glm::vec2 from, glm::vec2 gate, std::optional<glm::vec2> onward,
+                       float ahead) {
+  const glm::vec2 leg = gate - from;
+  const float length = glm::length(leg);
+  if (length < 1.0f) return gate;
+  const glm::vec2 along = leg / length;
+  const float at = glm::dot(position - from, along);
+  if (at > length + kMissedGate) return gate;
+  const float reach = std::max(at, 0.0f) + ahead;
+  if (reach <= length) return from + along * reach;
+  if (onward && glm::length(*onward - gate) > 1.0f) return gate + glm::normalize(*onward - gate) * (reach - length);
+  return gate;
+}
+
 class Autopilot {
  public:
   struct Controls {
@@ -122,23 +156,38 @@ class Autopilot {
       c.brake = 1;
       return c;
     }
-    targetName_ = target->path();
+    // The road runs from the gate it came through last (or where it set off)
+    // to the target: it follows that line rather than cutting across the
+    // field, so it comes out of a bend back onto the road.
+    if (!from_) from_ = position;
+    if (target->path() != targetName_) {
+      if (!targetName_.empty()) from_ = lastAim_;
+      targetName_ = target->path();
+    }
     glm::vec2 aim = ground(target->transform().position());
+    lastAim_ = aim;
+    const std::optional<glm::vec2> next = afterTarget(*target);
     glm::vec2 toTarget = aim - position;
     float distance = glm::length(toTarget);
-    float error = distance > 0.01f ? wrapDegrees(headingOf(toTarget) - headingOf(facing)) : 0.0f;
+    const float ahead = std::clamp(std::abs(speed) * kLookAheadSeconds, kLookAheadShortest, kLookAheadLongest);
+    const glm::vec2 toPoint = pursuitPoint(position, *from_, aim, next, ahead) - position;
+    float error = glm::length(toPoint) > 0.01f ? wrapDegrees(headingOf(toPoint) - headingOf(facing)) : 0.0f;
 
     // Plan the speed: brake in time for the bend after the target, and go
     // gently while the nose points away from it.
+    const float carBrake = fullBrake(car);
+    const float planBrake = carBrake > 0.0f ? kBrakeShare * carBrake : kBrakeComfort;
     float wanted = cruise_;
-    if (auto next = afterTarget(*target)) {
+    if (next) {
       glm::vec2 onward = *next - aim;
       if (glm::length(onward) > 0.01f && distance > 0.01f) {
         float bend = wrapDegrees(headingOf(onward) - headingOf(toTarget));
         float v = std::min(cornerSpeed(bend, kCruise) * pace_, cruise_);
-        wanted = std::min(wanted, std::sqrt(v * v + 2.0f * kBrakeComfort * std::max(0.0f, distance - 6.0f)));
+        wanted = std::min(wanted, std::sqrt(v * v + 2.0f * planBrake * std::max(0.0f, distance - 6.0f)));
       }
     }
+    // On the way down to a bend's speed: it brakes as hard as it planned to.
+    const bool onCurve = wanted < cruise_;
     float off = std::abs(error);
     if (off > 20.0f) wanted = std::min(wanted, std::max(7.0f, cruise_ - (off - 20.0f) * 0.45f));
     // Traffic never yields: wait for a car that will cross or stand in the way.
@@ -169,7 +218,9 @@ class Autopilot {
     if (speed < wanted - 0.5f) {
       c.throttle = std::clamp((wanted - speed) / 2.0f, 0.3f, 1.0f);
     } else if (speed > wanted + 1.0f) {
-      c.brake = std::clamp((speed - wanted) / 4.0f, 0.0f, 1.0f);
+      // As hard as the plan brakes, and harder the further over it is.
+      const float planned = carBrake > 0.0f && onCurve ? kBrakeShare : 0.0f;
+      c.brake = std::clamp(planned + (speed - wanted) / 4.0f, 0.0f, 1.0f);
     } else {
       c.throttle = 0.25f;
     }
@@ -186,6 +237,8 @@ class Autopilot {
   double backingOutUntil_ = -1;
   float lastThrottle_ = 0;
   std::string targetName_;
+  std::optional<glm::vec2> from_;  // where the road to the target starts
+  glm::vec2 lastAim_{0.0f};
   TrafficWatch traffic_;
   int framesToRefresh_ = 0;
 };
@@ -205,9 +258,12 @@ void releaseAxes(Input& input) {
 void trace(int frame, VehicleController& car, const Autopilot& pilot, const Input& input) {
   glm::vec3 p = car.gameObject().transform().position();
   const Rigidbody* body = car.gameObject().getComponent<Rigidbody>();
-  std::fprintf(stderr, "t=%.2f pos=(%.1f, %.2f, %.1f) %.1f km/h wheels down %d%s target %s clock %.2f"
-               " throttle %.2f steer %.2f brake %.2f\n",
-               frame / 60.0, p.x, p.y, p.z, car.signedSpeedKmh(), car.groundedWheels(),
+  const glm::vec3 f = car.gameObject().transform().forward();
+  const glm::vec3 u = car.gameObject().transform().rotation() * glm::vec3(0, 1, 0);
+  std::fprintf(stderr, "t=%.2f pos=(%.1f, %.2f, %.1f) heading %.0f up %.2f %.1f km/h wheels down %d%s target %s"
+               " clock %.2f throttle %.2f steer %.2f brake %.2f\n",
+               frame / 60.0, p.x, p.y, p.z, headingOf(glm::vec2(f.x, f.z)), u.y, car.signedSpeedKmh(),
+               car.groundedWheels(),
                body && body->isKinematic() ? " frozen" : "", pilot.targetName().c_str(),
                HudCameraScript::instance ? HudCameraScript::instance->mytime : 0.0f, input.virtualAxis("throttle"),
                input.virtualAxis("steer"), input.virtualAxis("brake"));

@@ -63,9 +63,9 @@ TEST_F(VehicleTrack, EveryVehicleTakesEveryRampAtEverySpeedAndLandsOnItsWheels) 
 
 // --- the body's collider ----------------------------------------------------
 
-// Every car collides as the hull of its panels from the start, so the first
+// Every car collides as the hull of its shell from the start, so the first
 // dent replaces that hull rather than adding a shape beside another one.
-TEST_F(VehicleTrack, EveryBodyColliderIsTheHullOfItsPanelsFromTheStart) {
+TEST_F(VehicleTrack, EveryBodyColliderIsTheHullOfItsShellFromTheStart) {
   for (int vehicle = 1; vehicle <= kVehicles; ++vehicle) {
     SCOPED_TRACE("vehicle " + std::to_string(vehicle));
     int meshColliders = 0;
@@ -80,7 +80,7 @@ TEST_F(VehicleTrack, EveryBodyColliderIsTheHullOfItsPanelsFromTheStart) {
     const auto hit = PhysicsSystem::current()->rayCast(at + glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), 20.0f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &car(vehicle));
-    EXPECT_NEAR(hit->point.y - at.y, roofHeight(vehicle), 0.08f) << "meets the top of the panels";
+    EXPECT_NEAR(hit->point.y - at.y, roofHeight(vehicle), 0.08f) << "meets the top of the shell";
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A test track for the play scene's cars: the six cars of the generated
-// "GamePlay" (with their tuning, body collider and the panels it is made of,
-// wheels and recovery, nothing else) on a flat asphalt field, with the game's table-top ramps laid on it
-// where the jump courses have them. Loaded as the scene "VehicleTrack" from
+// "GamePlay" (with their tuning, body collider and the shell it is the hull
+// of, wheels and recovery, nothing else) on a flat asphalt field, with the
+// game's table-top ramps laid on it where the jump courses have them. Loaded as the scene "VehicleTrack" from
 // a folder laid over the content.
 
 #include <unistd.h>
@@ -105,7 +105,7 @@ class VehicleTrack : public PlayEngine {
     return std::clamp((speedKmh - now) * 0.25f + 0.3f, 0.0f, 1.0f);
   }
 
-  // The highest point of the car's panels above its origin: the roof it lies on upside down.
+  // The highest point of the car's shell above its origin: the roof it lies on upside down.
   float roofHeight(int vehicle) {
     float top = -1e9f;
     GameObject& c = car(vehicle);
@@ -133,7 +133,7 @@ class VehicleTrack : public PlayEngine {
         kept.push_back(c);
     }
     car["components"] = kept;
-    // The wheels, and the panels the body's collider is the hull of.
+    // The wheels, and the shell parts the body's collider is the hull of.
     nlohmann::json children = nlohmann::json::array();
     for (const auto& child : car["children"]) {
       bool panel = false;
