@@ -983,10 +983,10 @@ def jump_field(report):
 #
 # Cheap props along every route, inside the route's own group so only the
 # level being driven draws them: marker posts at the road's edges, pines and
-# rocks a little further out, and low hills off in the distance. Trunks and
-# rocks are solid: they stop the car's body, while the wheels never stand
-# on them: their layer, which the cars' wheel rays leave out, so a wheel
-# meeting a rock or a post cannot throw the car up.
+# rocks a little further out, and low hills off in the distance. Posts,
+# trunks and rocks are solid: they stop the car's body, while the wheels
+# never stand on them: their layer, which the cars' wheel rays leave out, so
+# a wheel meeting a rock or a post cannot throw the car up.
 
 MARKER_SPACING = 60.0
 TREE_SPACING = 75.0
@@ -1013,9 +1013,9 @@ def pine(name, x, z, size):
 
 
 def marker_post(name, x, z, heading):
-    # A flexible delineator: it bends under a car, so it has no collider.
-    return part(name, "box", (x, 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0), emissive=0.3,
-                layer=SCENERY_LAYER)
+    """A post at the road's edge: solid, like the trees, so a car that runs wide knocks into it."""
+    return solid(part(name, "box", (x, 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0), emissive=0.3,
+                      layer=SCENERY_LAYER), box_collider())
 
 
 def clear_of(p, roads, distance):
