@@ -41,11 +41,13 @@ void enableSweptCollision(btRigidBody& body) {
   body.setCcdSweptSphereRadius(thinnest * 0.5f);
 }
 
-// Bullet's inertia for the record's mass and current shape.
+// The inertia the owner set, or Bullet's for the record's mass and current shape.
 void updateInertia(BodyRecord& record) {
   record.localInertia = btVector3(0, 0, 0);
   if (record.mass <= 0.0f) return;
-  if (record.shape.empty) {
+  if (!record.fixedInertia.isZero()) {
+    record.localInertia = record.fixedInertia;
+  } else if (record.shape.empty) {
     // Nothing to collide with, but it still needs to turn sensibly.
     const btScalar sphere = 0.4f * record.mass * 0.25f;
     record.localInertia = btVector3(sphere, sphere, sphere);
@@ -163,6 +165,14 @@ BodyId World::addBody(const BodyDesc& desc) {
   record->gravity = desc.gravity;
   record->userData = desc.userData;
   record->mass = checkedRange(desc.mass, 0.0f, 1e9f, 0.0f, where, "mass");
+  if (desc.inertia != glm::vec3(0.0f)) {
+    if (isFinite(desc.inertia) && desc.inertia.x > 0.0f && desc.inertia.y > 0.0f && desc.inertia.z > 0.0f) {
+      record->fixedInertia = toBt(desc.inertia);
+    } else {
+      reportBadInput(where, "inertia " + toText(desc.inertia) +
+                                " must be positive on every axis; using the shape's own");
+    }
+  }
   record->layer = desc.layer;
   record->surface = desc.surface;
   if (desc.layer >= kLayerCount) {
@@ -316,6 +326,11 @@ Pose World::pose(BodyId id) const {
   if (!record) return {};
   const btTransform& transform = record->body->getWorldTransform();
   return {toGlm(transform.getOrigin()), toGlm(transform.getRotation())};
+}
+
+glm::vec3 World::inertia(BodyId id) const {
+  const BodyRecord* record = impl_->find(id);
+  return record ? toGlm(record->localInertia) : glm::vec3(0.0f);
 }
 
 glm::vec3 World::linearVelocity(BodyId id) const {
