@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "platform/physics/box_ray.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/input_check.h"
 
@@ -48,16 +49,19 @@ class WheelRaycaster : public btVehicleRaycaster {
         const BodyRecord* record = recordOf(object);
         if (object == chassis.body.get() || !record || record->trigger || !((mask >> record->layer) & 1u))
           return false;
-        return record->motion() != Motion::Dynamic || record->mass >= kStoodOnShare * chassis.mass;
+        const bool standsOn = record->motion() != Motion::Dynamic || record->mass >= kStoodOnShare * chassis.mass;
+        return standsOn && !boxes.take(*object);
       }
       const BodyRecord& chassis;
       uint32_t mask;
+      mutable BoxRayHits boxes{m_rayFromWorld, m_rayToWorld};
     };
     Callback callback(from, to, chassis_, groundMask_);
     // Bullet's default ray test against boxes misses on very large ones (a
     // ground slab hundreds of metres wide); GJK stays exact.
     callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world_.rayTest(from, to, callback);
+    callback.boxes.mergeInto(callback);
     if (!callback.hasHit()) {
       hits.push_back(std::nullopt);
       return nullptr;

@@ -10,6 +10,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btTransformUtil.h>
 
+#include "platform/physics/box_ray.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/input_check.h"
 #include "platform/physics/world_impl.h"
@@ -417,13 +418,16 @@ std::optional<RayHit> World::rayCast(glm::vec3 from, glm::vec3 direction, float 
     Callback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers, BodyId ignore)
         : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers), ignore(ignore) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const BodyRecord* record = recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      return record && !(ignore && record->id == ignore) && (triggers || !record->trigger) &&
-             ((mask >> record->layer) & 1u);
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const BodyRecord* record = recordOf(object);
+      const bool wanted = record && !(ignore && record->id == ignore) && (triggers || !record->trigger) &&
+                          ((mask >> record->layer) & 1u);
+      return wanted && !boxes.take(*object);
     }
     uint32_t mask;
     bool triggers;
     BodyId ignore;
+    mutable BoxRayHits boxes{m_rayFromWorld, m_rayToWorld};
   };
   const glm::vec3 unit = direction / directionLength;
   const btVector3 start = toBt(from);
@@ -432,6 +436,7 @@ std::optional<RayHit> World::rayCast(glm::vec3 from, glm::vec3 direction, float 
   // Exact against very large boxes too (see the vehicle's wheel rays).
   callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl_->world.rayTest(start, end, callback);
+  callback.boxes.mergeInto(callback);
   if (!callback.hasHit()) return std::nullopt;
 
   RayHit hit;
