@@ -49,7 +49,8 @@ nlohmann::json state() {
           {"advertClosable", adverts.closeButtonShown()},
           {"window", {view.windowSize.x, view.windowSize.y}},
           {"drawable", {engine.screen().width, engine.screen().height}},
-          {"audible", probed->window()->audible()}};
+          {"audible", probed->window()->audible()},
+          {"typing", probed->ui().focusedField() != nullptr}};
 }
 
 // "Class.operation" with an optional argument: the active, interactable button bound to it.

@@ -38,6 +38,7 @@ async function firstVisit(game) {
   await picture(game, "name-entry");
 
   await game.clickObject("/ProfileCanvas/NameEntry/NameField");
+  await game.until("the name field taking typing", (s) => s.typing, 10);
   for (let i = 0; i < 12; ++i) await game.page.keyboard.press("Backspace");
   await game.page.keyboard.type(kName, { delay: 30 });
   await game.press("ProfileInput.ProfileName");
