@@ -7,7 +7,9 @@ namespace rw {
 void Clock::beginFrame(double realSeconds) {
   realDelta_ = std::max(0.0, realSeconds);
   realTime_ += realDelta_;
-  deltaTime_ = std::min(realDelta_ * timeScale_, kMaxFrameSeconds);
+  const double most = std::max(kMaxFrameSeconds, kStallFactor * previousRealDelta_ * timeScale_);
+  deltaTime_ = std::min(realDelta_ * timeScale_, most);
+  previousRealDelta_ = realDelta_;
   time_ += deltaTime_;
   ++frames_;
 }

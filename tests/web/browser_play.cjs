@@ -2,7 +2,9 @@
 // name entry to the main menu, free coins from the garage's rewarded video,
 // a level unlocked, career level 1 driven for a moment; then the page is
 // reloaded and the profile (name, coins, unlocked levels) must still be
-// there. Each screen is saved as a picture and must be a real one.
+// there, and quitting leaves the page saying so. Each screen is saved as a
+// picture and must be a real one. Last, a browser without WebGL 2 is told why
+// the game cannot run.
 // Usage: node browser_play.cjs URL SHOT_DIR
 "use strict";
 
@@ -80,13 +82,14 @@ async function firstVisit(game) {
   await game.press("HudCameraScript.OnclickInfo", 20);
   await sleep(4500);  // the countdown
   await game.page.keyboard.down("ArrowUp");
-  const run = await game.measure(3);
+  const run = await game.measure(5);
   await picture(game, "driving");
   await game.page.keyboard.up("ArrowUp");
   const level = await game.state();
   check("career level 1 runs", level.scene === "GamePlay", level.scene);
-  // Real seconds within a tenth of the wall's (the page's own timing adds a little).
-  check("the game's real-time clock keeps the wall's pace", Math.abs(run.realRate - 1) < 0.1,
+  // The game's seconds against the wall's, read between frames: off by up to a frame at each end.
+  const slack = 0.05 + 2 / Math.max(1, run.fps * run.wallSeconds);
+  check("the game's real-time clock keeps the wall's pace", Math.abs(run.realRate - 1) < slack,
         `${run.realRate.toFixed(3)} s a second at ${run.fps.toFixed(1)} fps; level clock ${run.gameRate.toFixed(3)}`);
   await game.page.evaluate(() => Module.ridgewaySaved());
   return { coins: paid.coins, unlockedLevel: unlocked.unlockedLevel };
@@ -103,6 +106,32 @@ async function returningVisit(game, kept) {
   await game.press("ProfileInput.WelcomeBackContinueButton", 20);
   const menu = await game.scene("Main Menu", 30);
   check("the returning player reaches the main menu", menu.scene === "Main Menu");
+
+  // Escape opens the exit dialog; Yes closes the game and the page says so.
+  await sleep(1000);
+  await game.page.keyboard.press("Escape");
+  await game.press("MainMenu.ExitDialogYesButton");
+  const ended = await game.page.waitForSelector("#ended:not([hidden])", { timeout: 20000 }).then(() => true, () => false);
+  check("quitting returns to the page", ended);
+  await picture(game, "closed");
+}
+
+// Without WebGL 2 the page says so in plain words and downloads nothing.
+async function withoutWebGl(url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ridgeway-chromium-"));
+  const browser = await launch(kWidth, kHeight, profile, ["--disable-3d-apis"]);
+  try {
+    const page = await browser.newPage();
+    let fetched = false;
+    page.on("request", (r) => { if (r.url().endsWith(".wasm") || r.url().endsWith(".data")) fetched = true; });
+    await page.goto(url);
+    const text = await page.$eval("#problem:not([hidden]) #problem-text", (e) => e.textContent).catch(() => "");
+    check("without WebGL 2 the page says the game needs it", text.includes("needs WebGL 2"), text.slice(0, 60));
+    check("without WebGL 2 nothing is downloaded", !fetched);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
 }
 
 (async () => {
@@ -120,6 +149,7 @@ async function returningVisit(game, kept) {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
+  await withoutWebGl(url).catch((error) => check("the page without WebGL 2 was checked", false, error.message));
   console.log(`web: ${passed} passed, ${failed} failed`);
   process.exit(failed === 0 && passed > 0 ? 0 : 1);
 })();

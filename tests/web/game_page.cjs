@@ -17,12 +17,12 @@ const kChromiumArgs = [
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function launch(width, height, userDataDir) {
+async function launch(width, height, userDataDir, extraArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.RIDGEWAY_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     userDataDir,
-    args: kChromiumArgs.concat([`--window-size=${width},${height}`]),
+    args: kChromiumArgs.concat([`--window-size=${width},${height}`], extraArgs),
   });
 }
 
