@@ -2,7 +2,8 @@
 // name entry to the main menu, free coins from the garage's rewarded video,
 // a level unlocked, career level 1 driven for a moment; then the page is
 // reloaded and the profile (name, coins, unlocked levels) must still be
-// there, and quitting leaves the page saying so. Each screen is saved as a
+// there, and quitting leaves the page saying so. The loading page shows its
+// progress bar. Each screen is saved as a
 // picture and must be a real one. Last, a browser without WebGL 2 is told why
 // the game cannot run.
 // Usage: node browser_play.cjs URL SHOT_DIR
@@ -103,9 +104,9 @@ async function returningVisit(game, kept) {
         `${back.unlockedLevel}, was ${kept.unlockedLevel}`);
   await sleep(800);
   await picture(game, "welcome-back");
-  await game.press("ProfileInput.WelcomeBackContinueButton", 20);
+  await game.tap("ProfileInput.WelcomeBackContinueButton", 20);
   const menu = await game.scene("Main Menu", 30);
-  check("the returning player reaches the main menu", menu.scene === "Main Menu");
+  check("a finger's tap takes the returning player to the main menu", menu.scene === "Main Menu");
 
   // Escape opens the exit dialog; Yes closes the game and the page says so.
   await sleep(1000);
@@ -114,6 +115,34 @@ async function returningVisit(game, kept) {
   const ended = await game.page.waitForSelector("#ended:not([hidden])", { timeout: 20000 }).then(() => true, () => false);
   check("quitting returns to the page", ended);
   await picture(game, "closed");
+}
+
+// While the content downloads the page shows how far it has come: the
+// content is held back here until the bar has been seen.
+async function whileLoading(url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ridgeway-chromium-"));
+  const browser = await launch(kWidth, kHeight, profile);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: kWidth, height: kHeight });
+    await page.setRequestInterception(true);
+    let release = null;
+    const held = new Promise((resolve) => { release = resolve; });
+    page.on("request", (r) => (r.url().endsWith(".data") ? held.then(() => r.continue()) : r.continue()));
+    await page.goto(url);
+    await page.waitForFunction(() => Number(document.getElementById("bar").getAttribute("aria-valuenow")) > 0,
+                               { timeout: 30000 });
+    const shown = await page.$eval("#bar", (e) => Number(e.getAttribute("aria-valuenow")));
+    const text = await page.$eval("#status", (e) => e.textContent);
+    check("the loading page shows the download's progress", shown > 0 && shown < 100 && text.includes("MB"),
+          `${shown}%: ${text}`);
+    const game = new GamePage(page, log);
+    await picture(game, "loading");
+    release();
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
 }
 
 // Without WebGL 2 the page says so in plain words and downloads nothing.
@@ -149,6 +178,7 @@ async function withoutWebGl(url) {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
+  await whileLoading(url).catch((error) => check("the loading page was seen", false, error.message));
   await withoutWebGl(url).catch((error) => check("the page without WebGL 2 was checked", false, error.message));
   console.log(`web: ${passed} passed, ${failed} failed`);
   process.exit(failed === 0 && passed > 0 ? 0 : 1);

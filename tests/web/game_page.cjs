@@ -13,6 +13,7 @@ const kChromiumArgs = [
   "--autoplay-policy=no-user-gesture-required",
   "--disable-background-timer-throttling",
   "--disable-renderer-backgrounding",
+  "--disable-dev-shm-usage",
 ];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -34,7 +35,7 @@ class GamePage {
 
   static async open(browser, url, width, height, log) {
     const page = await browser.newPage();
-    await page.setViewport({ width, height });
+    await page.setViewport({ width, height, hasTouch: true });
     const game = new GamePage(page, log);
     page.on("console", (m) => game.log(`page: ${m.text()}`));
     page.on("pageerror", (e) => game.log(`page error: ${e.message}`));
@@ -70,12 +71,21 @@ class GamePage {
 
   // Clicks the button bound to `binding` once it is there, as the mouse does.
   async press(binding, seconds = 15) {
+    const at = await this.buttonAt(binding, seconds);
+    await this.page.mouse.click(at.x, at.y);
+  }
+  // Taps it with a finger on the touch screen.
+  async tap(binding, seconds = 15) {
+    const at = await this.buttonAt(binding, seconds);
+    await this.page.touchscreen.tap(at.x, at.y);
+  }
+  async buttonAt(binding, seconds) {
     let at = null;
     await this.until(`a button for ${binding}`, async () => {
       at = await this.probe(`button ${binding}`);
       return at && at.found;
     }, seconds);
-    await this.page.mouse.click(at.x, at.y);
+    return at;
   }
   async clickObject(path, seconds = 15) {
     let at = null;

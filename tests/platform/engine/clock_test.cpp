@@ -34,6 +34,8 @@ const ClockRow kRows[] = {
     {"ASteadyLowFrameRateKeepsAllOfItsTime", 1.0, {0.2, 0.5, 0.5, 0.5}, {10, 25, 25, 25}, 0.5, 1.7, 1.7},
     {"AFallingFrameRateIsFollowed", 1.0, {1.0 / 60, 0.05, 0.15, 0.45, 1.0}, {0, 3, 7, 23, 50}, 1.0, 1.0 / 60 + 1.65,
      1.0 / 60 + 1.65},
+    {"AJitteryLowFrameRateKeepsAllOfItsTime", 1.0, {0.3, 0.1, 0.1, 0.5, 0.1, 0.6}, {15, 5, 5, 25, 5, 30}, 0.6, 1.7,
+     1.7},
     {"AStallAtALowFrameRateIsCappedAtFourFrames", 1.0, {0.2, 0.5, 5.0}, {10, 25, 100}, 2.0, 2.7, 5.7},
     {"PausedTimeStandsStillButRealTimeRuns", 0.0, {0.5, 1.0 / 60}, {0, 0}, 0.0, 0.0, 0.5 + 1.0 / 60},
     {"HalfSpeed", 0.5, std::vector<double>(4, 0.02), {0, 1, 0, 1}, 0.01, 0.04, 0.08},
