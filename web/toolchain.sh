@@ -10,7 +10,7 @@ ridgeway_web_packages=(
 )
 ridgeway_web_sources=(libsdl2 libsdl2-mixer bullet sqlite3 imgui)
 ridgeway_web_root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-ridgeway_web_cache="${XDG_CACHE_HOME:-$HOME/.cache}/ridgeway"
+ridgeway_web_cache="${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/ridgeway"
 
 web_say() { echo "run-web: $*"; }
 web_fail() {
