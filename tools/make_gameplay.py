@@ -1173,9 +1173,10 @@ def crash_wall(all_segments):
 HEADLIGHT = (1.0, 0.93, 0.8, 1)
 
 
-def level_look(theme, jump_level=None):
+def level_look(theme, jump_level=None, ground=True):
+    """The level's SceneLook; `ground` False when the level's own land mesh replaces the look's flat ground."""
     components = [scene_look(theme["look"], night=theme["night"],
-                             ground_texture=level_themes.surface_texture(theme["surface"]))]
+                             ground_texture=level_themes.surface_texture(theme["surface"]), ground=ground)]
     if jump_level is not None:
         components.append({"type": "LevelLook", "level": jump_level})
     return obj("Look", components=components)
@@ -1184,6 +1185,15 @@ def level_look(theme, jump_level=None):
 def world_look():
     theme = level_themes.FREE_DRIVE_THEME
     return scene_look(theme["look"], night=theme["night"], ground_texture=level_themes.surface_texture(theme["surface"]))
+
+
+def ground_surface(o, theme, surface=None):
+    """Paints a land mesh (terrain, a verge, a cutting) as the theme's ground: its grass colour with the picture of
+    its surface kind (the theme's own by default), by world position, so the mesh needs no texture coordinates."""
+    for c in o.get("components", []):
+        if c.get("type") == "MeshRenderer":
+            c["color"] = vec(*theme["look"]["grass"], 1)
+    return textured(o, *level_themes.surface_texture(surface or theme["surface"]))
 
 
 def road_surface(o, width):

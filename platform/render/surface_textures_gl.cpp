@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <glm/common.hpp>
 
@@ -23,6 +24,33 @@ namespace {
 constexpr float kMaxAnisotropy = 4.0f;
 
 float srgbToLinear(uint8_t c) { return std::pow(float(c) / 255.0f, 2.2f); }
+
+uint8_t linearToSrgb(float v) { return uint8_t(std::lround(std::pow(std::clamp(v, 0.0f, 1.0f), 1.0f / 2.2f) * 255.0f)); }
+
+// The next mipmap level of an RGBA picture: each texel the mean of the (up to) four under it, colour in linear light.
+std::vector<uint8_t> halved(const std::vector<uint8_t>& rgba, glm::ivec2 size) {
+  const glm::ivec2 half = glm::max(size / 2, glm::ivec2(1));
+  std::vector<uint8_t> out(size_t(half.x) * size_t(half.y) * 4);
+  for (int y = 0; y < half.y; ++y) {
+    for (int x = 0; x < half.x; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      int taken = 0;
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          const int sx = std::min(x * 2 + dx, size.x - 1), sy = std::min(y * 2 + dy, size.y - 1);
+          const uint8_t* p = &rgba[(size_t(sy) * size_t(size.x) + size_t(sx)) * 4];
+          for (int c = 0; c < 3; ++c) sum[c] += srgbToLinear(p[c]);
+          sum[3] += float(p[3]);
+          ++taken;
+        }
+      }
+      uint8_t* q = &out[(size_t(y) * size_t(half.x) + size_t(x)) * 4];
+      for (int c = 0; c < 3; ++c) q[c] = linearToSrgb(sum[c] / float(taken));
+      q[3] = uint8_t(std::lround(sum[3] / float(taken)));
+    }
+  }
+  return out;
+}
 
 bool hasExtension(const char* name) {
   GLint count = 0;
@@ -70,14 +98,23 @@ const SurfaceTexturesGl::Entry& SurfaceTexturesGl::load(TextureId id) {
   glGenTextures(1, &entry.texture);
   glBindTexture(GL_TEXTURE_2D, entry.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The mipmaps are made here rather than by glGenerateMipmap, which Mesa's
+  // CPU renderers run very slowly for sRGB pictures; averaged in linear
+  // light, so the far ground keeps its brightness.
+  std::vector<uint8_t> level(pixels, pixels + count * 4);
+  stbi_image_free(pixels);
+  glm::ivec2 size{w, h};
+  for (GLint mip = 0;; ++mip) {
+    glTexImage2D(GL_TEXTURE_2D, mip, GL_SRGB8_ALPHA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    if (size.x == 1 && size.y == 1) break;
+    level = halved(level, size);
+    size = glm::max(size / 2, glm::ivec2(1));
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   if (anisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
-  stbi_image_free(pixels);
   return entry;
 }
 

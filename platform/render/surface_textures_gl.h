@@ -1,6 +1,6 @@
 #pragma once
 // The GL side of the surface pictures (scene/surface_textures.h): each one
-// read from its PNG on first use, uploaded as sRGB with a full mipmap chain,
+// read from its PNG on first use, uploaded as sRGB with a full mipmap chain (made here),
 // filtered trilinearly (and anisotropically where the GL offers it), and
 // bound with its mean colour for the shaders' surfaceDetail(). A picture
 // that cannot be read logs one line and draws as no picture.
