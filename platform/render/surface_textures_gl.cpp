@@ -20,8 +20,16 @@
 namespace rw::render {
 namespace {
 
-// Beyond this the CPU renderers pay much more than the picture gains.
 constexpr float kMaxAnisotropy = 4.0f;
+
+// Mesa's CPU renderers filter anisotropically at many times the cost of a
+// trilinear fetch, far more than the picture gains at a phone's frame budget.
+bool softwareGl() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+         renderer.find("swrast") != std::string::npos;
+}
 
 float srgbToLinear(uint8_t c) { return std::pow(float(c) / 255.0f, 2.2f); }
 
@@ -89,7 +97,9 @@ const SurfaceTexturesGl::Entry& SurfaceTexturesGl::load(TextureId id) {
 
   if (anisotropy_ < 0.0f) {
     anisotropy_ = 0.0f;
-    if (hasExtension("GL_EXT_texture_filter_anisotropic") || hasExtension("GL_ARB_texture_filter_anisotropic")) {
+    const bool offered =
+        hasExtension("GL_EXT_texture_filter_anisotropic") || hasExtension("GL_ARB_texture_filter_anisotropic");
+    if (offered && !softwareGl()) {
       GLfloat most = 0.0f;
       glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
       anisotropy_ = std::min(most, kMaxAnisotropy);
