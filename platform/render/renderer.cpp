@@ -94,8 +94,8 @@ glm::vec3 cloudLight(const Environment& environment) {
   return glm::clamp(glm::sqrt(light), glm::vec3(0.0f), glm::vec3(1.0f));
 }
 
-constexpr float kContactShadowShare = 0.35f;
-constexpr float kFlatCaster = 0.1f;  // metres: a thing thinner than this casts no shadow worth drawing  // of a blob shadow kept where the sun's shadow map covers it
+constexpr float kContactShadowShare = 0.35f;  // of a blob shadow kept where the sun's shadow map covers it
+constexpr float kFlatCaster = 0.1f;           // metres: a thing thinner than this casts no shadow worth drawing
 
 }  // namespace
 
@@ -527,8 +527,8 @@ void Renderer::beginFrame(glm::ivec2 viewport, const Camera& camera, const Envir
     b.pointLightPosRange[i] = glm::vec4(light.position, std::max(light.range, 1e-3f));
     b.pointLightColor[i] = glm::vec4(linear(light.color) * std::max(light.intensity, 0.0f), 0.0f);
   }
-  b.skyExtra = glm::vec4(cloudLight(environment), 0.0f);
-  b.skyExtra.x = environment.night ? 1.0f - 0.8f * std::clamp(environment.cloudCover, 0.0f, 1.0f) : 0.0f;
+  const float stars = environment.night ? 1.0f - 0.8f * std::clamp(environment.cloudCover, 0.0f, 1.0f) : 0.0f;
+  b.skyExtra = glm::vec4(stars, cloudLight(environment));
   const float farReach = std::max(camera.farPlane, camera.nearPlane * 2.0f) * 0.9f;
   r.groundHalfExtent = std::min(farReach, std::max(b.fogRange.y * 1.3f, 150.0f));
 }
