@@ -461,11 +461,11 @@ def foliage():
 
 def bark():
     s = SURFACE_SIZE
-    furrows, grain = value_noise(s, 16, 91), value_noise(s, 64, 92)
+    warp, grain = fbm(s, 4, 2, 91), value_noise(s, 64, 92)
 
     def at(x, y):
-        # Long furrows up the trunk: noise stretched along y.
-        f = furrows[(y // 8) % s][x]
+        # Furrows up the trunk: a whole number of ridges across the tile, wandering as they climb.
+        f = 0.5 + 0.5 * math.sin(2 * math.pi * (x * 12.0 / s + warp[y][x] * 1.5))
         c = mix((0.26, 0.18, 0.11), (0.46, 0.34, 0.22), smooth(0.3, 0.7, f))
         return tuple(v * (0.85 + 0.3 * grain[y][x]) for v in c)
     return s, to_rows(s, at)
