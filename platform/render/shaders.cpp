@@ -211,8 +211,10 @@ void main() {
   float patches = 0.55 * valueNoise(p * 0.018) + 0.3 * valueNoise(p * 0.047 + 13.0) +
                   0.15 * octave(p + 7.0, 0.11, footprint);
   float clumps = octave(p, 0.45, footprint);
-  float tufts = octave(p + 3.0, 1.7, footprint);
-  float blades = octave(p + 11.0, 5.5, footprint);
+  // A surface picture brings the fine grain itself; the finest octaves would only repeat it.
+  bool pictured = uSurfaceScale.z > 0.5;
+  float tufts = pictured ? 0.5 : octave(p + 3.0, 1.7, footprint);
+  float blades = pictured ? 0.5 : octave(p + 11.0, 5.5, footprint);
   vec3 grass = mix(toLinear(uGrass), toLinear(uGrassDry), smoothstep(0.38, 0.7, patches));
   grass *= 0.82 + 0.3 * clumps;
   grass *= 0.86 + 0.2 * tufts + 0.12 * (blades - 0.5);
