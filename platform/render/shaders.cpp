@@ -67,18 +67,16 @@ vec3 pointLight(vec3 n, vec3 worldPos) {
 }
 
 // How much of the sun reaches a point: 1 outside the shadow map, which fades
-// out towards its edge where the blob shadows take over. Four filtered taps
-// give a soft edge a few texels wide.
+// out towards its edge where the blob shadows take over. One filtered tap
+// (the map compares its four nearest texels) keeps it cheap on CPU renderers.
 float sunShadow(vec3 worldPos, vec3 n) {
   if (uShadowArea.w <= 0.0) return 1.0;
   float reach = length(worldPos.xz - uShadowArea.xz);
   if (reach > uShadowArea.w) return 1.0;
   vec4 s = uShadowMatrix * vec4(worldPos + n * uShadowParams.y, 1.0);
   float depth = s.z - uShadowParams.z;
-  float t = uShadowParams.x * 0.75;
-  float lit = texture(uShadowMap, vec3(s.xy + vec2(-t, -t), depth)) + texture(uShadowMap, vec3(s.xy + vec2(t, -t), depth)) +
-              texture(uShadowMap, vec3(s.xy + vec2(-t, t), depth)) + texture(uShadowMap, vec3(s.xy + vec2(t, t), depth));
-  return mix(lit * 0.25, 1.0, smoothstep(uShadowArea.w * 0.75, uShadowArea.w, reach));
+  float lit = texture(uShadowMap, vec3(s.xy, depth));
+  return mix(lit, 1.0, smoothstep(uShadowArea.w * 0.75, uShadowArea.w, reach));
 }
 
 // Sun, sky and ground bounce, the point lights, a Blinn-Phong highlight and a faint sky rim.
@@ -113,16 +111,15 @@ float valueNoise(vec2 p) {
 }
 
 // A surface picture's pattern at a point: how each texel differs from the
-// picture's mean, seen from the axis the surface faces most. A slow wash of
-// noise over world-mapped pictures hides their repeats.
+// picture's mean, seen from the axis the surface faces most.
 vec3 surfaceDetail(vec3 p, vec3 n) {
   if (uSurfaceScale.z < 0.5) return vec3(1.0);
   vec3 a = abs(n);
   vec2 uv = a.y >= max(a.x, a.z) ? p.xz : (a.x > a.z ? p.zy : p.xy);
   uv *= uSurfaceScale.xy;
-  vec3 detail = texture(uSurface, uSurfaceScale.z > 1.5 ? uv + 0.5 : uv).rgb / max(uSurfaceMean, vec3(1e-3));
-  if (uSurfaceScale.z < 1.5) detail *= 0.86 + 0.28 * valueNoise(uv * 0.13);
-  return detail;
+  vec3 texel = texture(uSurface, uSurfaceScale.z > 1.5 ? uv + 0.5 : uv).rgb;
+  // Squared is near enough sRGB to linear here, and much cheaper per pixel than a decode per texel.
+  return texel * texel / max(uSurfaceMean, vec3(1e-3));
 }
 )";
 

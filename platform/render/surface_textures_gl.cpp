@@ -33,6 +33,9 @@ bool softwareGl() {
 
 float srgbToLinear(uint8_t c) { return std::pow(float(c) / 255.0f, 2.2f); }
 
+// How the shaders read a texel's colour as light: squared, near enough the sRGB curve.
+double squared(uint8_t c) { return double(c) * double(c) / (255.0 * 255.0); }
+
 uint8_t linearToSrgb(float v) { return uint8_t(std::lround(std::pow(std::clamp(v, 0.0f, 1.0f), 1.0f / 2.2f) * 255.0f)); }
 
 // The next mipmap level of an RGBA picture: each texel the mean of the (up to) four under it, colour in linear light.
@@ -92,14 +95,15 @@ const SurfaceTexturesGl::Entry& SurfaceTexturesGl::load(TextureId id) {
   glm::dvec3 sum(0.0);
   const size_t count = size_t(w) * size_t(h);
   for (size_t i = 0; i < count; ++i)
-    sum += glm::dvec3(srgbToLinear(pixels[i * 4]), srgbToLinear(pixels[i * 4 + 1]), srgbToLinear(pixels[i * 4 + 2]));
+    sum += glm::dvec3(squared(pixels[i * 4]), squared(pixels[i * 4 + 1]), squared(pixels[i * 4 + 2]));
   entry.mean = glm::max(glm::vec3(sum / double(std::max<size_t>(count, 1))), glm::vec3(1e-3f));
 
   if (anisotropy_ < 0.0f) {
     anisotropy_ = 0.0f;
+    software_ = softwareGl();
     const bool offered =
         hasExtension("GL_EXT_texture_filter_anisotropic") || hasExtension("GL_ARB_texture_filter_anisotropic");
-    if (offered && !softwareGl()) {
+    if (offered && !software_) {
       GLfloat most = 0.0f;
       glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
       anisotropy_ = std::min(most, kMaxAnisotropy);
@@ -108,19 +112,19 @@ const SurfaceTexturesGl::Entry& SurfaceTexturesGl::load(TextureId id) {
   glGenTextures(1, &entry.texture);
   glBindTexture(GL_TEXTURE_2D, entry.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // The mipmaps are made here rather than by glGenerateMipmap, which Mesa's
-  // CPU renderers run very slowly for sRGB pictures; averaged in linear
-  // light, so the far ground keeps its brightness.
+  // The mipmaps are made here, averaged in linear light so the far ground
+  // keeps its brightness (glGenerateMipmap averages the sRGB bytes).
   std::vector<uint8_t> level(pixels, pixels + count * 4);
   stbi_image_free(pixels);
   glm::ivec2 size{w, h};
   for (GLint mip = 0;; ++mip) {
-    glTexImage2D(GL_TEXTURE_2D, mip, GL_SRGB8_ALPHA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
     if (size.x == 1 && size.y == 1) break;
     level = halved(level, size);
     size = glm::max(size / 2, glm::ivec2(1));
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // Trilinear, but on CPU renderers one mipmap level a pixel: half the texel reads.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

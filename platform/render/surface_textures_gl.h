@@ -1,7 +1,8 @@
 #pragma once
 // The GL side of the surface pictures (scene/surface_textures.h): each one
-// read from its PNG on first use, uploaded as sRGB with a full mipmap chain (made here),
-// filtered trilinearly (and anisotropically where the GL offers it), and
+// read from its PNG on first use, uploaded with a full mipmap chain (made here),
+// filtered trilinearly (and anisotropically where the GL offers it; CPU
+// renderers get a cheaper filter), and
 // bound with its mean colour for the shaders' surfaceDetail(). A picture
 // that cannot be read logs one line and draws as no picture.
 //
@@ -46,6 +47,7 @@ class SurfaceTexturesGl {
   const SurfaceTextures* names_ = nullptr;
   std::unordered_map<TextureId, Entry> loaded_;
   float anisotropy_ = -1.0f;  // -1 not asked yet, 0 none
+  bool software_ = false;     // Mesa's CPU renderer
 };
 
 }  // namespace rw::render
