@@ -9,10 +9,6 @@
 //
 //   build/default/bench/window/frame_bench [frames per level, default 600]
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,66 +17,19 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/game_host.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
 #include "app/window_host.h"
+#include "bench/support/virtual_display.h"
 #include "platform/render/window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// A virtual X display for the run, when there is none.
-class VirtualDisplay {
- public:
-  bool start(std::string* error) {
-    for (int number = 90 + int(::getpid() % 50); number < 200; ++number) {
-      const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-      const std::string name = ":" + std::to_string(number);
-      pid_ = ::fork();
-      if (pid_ == 0) {
-        ::execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset",
-                 static_cast<char*>(nullptr));
-        std::_Exit(127);
-      }
-      if (pid_ < 0) break;
-      for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-          pid_ = -1;
-          *error = "Xvfb exited at once (is it installed? scripts/packages.sh lists it)";
-          return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      if (!fs::exists(socket)) {
-        stop();
-        *error = "Xvfb did not open display " + name;
-        return false;
-      }
-      setenv("DISPLAY", name.c_str(), 1);
-      return true;
-    }
-    *error = "no free X display number for Xvfb";
-    return false;
-  }
-  void stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  ~VirtualDisplay() { stop(); }
-
- private:
-  pid_t pid_ = -1;
-};
 
 struct Row {
   std::string name;
@@ -152,7 +101,7 @@ int main(int argc, char** argv) {
   constexpr int kWarmup = 20;
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   unsetenv("SDL_VIDEODRIVER");
-  VirtualDisplay display;
+  rw::bench::VirtualDisplay display;
   const char* existing = std::getenv("DISPLAY");
   if (!existing || !*existing) {
     std::string error;

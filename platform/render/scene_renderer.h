@@ -31,6 +31,8 @@ class SceneRenderer {
   const Renderer& renderer() const { return renderer_; }
   // What the last draw() showed.
   const SceneFrame& lastFrame() const { return frame_; }
+  // Still scenery merged into few draws (on by default); off draws every renderer on its own.
+  void setStaticBatching(bool on) { collector_.setStaticBatching(on); }
 
  private:
   Renderer renderer_;

@@ -7,6 +7,7 @@
 // to the GL renderer.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,7 @@ class Camera;
 namespace rw::render {
 
 class SceneMeshes;
+class StaticBatches;
 
 struct MeshDrawItem {
   MeshId mesh = kNoMesh;
@@ -68,10 +70,18 @@ rw::Camera* activeCamera(const Engine& engine);
 
 class SceneCollector {
  public:
-  explicit SceneCollector(SceneMeshes& meshes) : meshes_(meshes) {}
+  explicit SceneCollector(SceneMeshes& meshes);
+  ~SceneCollector();
+  SceneCollector(SceneCollector&&) noexcept;
 
   // `aspect` is the view's width over its height.
   SceneFrame collect(const Engine& engine, float aspect);
+
+  // On: still scenery is merged into few draws (see static_batches.h), whose
+  // items in SceneFrame::meshes have no object. Off (as made): every
+  // renderer is a draw of its own.
+  void setStaticBatching(bool on);
+  const StaticBatches* staticBatches() const { return batches_.get(); }
 
  private:
   struct BurstLaunch {
@@ -81,6 +91,7 @@ class SceneCollector {
     uint32_t seed = 0;
   };
   SceneMeshes& meshes_;
+  std::unique_ptr<StaticBatches> batches_;
   std::unordered_map<const ParticleBurst*, BurstLaunch> bursts_;
 };
 
