@@ -5,9 +5,19 @@
 // display the benchmark starts a virtual one (Xvfb) itself and stops it after.
 // Each frame is timed on the wall clock from one frame's start to the next
 // (events, the engine's frame, the 3D scene, the UI and the buffer swap).
-// Prints one line per scene or level: median, 99th percentile and worst frame.
+// Prints one line per scene or level: median, 99th percentile and worst frame,
+// and the median CPU time a frame takes on the main thread and on all threads
+// together (Mesa's drawing threads included): on a busy machine the wall
+// clock waits for the CPU, the CPU time much less.
 //
-//   build/default/bench/window/frame_bench [frames per level, default 600]
+// With --offscreen the same runs draw through SDL's offscreen driver, as
+// the screenshots and the demo on a machine without a display do.
+//
+// --only TEXT keeps the rows whose name holds TEXT.
+//
+//   build/default/bench/window/frame_bench [--offscreen] [--only TEXT] [frames per level, default 600]
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display.h"
 #include "app/game_host.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
@@ -40,7 +51,20 @@ struct Row {
 struct Figures {
   double median = 0, p99 = 0, worst = 0;
   size_t frames = 0;
+  double mainCpu = 0, allCpu = 0;  // medians
 };
+
+double cpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 Figures summarise(std::vector<double> ms) {
   Figures f;
@@ -65,17 +89,25 @@ std::optional<Figures> measure(const Row& row, int warmup, std::string* renderer
   window.fastOnSoftwareGl = true;  // as app/main.cpp plays
   options.window = window;
 
-  std::vector<double> frameMs;
+  std::vector<double> frameMs, mainMs, allMs;
   std::optional<Clock::time_point> last;
   int seen = 0;
   bool measuring = false;
   std::ostringstream log;
   {
     rw::scenario::Runner runner(options, log);
+    double lastMain = 0, lastAll = 0;
     runner.addFrameHook([&] {
       const auto now = Clock::now();
-      if (measuring && last && ++seen > warmup) frameMs.push_back(std::chrono::duration<double, std::milli>(now - *last).count());
+      const double main = cpuMs(CLOCK_THREAD_CPUTIME_ID), all = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+      if (measuring && last && ++seen > warmup) {
+        frameMs.push_back(std::chrono::duration<double, std::milli>(now - *last).count());
+        mainMs.push_back(main - lastMain);
+        allMs.push_back(all - lastAll);
+      }
       last = now;
+      lastMain = main;
+      lastAll = all;
     });
     if (runner.run(rw::scenario::parseScript(row.setup)) != 0) {
       *error = log.str();
@@ -90,20 +122,32 @@ std::optional<Figures> measure(const Row& row, int warmup, std::string* renderer
     runner.run(rw::scenario::parseScript(row.act));  // a level cut short by the frame count fails its drive: fine here
     measuring = false;
   }
-  return summarise(frameMs);
+  Figures figures = summarise(frameMs);
+  figures.mainCpu = median(mainMs);
+  figures.allCpu = median(allMs);
+  return figures;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int levelFrames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool offscreen = !args.empty() && args.front() == "--offscreen";
+  if (offscreen) args.erase(args.begin());
+  std::string only;
+  if (args.size() >= 2 && args.front() == "--only") {
+    only = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  const int levelFrames = !args.empty() ? std::max(60, std::atoi(args.front().c_str())) : 600;
   const int menuFrames = std::max(60, levelFrames / 2);
   constexpr int kWarmup = 20;
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   unsetenv("SDL_VIDEODRIVER");
+  if (offscreen) rw::useOffscreenVideo();
   rw::bench::VirtualDisplay display;
   const char* existing = std::getenv("DISPLAY");
-  if (!existing || !*existing) {
+  if (!offscreen && (!existing || !*existing)) {
     std::string error;
     if (!display.start(&error)) {
       std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
@@ -137,17 +181,21 @@ int main(int argc, char** argv) {
 
   std::string renderer;
   for (const Row& row : rows) {
+    if (row.name.find(only) == std::string::npos) continue;
     std::string error;
     const auto figures = measure(row, kWarmup, &renderer, &error);
     if (!figures) {
       std::fprintf(stderr, "%s: could not run:\n%s\n", row.name.c_str(), error.c_str());
       return 1;
     }
-    std::printf("%-22s %5zu frames: median %6.2f ms  p99 %6.2f ms  worst %7.2f ms\n", row.name.c_str(),
-                figures->frames, figures->median, figures->p99, figures->worst);
+    std::printf("%-22s %5zu frames: median %6.2f ms  p99 %6.2f ms  worst %7.2f ms | cpu main %5.2f ms, all %6.2f ms\n",
+                row.name.c_str(), figures->frames, figures->median, figures->p99, figures->worst, figures->mainCpu,
+                figures->allCpu);
     std::fflush(stdout);
   }
-  std::printf("(1280 x 720, %s, in a real window%s)\n", renderer.c_str(),
-              existing && *existing ? "" : " on a virtual display");
+  std::printf("(1280 x 720, %s, %s)\n", renderer.c_str(),
+              offscreen                  ? "through SDL's offscreen driver"
+              : existing && *existing ? "in a real window"
+                                      : "in a real window on a virtual display");
   return 0;
 }

@@ -173,17 +173,18 @@ struct Renderer::Impl {
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // Fresh storage every frame (the old one is let go): writing into the
+    // buffer the previous frame still reads would wait for that frame to be
+    // drawn, which Mesa's software renderer may not have started yet.
     glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &block);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), &block, GL_DYNAMIC_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo);
 
     if (!particles.empty()) {
       glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
       const size_t bytes = particles.size() * sizeof(ParticleInstance);
-      if (bytes > particleCapacity) {
-        particleCapacity = std::max(bytes, particleCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity), nullptr, GL_STREAM_DRAW);
-      }
+      particleCapacity = std::max(bytes, particleCapacity);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity), nullptr, GL_STREAM_DRAW);
       glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), particles.data());
     }
   }
