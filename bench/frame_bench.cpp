@@ -13,9 +13,9 @@
 // With --offscreen the same runs draw through SDL's offscreen driver, as
 // the screenshots and the demo on a machine without a display do.
 //
-// --only TEXT keeps the rows whose name holds TEXT.
+// --only NAME keeps the row of that name.
 //
-//   build/default/bench/window/frame_bench [--offscreen] [--only TEXT] [frames per level, default 600]
+//   build/default/bench/window/frame_bench [--offscreen] [--only NAME] [frames per level, default 600]
 
 #include <time.h>
 
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
 
   std::string renderer;
   for (const Row& row : rows) {
-    if (row.name.find(only) == std::string::npos) continue;
+    if (!only.empty() && row.name != only) continue;
     std::string error;
     const auto figures = measure(row, kWarmup, &renderer, &error);
     if (!figures) {

@@ -20,10 +20,6 @@ int cellOf(float v) {
   return c < -1e6f ? -1000000 : c > 1e6f ? 1000000 : int(c);
 }
 
-bool inLoadedScene(const Engine& engine, const GameObject& object) {
-  const std::vector<Scene*> scenes = engine.loadedScenes();
-  return std::find(scenes.begin(), scenes.end(), object.scene()) != scenes.end();
-}
 
 }  // namespace
 
@@ -34,13 +30,13 @@ StaticBatches::~StaticBatches() {
     if (b.mesh != kNoMesh) meshes_.library().release(b.mesh);
 }
 
-bool StaticBatches::fits(const Engine& engine, const MeshRenderer& renderer) const {
+bool StaticBatches::fits(const std::vector<Scene*>& scenes, const MeshRenderer& renderer) const {
   const GameObject& o = renderer.gameObject();
   if (o.getComponent<MeshRenderer>() != &renderer) return false;  // only the first one is drawn
   if (o.getComponent<MeshFilter>() || meshes_.hasInstance(renderer)) return false;
   for (const GameObject* p = &o; p; p = p->parent())
     if (p->getComponent("Rigidbody")) return false;
-  if (!inLoadedScene(engine, o)) return false;
+  if (std::find(scenes.begin(), scenes.end(), o.scene()) == scenes.end()) return false;
   const MeshId mesh = meshes_.shared(renderer.mesh);
   const size_t count = meshes_.library().vertices(mesh).size();
   return mesh != kNoMesh && count > 0 && count <= kMaxMemberVertices;
@@ -100,13 +96,14 @@ void StaticBatches::leave(Member& m) {
 
 void StaticBatches::catchUp(const Engine& engine, bool structural) {
   for (Member& m : members_) m.seen = false;
+  const std::vector<Scene*> scenes = engine.loadedScenes();
   for (Component* c : engine.liveComponents<MeshRenderer>()) {
     auto* r = static_cast<MeshRenderer*>(c);
     auto found = index_.find(r);
     if (found != index_.end() && members_[found->second].ref == r->gameObject().ref()) {
       Member& m = members_[found->second];
       m.seen = true;
-      if (structural && !m.unfit && !fits(engine, *r)) {
+      if (structural && !m.unfit && !fits(scenes, *r)) {
         leave(m);
         m.unfit = true;
       }
@@ -116,7 +113,7 @@ void StaticBatches::catchUp(const Engine& engine, bool structural) {
     m.renderer = r;
     m.object = &r->gameObject();
     m.ref = m.object->ref();
-    m.unfit = !fits(engine, *r);
+    m.unfit = !fits(scenes, *r);
     m.seen = true;
     snapshot(m);
     index_[r] = uint32_t(members_.size());  // a stale entry at the same address is dropped below

@@ -32,6 +32,7 @@ namespace rw {
 class Engine;
 class GameObject;
 class MeshRenderer;
+class Scene;
 }  // namespace rw
 
 namespace rw::render {
@@ -102,7 +103,7 @@ class StaticBatches {
 
  private:
   void catchUp(const Engine& engine, bool structural);
-  bool fits(const Engine& engine, const MeshRenderer& renderer) const;
+  bool fits(const std::vector<Scene*>& loadedScenes, const MeshRenderer& renderer) const;
   void snapshot(Member& m) const;
   void join(Member& m, uint32_t index);
   void leave(Member& m);
