@@ -4,7 +4,8 @@
 // can see with its look, blob shadows under the shadow casters, the living
 // particles of every ParticleBurst, and the scene's light and air. No GL
 // here, so it runs and is tested headless; the SceneRenderer hands the result
-// to the GL renderer.
+// to the GL renderer. It reads the engine's lists of live components, never
+// a walk of every object.
 
 #include <cstdint>
 #include <memory>
