@@ -9,8 +9,12 @@
 // batches; no GL), "submit" the whole SceneRenderer::draw (collect, then the
 // GL calls up to the end of the scene), "finish" the wait for the picture
 // after it (glFinish), all on the main thread. Median and 99th percentile.
+// Mesa's software renderer turns vertices into triangles on the thread that
+// calls it, so "submit" holds that work too; with --driver-thread Mesa runs
+// its GL on a thread of its own (mesa_glthread) and "submit" is what the
+// game's thread spends.
 //
-//   build/default/bench/window/render_submit_bench [frames, default 120]
+//   build/default/bench/window/render_submit_bench [--driver-thread] [frames, default 120]
 
 #include <SDL2/SDL.h>
 
@@ -111,7 +115,11 @@ Run measure(rw::Engine& engine, rw::render::SceneMeshes& meshes, rw::render::Win
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::max(20, std::atoi(argv[1])) : 120;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool driverThread = !args.empty() && args.front() == "--driver-thread";
+  if (driverThread) args.erase(args.begin());
+  const int frames = !args.empty() ? std::max(20, std::atoi(args.front().c_str())) : 120;
+  if (driverThread) setenv("mesa_glthread", "true", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   unsetenv("SDL_VIDEODRIVER");
   rw::bench::VirtualDisplay display;
@@ -160,7 +168,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
-  std::printf("(1280 x 720, %s, in a real window%s)\n", window->glRenderer().c_str(),
-              existing && *existing ? "" : " on a virtual display");
+  std::printf("(1280 x 720, %s, in a real window%s%s)\n", window->glRenderer().c_str(),
+              existing && *existing ? "" : " on a virtual display", driverThread ? ", GL on Mesa's own thread" : "");
   return 0;
 }
