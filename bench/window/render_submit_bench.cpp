@@ -1,7 +1,8 @@
 // What drawing many things costs the main thread: 10,000 still boxes in four
-// colours, and 10,000 copies of one prop (a post: a cylinder) in two, all in
-// view, drawn in a real window at 1280 x 720 with Mesa's software GL (on a
-// virtual display the benchmark starts when there is none). Each scene is
+// colours, 10,000 copies of one prop (a post: a cylinder) in two, and 10,000
+// boxes casting blob shadows, all in view, drawn in a real window at
+// 1280 x 720 with Mesa's software GL (on a virtual display the benchmark
+// starts when there is none). Each scene is
 // drawn with the still scenery merged into batches, as the game draws, and
 // again with every renderer a draw of its own, in the same run.
 //
@@ -54,7 +55,8 @@ Figures summarise(std::vector<double> ms) {
 }
 
 // A 100 x 100 field of things 2 m apart, seen whole from above and behind.
-void buildField(rw::Engine& engine, const char* mesh, const std::vector<glm::vec4>& colours, glm::vec3 scale) {
+void buildField(rw::Engine& engine, const char* mesh, const std::vector<glm::vec4>& colours, glm::vec3 scale,
+                bool castShadow) {
   rw::GameObject& eye = engine.createObject("Eye");
   eye.transform().setPosition({0.0f, 120.0f, -150.0f});
   eye.transform().lookAt({0.0f, 0.0f, 0.0f});
@@ -68,6 +70,7 @@ void buildField(rw::Engine& engine, const char* mesh, const std::vector<glm::vec
     auto* renderer = thing.addComponent<rw::MeshRenderer>();
     renderer->mesh = mesh;
     renderer->color = colours[size_t(i) % colours.size()];
+    renderer->castShadow = castShadow;
   }
 }
 
@@ -147,18 +150,20 @@ int main(int argc, char** argv) {
     const char* mesh;
     std::vector<glm::vec4> colours;
     glm::vec3 scale;
+    bool castShadow = false;
   };
   const std::vector<Case> cases = {
       {"10,000 boxes, 4 colours", "box",
        {{0.8f, 0.3f, 0.2f, 1}, {0.2f, 0.6f, 0.3f, 1}, {0.3f, 0.4f, 0.8f, 1}, {0.7f, 0.7f, 0.6f, 1}},
        {1.0f, 1.0f, 1.0f}},
       {"10,000 props, 2 colours", "cylinder", {{0.45f, 0.3f, 0.2f, 1}, {0.3f, 0.5f, 0.25f, 1}}, {0.4f, 3.0f, 0.4f}},
+      {"10,000 shadow casters", "box", {{0.7f, 0.7f, 0.6f, 1}}, {1.0f, 1.0f, 1.0f}, true},
   };
   for (const Case& c : cases) {
     rw::Engine engine(rw::Engine::Config{});
     rw::render::SceneMeshes meshes("");
     engine.provide(&meshes);
-    buildField(engine, c.mesh, c.colours, c.scale);
+    buildField(engine, c.mesh, c.colours, c.scale, c.castShadow);
     for (bool batching : {true, false}) {
       const Run run = measure(engine, meshes, *window, batching, frames);
       std::printf("%-24s %-9s collect median %6.2f ms p99 %6.2f | submit median %6.2f ms p99 %6.2f | finish median "
