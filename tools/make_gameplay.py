@@ -39,6 +39,7 @@ import math
 import random
 import sys
 
+import driving_feel
 import vehicle_roster
 from scene_kit import (WHITE, advert_manager, binding, button, generate, label, mesh, obj, orvel_manager, part, r,
                        rect, stretch, vec)
@@ -383,7 +384,7 @@ def vehicle(n, v):
                    panel_cell=PANEL_CELL) + wheels + bursts + [
         obj("BallHitSound", components=[{"type": "AudioSource", "clip": "ball_hit"}]),
         obj("CheckpointSound", components=[{"type": "AudioSource", "clip": "checkpoint"}]),
-    ]
+    ] + driving_feel.children()
     x, z, h = FREE_DRIVE_START
     lx, lz = left_of(h)
     offset = 5.0 * (n - 1)  # side by side, so each stands clear in the timer-less drive
@@ -401,10 +402,9 @@ def vehicle(n, v):
                    {"type": "GetPoints", "foot": "/HUD/Hits/FootHit", "tri": "/HUD/Hits/TriHit",
                     "vlc": "/HUD/Hits/VlcHit", "hitTemplate": "/JumpLevels/HitTemplate"},
                    {"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.4, "playOnAwake": True},
-                   {"type": "EngineSound"},
                    {"type": "MeshDamage", "impactDirManipulator": DENT_TOWARDS_MIDDLE, "demolutionRange": DENT_RADIUS,
                     "optionalMeshList": [path + "/" + name for name in panel_names(body)]},
-               ], children=children)
+               ] + driving_feel.components(path, v), children=children)
 
 
 # --- pieces of the courses -------------------------------------------------
@@ -619,7 +619,11 @@ def career_route(level, start, report):
 # "Hardle" barrier on a loop of its own beside the route; they queue behind
 # each other because trucks brake for "Truck"s.
 
-TRAFFIC_LEVELS = (3, 4, 5, 7, 9)
+TRAFFIC_LEVELS = (2, 3, 4, 5, 7, 9)
+# Level 2 has a pond beside every long leg and run-offs near its bends: its junction fits only a quarter of the
+# way down the first leg, short of the usual spots. Should a new layout leave no room, it drives without.
+LEVEL_JUNCTION_FRACTIONS = {2: (0.24, 0.22)}
+TRAFFIC_IF_ROOM = (2,)
 CONVOY_LEVEL = 3
 TRAFFIC_ROAD_WIDTH = 9.0
 TRAFFIC_HALF_ALONG = 30.0     # the loop's crossing sides this far either way of the junction
@@ -746,7 +750,7 @@ def level_traffic(level, path, points, headings, hazard_rects, report):
     for i in order:
         a, b = legs[i]
         length = math.hypot(b[0] - a[0], b[1] - a[1])
-        for fraction in JUNCTION_FRACTIONS:
+        for fraction in JUNCTION_FRACTIONS + LEVEL_JUNCTION_FRACTIONS.get(level, ()):
             f = Frame(a[0], a[1], headings[i])
             centre = f.ground(length * fraction)
             g = Frame(centre[0], centre[1], headings[i])
@@ -773,6 +777,9 @@ def level_traffic(level, path, points, headings, hazard_rects, report):
             report.append("traffic %2d: junction %4.0f m down leg %d of %4.0f m, %d vehicles%s"
                           % (level, length * fraction, i + 1, length, len(vehicles), note))
             return groups, side_roads, crossings
+    if level in TRAFFIC_IF_ROOM:
+        report.append("traffic %2d: no leg where traffic can cross clear of its hazards: none" % level)
+        return [], [], []
     raise SystemExit("make_gameplay.py: career level %d has no leg where traffic can cross clear of its hazards"
                      % level)
 
@@ -1315,6 +1322,7 @@ def build(report):
         {"type": "DistanceCameraCulling", "layers": [{"distance": SCENERY_DRAW_DISTANCE, "layerIndex": SCENERY_LAYER}]},
         {"type": "SmoothFollowTandem", "vehicles": car_paths, "distance": 8.0, "height": 3.0},
         {"type": "AudioSource"},
+        driving_feel.camera_shake(),
     ])
     run = obj("HudCamera", components=[
         {"type": "HudCameraScript",
@@ -1347,6 +1355,7 @@ def build(report):
             obj("OldLevels", children=routes),
             jump_root,
             obj("Cars", children=cars),
+            driving_feel.skid_marks(),
             camera,
             hud(),
             {"name": "Settings", "prefab": "settings_panel"},

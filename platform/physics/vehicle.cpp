@@ -308,6 +308,12 @@ WheelPose Vehicle::wheelPose(int wheel) const {
   pose.inContact = info.m_raycastInfo.m_isInContact;
   pose.slip = slip_[wheel];
   pose.surface = surface_[wheel];
+  if (pose.inContact) {
+    pose.contactPoint = toGlm(info.m_raycastInfo.m_contactPointWS);
+    pose.contactNormal = toGlm(info.m_raycastInfo.m_contactNormalWS);
+    // Bullet's relative velocity is the chassis moving away from the ground along the spring.
+    pose.compressionSpeed = -static_cast<float>(info.m_suspensionRelativeVelocity);
+  }
   return pose;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/scene/burst_particles.h"
+#include "platform/scene/particle_stream.h"
 #include "platform/scene/point_lights.h"
 #include "platform/scene/scene_look.h"
 #include "platform/scene/scene_meshes.h"
@@ -290,13 +291,35 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     frame.shadows.push_back(shadow);
   }
 
-  // Bursts: a new play is launched from where the object is when it is first seen.
+  // Bursts: a new play is launched from where the object is when it is first seen. Streams
+  // launch their own particles.
   const double now = engine.clock().time();
   for (auto it = bursts_.begin(); it != bursts_.end();) {
     if (!it->second.owner.get()) it = bursts_.erase(it);
     else ++it;
   }
-  for (ParticleBurst* burst : liveInSceneOrder<ParticleBurst>(engine)) {
+  // Streams and bursts in the order a walk of the scenes meets them: an object's stream before its burst.
+  struct Emitter {
+    std::vector<size_t> place;
+    ParticleStream* stream;
+    ParticleBurst* burst;
+  };
+  std::vector<Emitter> emitters;
+  for (ParticleStream* stream : liveInSceneOrder<ParticleStream>(engine))
+    emitters.push_back({placeInScenes(engine, stream->gameObject()), stream, nullptr});
+  for (ParticleBurst* burst : liveInSceneOrder<ParticleBurst>(engine))
+    emitters.push_back({placeInScenes(engine, burst->gameObject()), nullptr, burst});
+  std::stable_sort(emitters.begin(), emitters.end(), [](const Emitter& a, const Emitter& b) {
+    return a.place != b.place ? a.place < b.place : a.stream && !b.stream;
+  });
+  for (const Emitter& emitter : emitters) {
+    if (ParticleStream* stream = emitter.stream) {
+      ParticleBatchItem batch;
+      stream->particlesAt(now, batch.particles);
+      if (!batch.particles.empty()) frame.particles.push_back(std::move(batch));
+      continue;
+    }
+    ParticleBurst* burst = emitter.burst;
     GameObject& o = burst->gameObject();
     if (burst->plays() == 0 || burst->playedAt() < 0.0) continue;
     BurstLaunch& launch = bursts_[burst];
