@@ -43,7 +43,7 @@ import driving_feel
 import vehicle_roster
 from scene_kit import (WHITE, advert_manager, binding, button, generate, label, mesh, obj, orvel_manager, part, r,
                        rect, stretch, vec)
-from vehicle_body import RIM, TYRE, body_parts, exhaust_outlet, extent, panel_names, shell_box
+from vehicle_body import RIM, TYRE, body_parts, exhaust_outlet, extent, panel_names, shell_inertia
 
 # --- numbers the game relies on --------------------------------------------
 
@@ -390,9 +390,9 @@ def vehicle(n, v):
     offset = 5.0 * (n - 1)  # side by side, so each stands clear in the timer-less drive
     return obj("Car%d" % n, position=(x + lx * offset, CAR_REST_HEIGHT, z + lz * offset),
                rotation=(0, h, 0), tag="Player", active=False, components=[
-                   rigidbody(v.tuning.mass),
-                   # The box its tuning was made for; the first dent adds the hull of the dented panels.
-                   box_collider(*shell_box(body, ground=-CAR_REST_HEIGHT)),
+                   dict(rigidbody(v.tuning.mass), inertiaTensor=vec(*shell_inertia(body, v.tuning.mass))),
+                   # The hull of the body's shell: each dent puts a new hull of the dented shell in its place.
+                   {"type": "MeshCollider"},
                    vehicle_controller(path, v),
                    {"type": "UprightRecovery"},
                    {"type": "LookAtCheckPoint"},
@@ -990,10 +990,10 @@ def jump_field(report):
 #
 # Cheap props along every route, inside the route's own group so only the
 # level being driven draws them: marker posts at the road's edges, pines and
-# rocks a little further out, and low hills off in the distance. Trunks and
-# rocks are solid: they stop the car's body, while the wheels never stand
-# on them: their layer, which the cars' wheel rays leave out, so a wheel
-# meeting a rock or a post cannot throw the car up.
+# rocks a little further out, and low hills off in the distance. Posts,
+# trunks and rocks are solid: they stop the car's body, while the wheels
+# never stand on them: their layer, which the cars' wheel rays leave out, so
+# a wheel meeting a rock or a post cannot throw the car up.
 
 MARKER_SPACING = 60.0
 TREE_SPACING = 75.0
@@ -1020,9 +1020,9 @@ def pine(name, x, z, size):
 
 
 def marker_post(name, x, z, heading):
-    # A flexible delineator: it bends under a car, so it has no collider.
-    return part(name, "box", (x, 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0), emissive=0.3,
-                layer=SCENERY_LAYER)
+    """A post at the road's edge: solid, like the trees, so a car that runs wide knocks into it."""
+    return solid(part(name, "box", (x, 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0), emissive=0.3,
+                      layer=SCENERY_LAYER), box_collider())
 
 
 def clear_of(p, roads, distance):
