@@ -72,6 +72,7 @@ class WindowHost : public Subsystem {
   void showNotice(const std::string& text);
 
   render::Window& window() { return *window_; }
+  render::SceneRenderer& sceneRenderer() { return *scene_; }
   const std::string& glRenderer() const;
   bool audible() const { return backend_ != nullptr; }
 

@@ -5,13 +5,19 @@
 // display the benchmark starts a virtual one (Xvfb) itself and stops it after.
 // Each frame is timed on the wall clock from one frame's start to the next
 // (events, the engine's frame, the 3D scene, the UI and the buffer swap).
-// Prints one line per scene or level: median, 99th percentile and worst frame.
+// Prints one line per scene or level: median, 99th percentile and worst frame,
+// and the median CPU time a frame takes on the main thread and on all threads
+// together (Mesa's drawing threads included): on a busy machine the wall
+// clock waits for the CPU, the CPU time much less.
 //
-//   build/default/bench/window/frame_bench [frames per level, default 600] [only rows naming this]
+// With --offscreen the same runs draw through SDL's offscreen driver, as
+// the screenshots and the demo on a machine without a display do.
+// --only NAME keeps the row of that name; a second number-free argument
+// keeps the rows whose names hold it.
+//
+//   build/default/bench/window/frame_bench [--offscreen] [--only NAME] [frames per level, default 600] [only rows naming this]
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,66 +27,20 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "app/display.h"
 #include "app/game_host.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script.h"
 #include "app/window_host.h"
+#include "bench/support/virtual_display.h"
 #include "platform/render/window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// A virtual X display for the run, when there is none.
-class VirtualDisplay {
- public:
-  bool start(std::string* error) {
-    for (int number = 90 + int(::getpid() % 50); number < 200; ++number) {
-      const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-      const std::string name = ":" + std::to_string(number);
-      pid_ = ::fork();
-      if (pid_ == 0) {
-        ::execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset",
-                 static_cast<char*>(nullptr));
-        std::_Exit(127);
-      }
-      if (pid_ < 0) break;
-      for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-          pid_ = -1;
-          *error = "Xvfb exited at once (is it installed? scripts/packages.sh lists it)";
-          return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      if (!fs::exists(socket)) {
-        stop();
-        *error = "Xvfb did not open display " + name;
-        return false;
-      }
-      setenv("DISPLAY", name.c_str(), 1);
-      return true;
-    }
-    *error = "no free X display number for Xvfb";
-    return false;
-  }
-  void stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  ~VirtualDisplay() { stop(); }
-
- private:
-  pid_t pid_ = -1;
-};
 
 struct Row {
   std::string name;
@@ -91,7 +51,20 @@ struct Row {
 struct Figures {
   double median = 0, p99 = 0, worst = 0;
   size_t frames = 0;
+  double mainCpu = 0, allCpu = 0;  // medians
 };
+
+double cpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 Figures summarise(std::vector<double> ms) {
   Figures f;
@@ -116,17 +89,25 @@ std::optional<Figures> measure(const Row& row, int warmup, std::string* renderer
   window.fastOnSoftwareGl = true;  // as app/main.cpp plays
   options.window = window;
 
-  std::vector<double> frameMs;
+  std::vector<double> frameMs, mainMs, allMs;
   std::optional<Clock::time_point> last;
   int seen = 0;
   bool measuring = false;
   std::ostringstream log;
   {
     rw::scenario::Runner runner(options, log);
+    double lastMain = 0, lastAll = 0;
     runner.addFrameHook([&] {
       const auto now = Clock::now();
-      if (measuring && last && ++seen > warmup) frameMs.push_back(std::chrono::duration<double, std::milli>(now - *last).count());
+      const double main = cpuMs(CLOCK_THREAD_CPUTIME_ID), all = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+      if (measuring && last && ++seen > warmup) {
+        frameMs.push_back(std::chrono::duration<double, std::milli>(now - *last).count());
+        mainMs.push_back(main - lastMain);
+        allMs.push_back(all - lastAll);
+      }
       last = now;
+      lastMain = main;
+      lastAll = all;
     });
     if (runner.run(rw::scenario::parseScript(row.setup)) != 0) {
       *error = log.str();
@@ -141,20 +122,32 @@ std::optional<Figures> measure(const Row& row, int warmup, std::string* renderer
     runner.run(rw::scenario::parseScript(row.act));  // a level cut short by the frame count fails its drive: fine here
     measuring = false;
   }
-  return summarise(frameMs);
+  Figures figures = summarise(frameMs);
+  figures.mainCpu = median(mainMs);
+  figures.allCpu = median(allMs);
+  return figures;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int levelFrames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool offscreen = !args.empty() && args.front() == "--offscreen";
+  if (offscreen) args.erase(args.begin());
+  std::string only;
+  if (args.size() >= 2 && args.front() == "--only") {
+    only = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  const int levelFrames = !args.empty() ? std::max(60, std::atoi(args.front().c_str())) : 600;
   const int menuFrames = std::max(60, levelFrames / 2);
   constexpr int kWarmup = 20;
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   unsetenv("SDL_VIDEODRIVER");
-  VirtualDisplay display;
+  if (offscreen) rw::useOffscreenVideo();
+  rw::bench::VirtualDisplay display;
   const char* existing = std::getenv("DISPLAY");
-  if (!existing || !*existing) {
+  if (!offscreen && (!existing || !*existing)) {
     std::string error;
     if (!display.start(&error)) {
       std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
@@ -194,24 +187,28 @@ int main(int argc, char** argv) {
   rows.push_back({"drift (no effects)",
                   slide + "set /Cars/Car1:WheelDust.enabled false\nset /Cars/Car1:TyreMarks.enabled false\n",
                   "drive throttle 1 steer 1 brake 0.3\n" + menuWait});
-  if (argc > 2) {
-    const std::string only = argv[2];
-    std::erase_if(rows, [&](const Row& row) { return row.name.find(only) == std::string::npos; });
+  if (args.size() > 1) {
+    const std::string naming = args[1];
+    std::erase_if(rows, [&](const Row& row) { return row.name.find(naming) == std::string::npos; });
   }
 
   std::string renderer;
   for (const Row& row : rows) {
+    if (!only.empty() && row.name != only) continue;
     std::string error;
     const auto figures = measure(row, kWarmup, &renderer, &error);
     if (!figures) {
       std::fprintf(stderr, "%s: could not run:\n%s\n", row.name.c_str(), error.c_str());
       return 1;
     }
-    std::printf("%-22s %5zu frames: median %6.2f ms  p99 %6.2f ms  worst %7.2f ms\n", row.name.c_str(),
-                figures->frames, figures->median, figures->p99, figures->worst);
+    std::printf("%-22s %5zu frames: median %6.2f ms  p99 %6.2f ms  worst %7.2f ms | cpu main %5.2f ms, all %6.2f ms\n",
+                row.name.c_str(), figures->frames, figures->median, figures->p99, figures->worst, figures->mainCpu,
+                figures->allCpu);
     std::fflush(stdout);
   }
-  std::printf("(1280 x 720, %s, in a real window%s)\n", renderer.c_str(),
-              existing && *existing ? "" : " on a virtual display");
+  std::printf("(1280 x 720, %s, %s)\n", renderer.c_str(),
+              offscreen                  ? "through SDL's offscreen driver"
+              : existing && *existing ? "in a real window"
+                                      : "in a real window on a virtual display");
   return 0;
 }

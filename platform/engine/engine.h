@@ -105,6 +105,16 @@ class Engine {
   uint64_t structureVersion() const { return structureVersion_; }
   // Every object of the loaded scenes, depth first, in scene order.
   void forEachObject(const std::function<void(GameObject&)>& visit) const;
+  // The live components (enabled, on an active object) of one registered
+  // type, in no set order: what is drawn each frame is found without a walk
+  // of every object.
+  const std::vector<Component*>& liveComponents(const ComponentType& type) const;
+  template <class T>
+  const std::vector<Component*>& liveComponents() const {
+    return liveComponents(registry().ensure<T>());
+  }
+  // Bumped whenever a component goes live or stops being live.
+  uint64_t liveVersion() const { return liveVersion_; }
 
   // --- moves: the objects whose transform was written, for a service that
   // must catch up with them (physics) without looking at every object.
@@ -262,6 +272,8 @@ class Engine {
   template <void (Component::*Callback)()>
   void runPass(Pass pass);
   PassList passes_[kPassCount];
+  std::unordered_map<const ComponentType*, std::vector<Component*>> liveByType_;
+  uint64_t liveVersion_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> delayed_;

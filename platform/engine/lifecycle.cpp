@@ -81,6 +81,12 @@ unsigned passesOf(const ComponentType* type) { return type ? type->framePhases :
 }  // namespace
 
 void Engine::addLive(Component& c) {
+  ++liveVersion_;
+  if (c.type_) {
+    auto& ofType = liveByType_[c.type_];
+    c.liveSlot_ = static_cast<uint32_t>(ofType.size());
+    ofType.push_back(&c);
+  }
   const unsigned phases = passesOf(c.type_);
   for (int p = 0; p < kPassCount; ++p) {
     if (!(phases & (1u << p))) continue;
@@ -91,6 +97,15 @@ void Engine::addLive(Component& c) {
 }
 
 void Engine::removeLive(Component& c) {
+  ++liveVersion_;
+  if (c.type_) {
+    auto& ofType = liveByType_[c.type_];
+    if (c.liveSlot_ < ofType.size() && ofType[c.liveSlot_] == &c) {
+      ofType[c.liveSlot_] = ofType.back();
+      ofType[c.liveSlot_]->liveSlot_ = c.liveSlot_;
+      ofType.pop_back();
+    }
+  }
   const unsigned phases = passesOf(c.type_);
   for (int p = 0; p < kPassCount; ++p) {
     if (!(phases & (1u << p))) continue;
@@ -101,6 +116,12 @@ void Engine::removeLive(Component& c) {
       ++list.holes;
     }
   }
+}
+
+const std::vector<Component*>& Engine::liveComponents(const ComponentType& type) const {
+  static const std::vector<Component*> kNone;
+  auto it = liveByType_.find(&type);
+  return it == liveByType_.end() ? kNone : it->second;
 }
 
 void Engine::runStarts() {

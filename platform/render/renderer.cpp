@@ -120,6 +120,7 @@ struct Renderer::Impl {
   std::optional<GroundStyle> groundStyle;
   float groundHalfExtent = 0.0f;
   std::vector<MeshDraw> opaque, transparent;
+  std::vector<MeshDraw> shadowOnly;  // drawn into the sun's shadow map alone
   std::vector<std::pair<glm::mat4, float>> shadows;
   std::vector<ParticleInstance> particles;
   std::vector<ParticleBatch> particleBatches;
@@ -193,18 +194,19 @@ struct Renderer::Impl {
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // Fresh storage every frame (the old one is let go): writing into the
+    // buffer the previous frame still reads would wait for that frame to be
+    // drawn, which Mesa's software renderer may not have started yet.
     glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &block);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), &block, GL_DYNAMIC_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo);
     if (block.shadowArea.w > 0.0f) sunShadow.bindForSampling();
 
     if (!particles.empty()) {
       glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
       const size_t bytes = particles.size() * sizeof(ParticleInstance);
-      if (bytes > particleCapacity) {
-        particleCapacity = std::max(bytes, particleCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity), nullptr, GL_STREAM_DRAW);
-      }
+      particleCapacity = std::max(bytes, particleCapacity);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity), nullptr, GL_STREAM_DRAW);
       glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), particles.data());
     }
   }
@@ -312,24 +314,26 @@ struct Renderer::Impl {
     bool any = false;
     // Every solid thing near enough casts, but not the land itself (too big to
     // gain from it) nor what lies flat on it (roads, lines).
-    for (const MeshDraw& d : opaque) {
-      if (!meshes.contains(d.mesh)) continue;
+    const auto casts = [&](const MeshDraw& d) {
+      if (!meshes.contains(d.mesh)) return;
       const Aabb bounds = meshes.bounds(d.mesh);
       const glm::vec3 center = glm::vec3(d.model * glm::vec4((bounds.min + bounds.max) * 0.5f, 1.0f));
       const glm::vec3 size = bounds.max - bounds.min;
       const glm::vec3 extent = glm::abs(glm::vec3(d.model[0])) * size.x + glm::abs(glm::vec3(d.model[1])) * size.y +
                                glm::abs(glm::vec3(d.model[2])) * size.z;
       const float radius = glm::length(extent) * 0.5f;
-      if (radius > ShadowMap::kRadius || std::min({extent.x, extent.y, extent.z}) < kFlatCaster) continue;
-      if (!sunShadow.reaches(center, radius)) continue;
+      if (radius > ShadowMap::kRadius || std::min({extent.x, extent.y, extent.z}) < kFlatCaster) return;
+      if (!sunShadow.reaches(center, radius)) return;
       const GpuMesh* m = upload(meshes, d.mesh);
-      if (!m || m->count == 0) continue;
+      if (!m || m->count == 0) return;
       if (!any) sunShadow.begin();
       any = true;
       sunShadow.draw(d.model, m->vao, m->count);
       ++stats.drawCalls;
       stats.triangles += m->count / 3;
-    }
+    };
+    for (const MeshDraw& d : opaque) casts(d);
+    for (const MeshDraw& d : shadowOnly) casts(d);
     if (!any) return;
     sunShadow.end();
     block.shadowMatrix = sunShadow.worldToMap();
@@ -495,6 +499,7 @@ void Renderer::beginFrame(glm::ivec2 viewport, const Camera& camera, const Envir
   r.sky_ = false;
   r.groundStyle.reset();
   r.opaque.clear();
+  r.shadowOnly.clear();
   r.transparent.clear();
   r.shadows.clear();
   r.particles.clear();
@@ -550,6 +555,8 @@ void Renderer::drawMesh(MeshId mesh, const glm::mat4& model, const Material& mat
   if (material.tint.a <= 0.0f) return;
   (material.tint.a < 1.0f ? r.transparent : r.opaque).push_back({mesh, model, material, depth});
 }
+
+void Renderer::castSunShadow(MeshId mesh, const glm::mat4& model) { impl_->shadowOnly.push_back({mesh, model, {}, 0.0f}); }
 
 void Renderer::drawBlobShadow(glm::vec3 position, float yaw, glm::vec2 size, float opacity, glm::vec3 groundNormal) {
   if (opacity <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return;

@@ -59,6 +59,8 @@ class Renderer {
   void drawMesh(MeshId mesh, const glm::mat4& model, const Material& material);
   // A soft dark patch lying on the ground at `position`, turned by `yaw`
   // (radians about y); `size` is its full width (x) and length (z) in metres.
+  // A mesh drawn as part of a merged batch: it still casts the sun's shadow as itself.
+  void castSunShadow(MeshId mesh, const glm::mat4& model);
   void drawBlobShadow(glm::vec3 position, float yaw, glm::vec2 size, float opacity = 0.5f,
                       glm::vec3 groundNormal = {0.0f, 1.0f, 0.0f});
   void drawParticles(std::span<const Particle> particles, ParticleStyle style = ParticleStyle::Soft);

@@ -13,6 +13,7 @@ constexpr float kBackdrop[3] = {0.06f, 0.09f, 0.14f};
 
 SceneRenderer::SceneRenderer(SceneMeshes& meshes) : renderer_(meshes.library()), collector_(meshes) {
   renderer_.setSurfaceTextures(&meshes.textures());
+  collector_.setStaticBatching(true);
 }
 
 bool SceneRenderer::init(std::string* error) { return renderer_.init(error); }
@@ -32,6 +33,7 @@ void SceneRenderer::draw(const Engine& engine, glm::ivec2 viewport) {
   if (frame_.sky) renderer_.drawSky();
   if (frame_.ground) renderer_.drawGround(*frame_.ground);
   for (const MeshDrawItem& item : frame_.meshes) renderer_.drawMesh(item.mesh, item.model, item.material);
+  for (const MeshDrawItem& item : frame_.sunCasters) renderer_.castSunShadow(item.mesh, item.model);
   for (const ShadowItem& shadow : frame_.shadows)
     renderer_.drawBlobShadow(shadow.position, shadow.yaw, shadow.size, shadow.opacity);
   for (const ParticleBatchItem& batch : frame_.particles) renderer_.drawParticles(batch.particles, batch.style);

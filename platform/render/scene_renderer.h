@@ -32,6 +32,8 @@ class SceneRenderer {
   void setSunShadows(bool on) { renderer_.setSunShadows(on); }
   // What the last draw() showed.
   const SceneFrame& lastFrame() const { return frame_; }
+  // Still scenery merged into few draws (on by default); off draws every renderer on its own.
+  void setStaticBatching(bool on) { collector_.setStaticBatching(on); }
 
  private:
   Renderer renderer_;

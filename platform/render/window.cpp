@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string_view>
+
 #include "platform/engine/log.h"
 #include "platform/render/gl.h"
 
@@ -82,10 +84,13 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
     return nullptr;
   }
   window->glRenderer_ = std::string(renderer) + ", " + version;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  window->paced_ = driver && std::string_view(driver) == "offscreen";
   return window;
 }
 
 Window::~Window() {
+  if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -118,6 +123,18 @@ glm::vec2 Window::toDrawable(glm::vec2 windowPoint) const {
   return windowPoint * glm::vec2(drawableSize()) / windowSize;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+  SDL_GL_SwapWindow(window_);
+  if (!paced_) return;
+  // Off screen a swap shows nothing and waits for nothing, so frames would
+  // pile up in the driver's queue and a later call would wait for all of
+  // them at once: as a window's swap does, the frame before this one must be
+  // drawn before the next begins.
+  if (previousFrame_) {
+    glClientWaitSync(static_cast<GLsync>(previousFrame_), GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(5'000'000'000));
+    glDeleteSync(static_cast<GLsync>(previousFrame_));
+  }
+  previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 }  // namespace rw::render

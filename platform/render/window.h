@@ -51,6 +51,8 @@ class Window {
   void* context_ = nullptr;
   int msaaSamples_ = 0;
   std::string glRenderer_;
+  bool paced_ = false;             // off screen: swap() waits for the frame before (see there)
+  void* previousFrame_ = nullptr;  // its fence
 };
 
 }  // namespace rw::render

@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/scene/light.h"
+#include "platform/scene/scene_order.h"
 
 namespace rw::render {
 
@@ -16,19 +17,23 @@ void gatherPointLights(const Engine& engine, glm::vec3 cameraPosition, Environme
     PointLight light;
   };
   std::vector<Candidate> candidates;
-  engine.forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-      const auto* light = dynamic_cast<const Light*>(c.get());
-      if (!light || !light->shining() || (light->nightOnly && !environment.night)) continue;
-      PointLight p;
-      p.position = o.transform().position();
-      p.range = light->range;
-      p.color = glm::vec3(light->color);
-      p.intensity = light->intensity;
-      candidates.push_back({glm::distance(p.position, cameraPosition) - p.range, p});
-    }
-  });
+  // The live lights in scene order, so lights at the same gap keep the order a walk of the scenes gives them.
+  const std::vector<Scene*> scenes = engine.loadedScenes();
+  std::vector<const Light*> lights;
+  for (Component* c : engine.liveComponents<Light>()) {
+    const auto* light = static_cast<const Light*>(c);
+    if (std::find(scenes.begin(), scenes.end(), light->gameObject().scene()) != scenes.end()) lights.push_back(light);
+  }
+  sortInSceneOrder(engine, lights);
+  for (const Light* light : lights) {
+    if (!light->shining() || (light->nightOnly && !environment.night)) continue;
+    PointLight p;
+    p.position = light->gameObject().transform().position();
+    p.range = light->range;
+    p.color = glm::vec3(light->color);
+    p.intensity = light->intensity;
+    candidates.push_back({glm::distance(p.position, cameraPosition) - p.range, p});
+  }
   const size_t count = std::min(candidates.size(), static_cast<size_t>(kMaxPointLights));
   std::partial_sort(candidates.begin(), candidates.begin() + static_cast<long>(count), candidates.end(),
                     [](const Candidate& a, const Candidate& b) { return a.gap < b.gap; });

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/engine.h"
 #include "platform/scene/burst_particles.h"
@@ -14,7 +14,10 @@
 #include "platform/scene/point_lights.h"
 #include "platform/scene/scene_look.h"
 #include "platform/scene/scene_meshes.h"
+#include "platform/scene/scene_order.h"
 #include "platform/scene/scene_view.h"
+#include "platform/scene/static_batches.h"
+#include "platform/scene/support_grid.h"
 
 namespace rw::render {
 namespace {
@@ -24,39 +27,6 @@ constexpr float kShadowFadeHeight = 8.0f;  // metres above its ground where a bl
 constexpr float kRestTolerance = 0.05f;    // how far a caster may sink into what carries it
 constexpr float kGroundSink = 0.02f;       // metres the drawn ground lies under its height
 
-struct WorldBox {
-  glm::vec3 min{0.0f};
-  glm::vec3 max{0.0f};
-};
-
-WorldBox worldBox(const Aabb& local, const glm::mat4& model) {
-  WorldBox box{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner{(i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
-                           (i & 4) ? local.max.z : local.min.z};
-    const glm::vec3 world = glm::vec3(model * glm::vec4(corner, 1.0f));
-    box.min = glm::min(box.min, world);
-    box.max = glm::max(box.max, world);
-  }
-  return box;
-}
-
-// The six planes of a view-projection, as (normal, distance) with the inside positive.
-std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& viewProj) {
-  const glm::vec4 r0 = glm::row(viewProj, 0), r1 = glm::row(viewProj, 1), r2 = glm::row(viewProj, 2),
-                  r3 = glm::row(viewProj, 3);
-  std::array<glm::vec4, 6> planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-  for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-8f);
-  return planes;
-}
-
-bool sphereVisible(const std::array<glm::vec4, 6>& planes, glm::vec3 center, float radius) {
-  for (const glm::vec4& p : planes) {
-    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
-  }
-  return true;
-}
-
 bool isInSubtree(const GameObject* object, const GameObject* root) {
   for (const GameObject* o = object; o; o = o->parent()) {
     if (o == root) return true;
@@ -64,53 +34,26 @@ bool isInSubtree(const GameObject* object, const GameObject* root) {
   return false;
 }
 
-// The renderers a blob shadow may fall on, found by where they lie on the
-// ground plan: a grid of square cells, each holding the boxes that reach into
-// it; boxes too wide for the grid are kept aside and tried for every caster.
-// A shadow takes the highest box under its caster, so which extra boxes are
-// tried changes nothing.
-class SupportGrid {
- public:
-  static constexpr float kCell = 8.0f;
-  static constexpr int kMaxCellsPerBox = 64;
+// Whether the object lies in one of the loaded scenes (what a walk of them would meet).
+bool inScenes(const std::vector<Scene*>& scenes, const GameObject& object) {
+  return std::find(scenes.begin(), scenes.end(), object.scene()) != scenes.end();
+}
 
-  void add(GameObject* object, const WorldBox& box) {
-    const int x0 = cellOf(box.min.x), x1 = cellOf(box.max.x), z0 = cellOf(box.min.z), z1 = cellOf(box.max.z);
-    const size_t index = supports_.size();
-    supports_.push_back({object, box});
-    if (!std::isfinite(box.min.x) || !std::isfinite(box.max.x) || !std::isfinite(box.min.z) ||
-        !std::isfinite(box.max.z) || int64_t(x1 - x0 + 1) * int64_t(z1 - z0 + 1) > kMaxCellsPerBox) {
-      wide_.push_back(index);
-      return;
-    }
-    for (int x = x0; x <= x1; ++x)
-      for (int z = z0; z <= z1; ++z) cells_[key(x, z)].push_back(index);
+// The live components of type T a walk of the loaded scenes would meet, as
+// getComponent<T>() on their objects finds them (the first of its type on an
+// object), in scene order.
+template <class T>
+std::vector<T*> liveInSceneOrder(const Engine& engine) {
+  const std::vector<Scene*> scenes = engine.loadedScenes();
+  std::vector<T*> found;
+  for (Component* c : engine.liveComponents<T>()) {
+    auto* typed = static_cast<T*>(c);
+    if (inScenes(scenes, typed->gameObject()) && typed->gameObject().template getComponent<T>() == typed)
+      found.push_back(typed);
   }
-
-  // Calls `visit` with every box whose cell holds the point (x, z), and the wide ones.
-  template <class Visit>
-  void near(float x, float z, Visit visit) const {
-    for (size_t i : wide_) visit(supports_[i].first, supports_[i].second);
-    if (!std::isfinite(x) || !std::isfinite(z)) {
-      for (const auto& [object, box] : supports_) visit(object, box);
-      return;
-    }
-    auto it = cells_.find(key(cellOf(x), cellOf(z)));
-    if (it == cells_.end()) return;
-    for (size_t i : it->second) visit(supports_[i].first, supports_[i].second);
-  }
-
- private:
-  static int cellOf(float v) {
-    const float c = std::floor(v / kCell);
-    return c < -1e9f ? -1000000000 : c > 1e9f ? 1000000000 : int(c);
-  }
-  static uint64_t key(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
-
-  std::vector<std::pair<GameObject*, WorldBox>> supports_;
-  std::vector<size_t> wide_;
-  std::unordered_map<uint64_t, std::vector<size_t>> cells_;
-};
+  sortInSceneOrder(engine, found);
+  return found;
+}
 
 uint32_t burstSeed(const GameObject& object, int plays) {
   const ObjectRef ref = object.ref();
@@ -139,26 +82,48 @@ Environment environmentOf(const SceneLook* look, const rw::Camera& camera) {
 }
 
 const SceneLook* findLook(const Engine& engine) {
-  const SceneLook* found = nullptr;
-  engine.forEachObject([&](GameObject& o) {
-    if (found) return;
-    if (auto* look = o.getComponent<SceneLook>(); look && look->isActiveAndEnabled()) found = look;
-  });
-  return found;
+  const std::vector<SceneLook*> looks = liveInSceneOrder<SceneLook>(engine);
+  return looks.empty() ? nullptr : looks.front();
 }
 
 }  // namespace
 
 rw::Camera* activeCamera(const Engine& engine) {
+  const std::vector<Scene*> scenes = engine.loadedScenes();
+  std::vector<rw::Camera*> cameras;
+  for (Component* c : engine.liveComponents<rw::Camera>()) {
+    auto* camera = static_cast<rw::Camera*>(c);
+    if (inScenes(scenes, camera->gameObject())) cameras.push_back(camera);
+  }
+  // The highest depth; of equal ones, the first a walk of the scenes meets.
   rw::Camera* best = nullptr;
-  engine.forEachObject([&](GameObject& o) {
-    for (const auto& c : o.components()) {
-      auto* camera = dynamic_cast<rw::Camera*>(c.get());
-      if (!camera || !camera->isActiveAndEnabled()) continue;
-      if (!best || camera->depth > best->depth) best = camera;
+  for (rw::Camera* camera : cameras) {
+    if (!best || camera->depth > best->depth) best = camera;
+  }
+  if (!best) return nullptr;
+  std::vector<rw::Camera*> tied;
+  for (rw::Camera* camera : cameras)
+    if (camera->depth == best->depth) tied.push_back(camera);
+  if (tied.size() > 1) {
+    sortInSceneOrder(engine, tied);
+    // Of the cameras on that first object, the first in its component order.
+    for (const auto& c : tied.front()->gameObject().components()) {
+      if (auto* camera = dynamic_cast<rw::Camera*>(c.get()); camera && camera->isActiveAndEnabled() &&
+                                                             camera->depth == best->depth)
+        return camera;
     }
-  });
+    return tied.front();
+  }
   return best;
+}
+
+SceneCollector::SceneCollector(SceneMeshes& meshes) : meshes_(meshes) {}
+SceneCollector::~SceneCollector() = default;
+SceneCollector::SceneCollector(SceneCollector&&) noexcept = default;
+
+void SceneCollector::setStaticBatching(bool on) {
+  if (on && !batches_) batches_ = std::make_unique<StaticBatches>(meshes_);
+  if (!on) batches_.reset();
 }
 
 SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
@@ -195,11 +160,16 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
   }
 
   const glm::mat4 viewProj = projectionMatrix(frame.camera, aspect) * viewMatrix(frame.camera);
-  const auto planes = frustumPlanes(viewProj);
+  const Frustum frustum(viewProj);
   const float farClip = std::max(camera->farClip, camera->nearClip * 2.0f);
+  // A layer's cull distance, 0 when the layer has none.
+  const auto cullDistance = [&](int layer) {
+    return layer >= 0 && size_t(layer) < camera->layerCullDistances.size() ? camera->layerCullDistances[size_t(layer)]
+                                                                             : 0.0f;
+  };
 
   struct Caster {
-    GameObject* object;
+    const GameObject* object;
     WorldBox box;
     float yaw;
     glm::vec2 size;
@@ -207,14 +177,52 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
   std::vector<Caster> casters;
   SupportGrid supports;
 
-  engine.forEachObject([&](GameObject& o) {
-    auto* renderer = o.getComponent<MeshRenderer>();
-    if (!renderer || !renderer->isActiveAndEnabled()) return;
+  // One renderer drawn on its own, `box` its mesh's world box.
+  const auto drawAlone = [&](const GameObject& o, MeshId mesh, const glm::mat4& model, const WorldBox& box,
+                             glm::vec3 position, const MeshRenderer& renderer) {
+    const glm::vec3 center = box.center();
+    const float radius = box.radius();
+    const float distance = glm::distance(center, frame.camera.position);
+    const float layerCull = cullDistance(o.layer());
+    const bool pastLayerCull = layerCull > 0.0f && glm::distance(position, frame.camera.position) > layerCull;
+    if (pastLayerCull || distance - radius > farClip || !frustum.sphereVisible(center, radius)) {
+      ++frame.culled;
+      return;
+    }
+    MeshDrawItem item;
+    item.mesh = mesh;
+    item.model = model;
+    item.material.tint = renderer.color;
+    item.material.emissive = std::max(renderer.emissive, 0.0f);
+    // Shared meshes are never written; a copy that was is shaded by its true shape.
+    item.material.faceted = meshes_.library().revision(mesh) > 1;
+    if (!renderer.texture.empty()) {
+      item.material.texture = meshes_.textures().id(renderer.texture, o);
+      item.material.textureScale = glm::max(renderer.textureScale, glm::vec2(0.01f));
+      item.material.objectMapping = renderer.textureMapping == "object";
+    }
+    item.object = const_cast<GameObject*>(&o);
+    frame.meshes.push_back(item);
+  };
+
+  std::vector<MeshRenderer*> loose;
+  if (batches_) {
+    batches_->refresh(engine, loose);
+  } else {
+    const std::vector<Scene*> scenes = engine.loadedScenes();
+    for (Component* c : engine.liveComponents<MeshRenderer>()) {
+      auto* renderer = static_cast<MeshRenderer*>(c);
+      if (inScenes(scenes, renderer->gameObject())) loose.push_back(renderer);
+    }
+  }
+  for (MeshRenderer* renderer : loose) {
+    GameObject& o = renderer->gameObject();
+    if (o.getComponent<MeshRenderer>() != renderer) continue;  // only an object's first renderer is drawn
     const MeshId mesh = meshes_.meshOf(*renderer);
-    if (mesh == kNoMesh) return;
+    if (mesh == kNoMesh) continue;
     const glm::mat4 model = o.transform().localToWorld();
     const Aabb local = meshes_.library().bounds(mesh);
-    const WorldBox box = worldBox(local, model);
+    const WorldBox box = worldBox(local.min, local.max, model);
     supports.add(&o, box);
     if (renderer->castShadow) {
       const glm::vec3 scale = glm::abs(o.transform().lossyScale());
@@ -222,35 +230,58 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
       const float yaw = glm::radians(headingDegrees(o.transform().rotation()));
       casters.push_back({&o, box, yaw, {size.x, size.z}});
     }
-    if (renderer->color.a <= 0.0f) return;
+    if (renderer->color.a <= 0.0f) continue;
+    drawAlone(o, mesh, model, box, o.transform().position(), *renderer);
+  }
 
-    const glm::vec3 center = (box.min + box.max) * 0.5f;
-    const float radius = glm::length(box.max - box.min) * 0.5f;
-    const float distance = glm::distance(center, frame.camera.position);
-    const int layer = o.layer();
-    const bool pastLayerCull = layer >= 0 && size_t(layer) < camera->layerCullDistances.size() &&
-                               camera->layerCullDistances[size_t(layer)] > 0.0f &&
-                               glm::distance(o.transform().position(), frame.camera.position) >
-                                   camera->layerCullDistances[size_t(layer)];
-    if (pastLayerCull || distance - radius > farClip || !sphereVisible(planes, center, radius)) {
-      ++frame.culled;
-      return;
+  if (batches_) {
+    const auto& members = batches_->members();
+    for (uint32_t index : batches_->casters()) {
+      const StaticBatches::Member& m = members[index];
+      casters.push_back({m.object, m.box, m.yaw, m.footprint});
     }
-    MeshDrawItem item;
-    item.mesh = mesh;
-    item.model = model;
-    item.material.tint = renderer->color;
-    item.material.emissive = std::max(renderer->emissive, 0.0f);
-    // Shared meshes are never written; a copy that was is shaded by its true shape.
-    item.material.faceted = meshes_.library().revision(mesh) > 1;
-    if (!renderer->texture.empty()) {
-      item.material.texture = meshes_.textures().id(renderer->texture, o);
-      item.material.textureScale = glm::max(renderer->textureScale, glm::vec2(0.01f));
-      item.material.objectMapping = renderer->textureMapping == "object";
+    for (const StaticBatches::Batch& b : batches_->batches()) {
+      if (b.members.empty() || b.vertexCount == 0) continue;
+      if (glm::distance(b.box.center(), frame.camera.position) - b.box.radius() > farClip || !frustum.boxVisible(b.box))
+        continue;
+      const float layerCull = cullDistance(b.layer);
+      if (layerCull > 0.0f) {
+        // Near the cull distance some members show and some do not: those are drawn one by one.
+        const glm::vec3 eye = frame.camera.position;
+        const glm::vec3 nearest = glm::clamp(eye, b.origins.min, b.origins.max);
+        glm::vec3 far = b.origins.min;
+        for (int axis = 0; axis < 3; ++axis)
+          far[axis] = std::abs(eye[axis] - b.origins.min[axis]) > std::abs(eye[axis] - b.origins.max[axis])
+                          ? b.origins.min[axis]
+                          : b.origins.max[axis];
+        if (glm::distance(nearest, eye) > layerCull) continue;
+        if (glm::distance(far, eye) > layerCull) {
+          for (uint32_t index : b.members) {
+            const StaticBatches::Member& m = members[index];
+            drawAlone(*m.object, m.mesh, m.model, m.box, m.position, *m.renderer);
+          }
+          continue;
+        }
+      }
+      for (uint32_t index : b.members) {
+        const StaticBatches::Member& m = members[index];
+        if (!frustum.sphereVisible(m.box.center(), m.box.radius())) continue;
+        MeshDrawItem caster;
+        caster.mesh = m.mesh;
+        caster.model = m.model;
+        frame.sunCasters.push_back(caster);
+      }
+      MeshDrawItem item;
+      item.mesh = b.mesh;
+      item.model = glm::translate(glm::mat4(1.0f), b.origin);
+      item.material.emissive = b.emissive;
+      if (!b.texture.empty()) {
+        item.material.texture = meshes_.textures().id(b.texture, *b.textureUser);
+        item.material.textureScale = glm::max(b.textureScale, glm::vec2(0.01f));
+      }
+      frame.meshes.push_back(item);
     }
-    item.object = &o;
-    frame.meshes.push_back(item);
-  });
+  }
 
   // A blob shadow lies on the highest thing under the caster's middle that
   // is not part of the caster, or on the ground.
@@ -259,13 +290,15 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     const float bottom = caster.box.min.y;
     std::optional<float> surface;
     if (frame.ground && frame.ground->height <= bottom + kRestTolerance) surface = frame.ground->height;
-    supports.near(middle.x, middle.y, [&](const GameObject* object, const WorldBox& box) {
+    const auto tryOn = [&](const GameObject* object, const WorldBox& box) {
       if (middle.x < box.min.x || middle.x > box.max.x || middle.y < box.min.z || middle.y > box.max.z) return;
       if (box.max.y > bottom + kRestTolerance) return;
       if (surface && box.max.y <= *surface) return;
       if (isInSubtree(object, caster.object) || isInSubtree(caster.object, object)) return;
       surface = box.max.y;
-    });
+    };
+    supports.near(middle.x, middle.y, tryOn);
+    if (batches_) batches_->supports().near(middle.x, middle.y, tryOn);
     if (!surface) continue;
     const float height = std::max(bottom - *surface, 0.0f);
     const float fade = std::clamp(1.0f - height / kShadowFadeHeight, 0.0f, 1.0f);
@@ -285,14 +318,30 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     if (!it->second.owner.get()) it = bursts_.erase(it);
     else ++it;
   }
-  engine.forEachObject([&](GameObject& o) {
-    if (auto* stream = o.getComponent<ParticleStream>(); stream && stream->isActiveAndEnabled()) {
+  // Streams and bursts in the order a walk of the scenes meets them: an object's stream before its burst.
+  struct Emitter {
+    std::vector<size_t> place;
+    ParticleStream* stream;
+    ParticleBurst* burst;
+  };
+  std::vector<Emitter> emitters;
+  for (ParticleStream* stream : liveInSceneOrder<ParticleStream>(engine))
+    emitters.push_back({placeInScenes(engine, stream->gameObject()), stream, nullptr});
+  for (ParticleBurst* burst : liveInSceneOrder<ParticleBurst>(engine))
+    emitters.push_back({placeInScenes(engine, burst->gameObject()), nullptr, burst});
+  std::stable_sort(emitters.begin(), emitters.end(), [](const Emitter& a, const Emitter& b) {
+    return a.place != b.place ? a.place < b.place : a.stream && !b.stream;
+  });
+  for (const Emitter& emitter : emitters) {
+    if (ParticleStream* stream = emitter.stream) {
       ParticleBatchItem batch;
       stream->particlesAt(now, batch.particles);
       if (!batch.particles.empty()) frame.particles.push_back(std::move(batch));
+      continue;
     }
-    auto* burst = o.getComponent<ParticleBurst>();
-    if (!burst || !burst->isActiveAndEnabled() || burst->plays() == 0 || burst->playedAt() < 0.0) return;
+    ParticleBurst* burst = emitter.burst;
+    GameObject& o = burst->gameObject();
+    if (burst->plays() == 0 || burst->playedAt() < 0.0) continue;
     BurstLaunch& launch = bursts_[burst];
     if (launch.owner != o.ref() || launch.plays != burst->plays()) {
       launch.owner = o.ref();
@@ -305,7 +354,7 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     batch.style = burstStyle(settings);
     burstParticles(settings, launch.origin, launch.seed, float(now - burst->playedAt()), batch.particles);
     if (!batch.particles.empty()) frame.particles.push_back(std::move(batch));
-  });
+  }
   return frame;
 }
 

@@ -4,9 +4,11 @@
 // can see with its look, blob shadows under the shadow casters, the living
 // particles of every ParticleBurst, and the scene's light and air. No GL
 // here, so it runs and is tested headless; the SceneRenderer hands the result
-// to the GL renderer.
+// to the GL renderer. It reads the engine's lists of live components, never
+// a walk of every object.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -31,6 +33,7 @@ class Camera;
 namespace rw::render {
 
 class SceneMeshes;
+class StaticBatches;
 
 struct MeshDrawItem {
   MeshId mesh = kNoMesh;
@@ -58,6 +61,8 @@ struct SceneFrame {
   bool sky = true;
   std::optional<GroundStyle> ground;
   std::vector<MeshDrawItem> meshes;
+  // The members of the batches drawn, each in view: they cast the sun's shadow as they would alone.
+  std::vector<MeshDrawItem> sunCasters;
   std::vector<ShadowItem> shadows;
   std::vector<ParticleBatchItem> particles;
   int culled = 0;  // renderers left out: out of view, past a cull distance or the far clip
@@ -68,10 +73,18 @@ rw::Camera* activeCamera(const Engine& engine);
 
 class SceneCollector {
  public:
-  explicit SceneCollector(SceneMeshes& meshes) : meshes_(meshes) {}
+  explicit SceneCollector(SceneMeshes& meshes);
+  ~SceneCollector();
+  SceneCollector(SceneCollector&&) noexcept;
 
   // `aspect` is the view's width over its height.
   SceneFrame collect(const Engine& engine, float aspect);
+
+  // On: still scenery is merged into few draws (see static_batches.h), whose
+  // items in SceneFrame::meshes have no object. Off (as made): every
+  // renderer is a draw of its own.
+  void setStaticBatching(bool on);
+  const StaticBatches* staticBatches() const { return batches_.get(); }
 
  private:
   struct BurstLaunch {
@@ -81,6 +94,7 @@ class SceneCollector {
     uint32_t seed = 0;
   };
   SceneMeshes& meshes_;
+  std::unique_ptr<StaticBatches> batches_;
   std::unordered_map<const ParticleBurst*, BurstLaunch> bursts_;
 };
 

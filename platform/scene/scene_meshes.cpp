@@ -63,6 +63,7 @@ MeshId SceneMeshes::instance(const MeshRenderer& renderer) {
   if (source == kNoMesh) return kNoMesh;
   if (auto stale = instances_.find(&renderer); stale != instances_.end()) library_.release(stale->second.mesh);
   const MeshId copy = library_.clone(source);
+  ++copiesMade_;
   instances_[&renderer] = {renderer.gameObject().ref(), renderer.mesh, copy};
   return copy;
 }
@@ -112,6 +113,7 @@ MeshId SceneMeshes::ownMesh(const MeshFilter& filter) {
   if (source == kNoMesh) return kNoMesh;
   if (auto stale = filterCopies_.find(&filter); stale != filterCopies_.end()) library_.release(stale->second.mesh);
   const MeshId copy = library_.clone(source);
+  ++copiesMade_;
   filterCopies_[&filter] = {filter.gameObject().ref(), source, copy};
   return copy;
 }

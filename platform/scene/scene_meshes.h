@@ -58,6 +58,9 @@ class SceneMeshes : public Subsystem {
   // one, else its own copy once it has one, else the shared mesh.
   MeshId meshOf(const MeshRenderer& renderer);
   bool hasInstance(const MeshRenderer& renderer) const;
+  // Goes up with every own copy made (instance, ownMesh): what a renderer
+  // shows may have changed then.
+  uint64_t copiesMade() const { return copiesMade_; }
 
   // A MeshFilter's mesh (see mesh_filter.h): its own copy once it has one,
   // else the shared shaped mesh of its object's MeshRenderer.
@@ -95,6 +98,7 @@ class SceneMeshes : public Subsystem {
   std::unordered_map<const MeshRenderer*, Instance> instances_;
   std::unordered_map<std::string, MeshId> shapedByKey_;
   std::unordered_map<const MeshFilter*, FilterCopy> filterCopies_;
+  uint64_t copiesMade_ = 0;
 };
 
 }  // namespace rw::render

@@ -26,6 +26,7 @@
 #include "platform/render/image.h"
 #include "platform/render/ui_draw.h"
 #include "platform/render/window.h"
+#include "platform/scene/static_batches.h"
 #include "platform/ui/widgets.h"
 #include "tests/support/test_content.h"
 
@@ -72,6 +73,9 @@ struct TextPixels {
 // not advance between the two), and counts where they differ.
 TextPixels textPixels(GameHost& host, Label& label) {
   WindowHost& window = *host.window();
+  // Still scenery joins its merged batch after a few draws, which may move an
+  // edge pixel; both pictures are taken once it has.
+  for (int i = 0; i <= render::StaticBatches::kSettleFrames; ++i) window.capture();
   const render::Image with = window.capture();
   const std::string text = label.text;
   label.text.clear();

@@ -1,0 +1,71 @@
+#pragma once
+// The renderers a blob shadow may fall on, found by where they lie on the
+// ground plan: a grid of square cells, each holding the boxes that reach into
+// it; boxes too wide for the grid are kept aside and tried for every caster.
+// A shadow takes the highest box under its caster, so which extra boxes are
+// tried changes nothing.
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/frustum.h"
+
+namespace rw {
+class GameObject;
+}
+
+namespace rw::render {
+
+class SupportGrid {
+ public:
+  static constexpr float kCell = 8.0f;
+  static constexpr int kMaxCellsPerBox = 64;
+
+  void clear() {
+    supports_.clear();
+    wide_.clear();
+    cells_.clear();
+  }
+
+  void add(const GameObject* object, const WorldBox& box) {
+    const int x0 = cellOf(box.min.x), x1 = cellOf(box.max.x), z0 = cellOf(box.min.z), z1 = cellOf(box.max.z);
+    const size_t index = supports_.size();
+    supports_.push_back({object, box});
+    if (!std::isfinite(box.min.x) || !std::isfinite(box.max.x) || !std::isfinite(box.min.z) ||
+        !std::isfinite(box.max.z) || int64_t(x1 - x0 + 1) * int64_t(z1 - z0 + 1) > kMaxCellsPerBox) {
+      wide_.push_back(index);
+      return;
+    }
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) cells_[key(x, z)].push_back(index);
+  }
+
+  // Calls `visit` with every box whose cell holds the point (x, z), and the wide ones.
+  template <class Visit>
+  void near(float x, float z, Visit visit) const {
+    for (size_t i : wide_) visit(supports_[i].first, supports_[i].second);
+    if (!std::isfinite(x) || !std::isfinite(z)) {
+      for (const auto& [object, box] : supports_) visit(object, box);
+      return;
+    }
+    auto it = cells_.find(key(cellOf(x), cellOf(z)));
+    if (it == cells_.end()) return;
+    for (size_t i : it->second) visit(supports_[i].first, supports_[i].second);
+  }
+
+ private:
+  static int cellOf(float v) {
+    const float c = std::floor(v / kCell);
+    return c < -1e9f ? -1000000000 : c > 1e9f ? 1000000000 : int(c);
+  }
+  static uint64_t key(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
+
+  std::vector<std::pair<const GameObject*, WorldBox>> supports_;
+  std::vector<size_t> wide_;
+  std::unordered_map<uint64_t, std::vector<size_t>> cells_;
+};
+
+}  // namespace rw::render
