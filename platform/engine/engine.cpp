@@ -122,6 +122,7 @@ GameObject& Engine::instantiate(const GameObject& original, glm::vec3 position, 
       auto clone = c->type_->clone(*c);
       clone->owner_ = &to;
       to.components_.push_back(std::move(clone));
+      indexComponent(*to.components_.back());
     }
     for (const GameObject* child : from.children_) copy(*child, &to);
     return to;
@@ -232,19 +233,6 @@ GameObject* Engine::findByPath(std::string_view path) const {
   return nullptr;
 }
 
-Component* Engine::findComponent(std::string_view typeName) const {
-  Component* firstActive = nullptr;
-  Component* firstAny = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (firstActive) return;
-    if (Component* c = o.getComponent(typeName)) {
-      if (o.activeInHierarchy()) firstActive = c;
-      else if (!firstAny) firstAny = c;
-    }
-  });
-  return firstActive ? firstActive : firstAny;
-}
-
 void Engine::stopRoutinesOf(const GameObject& object) {
   for (auto& r : routines_) {
     if (!r.stopped && &r.owner->gameObject() == &object) r.stopped = true;
@@ -308,6 +296,7 @@ void Engine::releaseObject(GameObject& object, bool callbacks) {
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     GameObject* x = *it;
     untag(*x);
+    for (auto& c : x->components_) unindexComponent(*c);
     Slot& slot = slots_[x->self_.index];
     ++slot.generation;
     freeSlots_.push_back(x->self_.index);
@@ -339,7 +328,10 @@ void Engine::destroyPendingComponents() {
     forgetComponent(c);
     // OnDisable or OnDestroy may have added components: find it again.
     auto again = std::find_if(list.begin(), list.end(), [&](const auto& x) { return x.get() == d.component; });
-    if (again != list.end()) list.erase(again);
+    if (again != list.end()) {
+      unindexComponent(**again);
+      list.erase(again);
+    }
     // Systems that keep pointers to components (physics' collider slots) look again.
     ++structureVersion_;
   }

@@ -213,11 +213,18 @@ class Engine {
   void addLive(Component& component);
   void removeLive(Component& component);
   void stopRoutinesOf(const GameObject& object);
+  // Component index upkeep (see component_index.cpp): from the moment a
+  // component is on an object until its memory goes.
+  void indexComponent(Component& component);
+  void unindexComponent(Component& component);
   // Tag index upkeep: `object`'s tag was `oldTag` (see tag_index.cpp).
   void retag(GameObject& object, const std::string& oldTag);
   void untag(GameObject& object);
   // The tagged objects a scan of the loaded scenes would find, in scene order.
   std::vector<GameObject*> taggedInSceneOrder(std::string_view tag, bool firstOnly) const;
+  // Where a walk of the loaded scenes meets `object`: the active scene first,
+  // then depth first by sibling position; smaller comes first.
+  std::vector<size_t> sceneOrderKey(const GameObject& object) const;
   void forgetComponent(Component& component);
   // `callbacks` false: the subtree goes without OnDisable/OnDestroy (it never woke, or it
   // was created by a scene's own teardown without end).
@@ -291,6 +298,9 @@ class Engine {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
+
+  // Every component on an object, by its type's name, in no order.
+  std::unordered_map<std::string, std::vector<Component*>, TagHash, std::equal_to<>> byType_;
 
   uint64_t structureVersion_ = 0;
   std::vector<Subsystem*> subsystems_;

@@ -75,6 +75,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
   if (Engine::exists()) ++Engine::current().structureVersion_;
   components_.push_back(std::move(component));
   Component* added = components_.back().get();
+  if (Engine::exists()) Engine::current().indexComponent(*added);
   // Added to an object that is already live: it wakes at once, as at load.
   if (deliveredActive_ && Engine::exists()) {
     added->awoken_ = true;
