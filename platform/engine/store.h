@@ -44,6 +44,9 @@ struct ProgressStoreOptions {
   // counts as failed (then it is tried again later), and how long closing
   // the store keeps trying to commit what is left.
   std::chrono::milliseconds busyTimeout{2000};
+  // A store thrown away with its folder when the run ends (a scenario's
+  // fresh store): its commits never wait for the disk.
+  bool scratch = false;
 };
 
 class ProgressStore {

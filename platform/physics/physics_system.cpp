@@ -457,14 +457,22 @@ void PhysicsSystem::sync(bool settings) {
   }
 
   // Game moves: a transform that changed since the body last matched it.
-  // Between steps (a ray cast) only the objects moved since are looked at.
+  // Only the objects the engine saw moved since are looked at, in the order
+  // of the bodies (which decides the order of the world calls), unless more
+  // moved than its log keeps.
   std::vector<ObjectRef> moved;
-  const bool listed = Engine::exists() && Engine::current().takeMoved(moved) && !settings;
+  const bool listed = Engine::exists() && Engine::current().takeMoved(moved);
   std::vector<Entry*> candidates;
   if (listed) {
+    std::vector<size_t> slots;
+    slots.reserve(moved.size());
     for (const ObjectRef ref : moved) {
-      if (Entry* entry = entryFor(keyOf(ref))) candidates.push_back(entry);
+      auto it = entryIndex_.find(keyOf(ref));
+      if (it != entryIndex_.end()) slots.push_back(it->second);
     }
+    std::sort(slots.begin(), slots.end());
+    candidates.reserve(slots.size());
+    for (size_t slot : slots) candidates.push_back(entries_[slot].get());
   } else {
     candidates.reserve(entries_.size());
     for (const auto& entry : entries_) candidates.push_back(entry.get());
