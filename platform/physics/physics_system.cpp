@@ -251,6 +251,7 @@ PhysicsSystem::Entry* PhysicsSystem::entryFor(uint64_t key) const {
 void PhysicsSystem::removeEntry(uint64_t key) {
   auto it = entryIndex_.find(key);
   if (it == entryIndex_.end()) return;
+  probesValid_ = false;
   const size_t index = it->second;
   Entry& entry = *entries_[index];
   world_->removeBody(entry.body);
@@ -268,6 +269,7 @@ void PhysicsSystem::sceneUnloading(Scene& scene) {
     GameObject* owner = entry->owner.get();
     return !owner || owner->scene() == &scene;
   };
+  probesValid_ = false;
   for (const auto& entry : entries_) {
     if (!doomed(entry)) continue;
     world_->removeBody(entry->body);
@@ -294,6 +296,7 @@ void PhysicsSystem::objectDestroying(GameObject& object) {
 // Sync ------------------------------------------------------------------------
 
 void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
+  probesValid_ = false;
   Entry* old = entryFor(key);
   const Rigidbody* rigidbody = owner ? owner->getComponent<Rigidbody>() : nullptr;
   bool wanted = owner && !owner->destroyed() && owner->scene() && owner->activeInHierarchy();
@@ -439,9 +442,7 @@ void PhysicsSystem::sync(bool settings) {
 
   if (settings) {
     std::vector<uint64_t> changed;
-    for (const auto& entry : entries_) {
-      if (settingsChanged(*entry)) changed.push_back(entry->key);
-    }
+    findChangedSettings(changed);
     for (uint64_t key : changed) dirty_.push_back(refOf(key));
   }
 
@@ -530,9 +531,129 @@ bool PhysicsSystem::settingsChanged(Entry& entry) {
     if (stampsOf(owner, slots) != entry.colliders) return true;
     entry.slots = std::move(slots);
     entry.structure = structure;
+    probesValid_ = false;
     return false;
   }
   return !stampsStillHold(owner, entry.slots, entry.colliders);
+}
+
+// Settings probes ---------------------------------------------------------------
+//
+// A static body's settings as it was built: its owner's layer and, in
+// colliderProbes_[first, first + count), what each of its colliders was like.
+// A body with a Rigidbody, or one whose tree changed since, takes the whole
+// look of settingsChanged instead.
+struct PhysicsSystem::BodyProbe {
+  Entry* entry;
+  const GameObject* owner;
+  int layer;
+  bool moving;
+  uint64_t structure;
+  uint32_t first;
+  uint32_t count;
+};
+
+struct PhysicsSystem::ColliderProbe {
+  const Collider* collider;
+  const GameObject* object;  // the collider's
+  const ColliderSlot* slot;  // in the entry's slots
+  bool counted;              // it shaped the body
+  uint32_t stamp;            // its place in the entry's stamps, when counted
+  bool trigger;
+  glm::vec3 center;
+  glm::vec4 size;
+  uint64_t revision;
+  uint64_t objectVersion;
+  std::string mesh;
+};
+
+void PhysicsSystem::buildProbes() {
+  bodyProbes_.clear();
+  colliderProbes_.clear();
+  for (const auto& owned : entries_) {
+    Entry& entry = *owned;
+    BodyProbe body{&entry, entry.object, entry.layer, entry.moving, entry.structure,
+                   static_cast<uint32_t>(colliderProbes_.size()), 0};
+    if (!entry.moving) {
+      // The slots that count line up with the stamps, in order (stampsOf).
+      uint32_t next = 0;
+      for (const ColliderSlot& slot : entry.slots) {
+        const Collider& collider = *slot.collider;
+        ColliderProbe probe{&collider, &collider.gameObject(), &slot, false, 0, false, glm::vec3(0.0f),
+                            glm::vec4(0.0f), 0, 0, std::string()};
+        if (collider.isActiveAndEnabled() && !collider.destroyQueued() && next < entry.colliders.size() &&
+            entry.colliders[next].collider == &collider) {
+          const ColliderStamp& stamp = entry.colliders[next];
+          probe.counted = true;
+          probe.stamp = next++;
+          probe.trigger = stamp.trigger;
+          probe.center = stamp.center;
+          probe.size = stamp.size;
+          probe.revision = stamp.revision;
+          probe.objectVersion = stamp.objectVersion;
+          probe.mesh = stamp.mesh;
+        }
+        colliderProbes_.push_back(std::move(probe));
+      }
+      // Stamps the slots do not account for: let the whole look decide.
+      if (next != entry.colliders.size()) body.moving = true;
+    }
+    body.count = static_cast<uint32_t>(colliderProbes_.size()) - body.first;
+    bodyProbes_.push_back(body);
+  }
+  probesValid_ = true;
+}
+
+// stampsStillHold over the probes: the same verdict, with the stamps' copies
+// at hand instead of in the entry.
+bool PhysicsSystem::probesStillHold(const BodyProbe& body) {
+  for (uint32_t i = body.first; i < body.first + body.count; ++i) {
+    ColliderProbe& probe = colliderProbes_[i];
+    const Collider& collider = *probe.collider;
+    const bool counted = collider.isActiveAndEnabled() && !collider.destroyQueued();
+    if (counted != probe.counted) return false;
+    if (!counted) continue;
+    if (probe.trigger != collider.isTrigger || probe.center != collider.center || probe.size != collider.sizeKey() ||
+        probe.revision != collider.shapeRevision())
+      return false;
+    if (probe.slot->mesh && probe.mesh != probe.slot->meshName()) return false;
+    const GameObject& object = *probe.object;
+    if (&object == body.owner || probe.objectVersion == object.transform().version()) continue;
+    ColliderStamp& stamp = body.entry->colliders[probe.stamp];
+    const Placement placement = placementIn(*body.owner, object);
+    if (placement.position != stamp.placement.position || placement.rotation != stamp.placement.rotation)
+      return false;
+    stamp.objectVersion = probe.objectVersion = object.transform().version();
+  }
+  return true;
+}
+
+void PhysicsSystem::findChangedSettings(std::vector<uint64_t>& changed) {
+  if (!probesValid_) buildProbes();
+  const uint64_t structure = Engine::current().structureVersion();
+  // The objects lie all over memory: ask for the ones a few bodies ahead
+  // while this one is compared.
+  constexpr size_t kAhead = 8;
+  auto fetch = [](const void* p) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 64);
+  };
+  const size_t count = bodyProbes_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      const BodyProbe& ahead = bodyProbes_[i + kAhead];
+      fetch(ahead.owner);
+      if (ahead.count > 0) fetch(colliderProbes_[ahead.first].collider);
+    }
+    const BodyProbe& body = bodyProbes_[i];
+    bool differs;
+    if (body.moving || body.structure != structure) {
+      differs = settingsChanged(*body.entry);
+    } else {
+      differs = body.owner->layer() != body.layer || !probesStillHold(body);
+    }
+    if (differs) changed.push_back(body.entry->key);
+  }
 }
 
 physics::BodyId PhysicsSystem::bodyOf(const GameObject& object) {

@@ -120,6 +120,13 @@ class PhysicsSystem : public Subsystem {
   void sync(bool settings);
   void rebuild(GameObject* owner, uint64_t key);
   bool settingsChanged(Entry& entry);
+  // The step's look at every body's settings, without a walk through the
+  // scattered objects: the keys of the bodies to build again, in body order.
+  struct BodyProbe;
+  struct ColliderProbe;
+  void findChangedSettings(std::vector<uint64_t>& changed);
+  void buildProbes();
+  bool probesStillHold(const BodyProbe& body);
   void removeEntry(uint64_t key);
   void syncVehicles();
   // Gives each kinematic body the velocity of its recent travel for the step.
@@ -133,6 +140,11 @@ class PhysicsSystem : public Subsystem {
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<uint64_t, size_t> entryIndex_;  // owner object key -> slot in entries_
   std::vector<ObjectRef> dirty_;
+  // Copies of what each body was built with, side by side; remade whenever
+  // a body is built, found again or goes.
+  std::vector<BodyProbe> bodyProbes_;
+  std::vector<ColliderProbe> colliderProbes_;
+  bool probesValid_ = false;
   std::vector<VehicleEntry> vehicles_;
   std::vector<std::pair<uint64_t, ContactListener>> listeners_;
   uint64_t nextListener_ = 1;
