@@ -5,6 +5,8 @@
 // object of a loaded scene, the first of its type on that object) and takes
 // the first in scene order, on an active object first.
 
+#include <algorithm>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/reflection.h"
 
@@ -59,6 +61,23 @@ Component* Engine::findComponent(std::string_view typeName) const {
     else if (!firstActive) earlier(firstAny, anyKey, c);
   }
   return firstActive ? firstActive : firstAny;
+}
+
+std::vector<Component*> Engine::findAllComponents(std::string_view typeName) const {
+  std::vector<Component*> out;
+  auto it = byType_.find(typeName);
+  if (it == byType_.end()) return out;
+  std::vector<std::pair<std::vector<size_t>, Component*>> keyed;
+  for (Component* c : it->second) {
+    const GameObject& o = *c->owner_;
+    if (!o.scene_ || (o.scene_ != active_ && o.scene_ != persistent_)) continue;
+    if (o.getComponent(typeName) != c) continue;
+    keyed.emplace_back(sceneOrderKey(o), c);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  out.reserve(keyed.size());
+  for (auto& [key, c] : keyed) out.push_back(c);
+  return out;
 }
 
 }  // namespace rw

@@ -99,6 +99,9 @@ class Engine {
   Component* findComponent(std::string_view typeName) const;
   template <class T>
   T* findComponent() const;
+  // Every component of that type a walk of the loaded scenes meets (the first
+  // of its type on each object), in scene order, active or not.
+  std::vector<Component*> findAllComponents(std::string_view typeName) const;
   // Bumped whenever an object joins or leaves a parent or a scene, is torn
   // down, or gains a component: what did not see it change can trust its
   // picture of the tree.

@@ -556,7 +556,8 @@ struct PhysicsSystem::BodyProbe {
 struct PhysicsSystem::ColliderProbe {
   const Collider* collider;
   const GameObject* object;  // the collider's
-  const ColliderSlot* slot;  // in the entry's slots
+  const MeshCollider* mesh;  // as in its slot
+  const MeshRenderer* renderer;
   bool counted;              // it shaped the body
   uint32_t stamp;            // its place in the entry's stamps, when counted
   bool trigger;
@@ -564,7 +565,7 @@ struct PhysicsSystem::ColliderProbe {
   glm::vec4 size;
   uint64_t revision;
   uint64_t objectVersion;
-  std::string mesh;
+  std::string meshName;
 };
 
 void PhysicsSystem::buildProbes() {
@@ -579,7 +580,7 @@ void PhysicsSystem::buildProbes() {
       uint32_t next = 0;
       for (const ColliderSlot& slot : entry.slots) {
         const Collider& collider = *slot.collider;
-        ColliderProbe probe{&collider, &collider.gameObject(), &slot, false, 0, false, glm::vec3(0.0f),
+        ColliderProbe probe{&collider, &collider.gameObject(), slot.mesh, slot.renderer, false, 0, false, glm::vec3(0.0f),
                             glm::vec4(0.0f), 0, 0, std::string()};
         if (collider.isActiveAndEnabled() && !collider.destroyQueued() && next < entry.colliders.size() &&
             entry.colliders[next].collider == &collider) {
@@ -591,7 +592,7 @@ void PhysicsSystem::buildProbes() {
           probe.size = stamp.size;
           probe.revision = stamp.revision;
           probe.objectVersion = stamp.objectVersion;
-          probe.mesh = stamp.mesh;
+          probe.meshName = stamp.mesh;
         }
         colliderProbes_.push_back(std::move(probe));
       }
@@ -616,7 +617,7 @@ bool PhysicsSystem::probesStillHold(const BodyProbe& body) {
     if (probe.trigger != collider.isTrigger || probe.center != collider.center || probe.size != collider.sizeKey() ||
         probe.revision != collider.shapeRevision())
       return false;
-    if (probe.slot->mesh && probe.mesh != probe.slot->meshName()) return false;
+    if (probe.mesh && probe.meshName != ColliderSlot{&collider, probe.mesh, probe.renderer}.meshName()) return false;
     const GameObject& object = *probe.object;
     if (&object == body.owner || probe.objectVersion == object.transform().version()) continue;
     ColliderStamp& stamp = body.entry->colliders[probe.stamp];
@@ -643,7 +644,11 @@ void PhysicsSystem::findChangedSettings(std::vector<uint64_t>& changed) {
     if (i + kAhead < count) {
       const BodyProbe& ahead = bodyProbes_[i + kAhead];
       fetch(ahead.owner);
-      if (ahead.count > 0) fetch(colliderProbes_[ahead.first].collider);
+      if (ahead.count > 0) {
+        const ColliderProbe& collider = colliderProbes_[ahead.first];
+        fetch(collider.collider);
+        if (collider.renderer) fetch(collider.renderer);
+      }
     }
     const BodyProbe& body = bodyProbes_[i];
     bool differs;

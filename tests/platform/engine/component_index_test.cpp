@@ -2,7 +2,8 @@
 // after every change the game can make at run time (a component added or
 // destroyed, activation, a move in the tree, a copy, destruction, a scene
 // switch) it must give exactly what a walk over every object of the loaded
-// scenes gives: the first in scene order on an active object, else the first.
+// scenes gives: the first in scene order on an active object, else the first;
+// and all of them in scene order.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,14 @@ Component* scanForComponent(const Engine& engine, std::string_view type) {
     else if (!firstAny) firstAny = c;
   });
   return firstActive ? firstActive : firstAny;
+}
+
+std::vector<Component*> scanForAll(const Engine& engine, std::string_view type) {
+  std::vector<Component*> out;
+  engine.forEachObject([&](GameObject& o) {
+    if (Component* c = o.getComponent(type)) out.push_back(c);
+  });
+  return out;
 }
 
 struct ComponentChange {
@@ -91,6 +100,7 @@ TEST_P(ComponentIndex, AnswersAsAScanOfEveryObject) {
   GetParam().act(*this);
   for (const char* type : {"Probe", "Keeper", "Nobody"}) {
     EXPECT_EQ(engine_->findComponent(type), scanForComponent(*engine_, type)) << type;
+    EXPECT_EQ(engine_->findAllComponents(type), scanForAll(*engine_, type)) << type;
   }
   frames(1);
   for (const char* type : {"Probe", "Keeper", "Nobody"}) {
