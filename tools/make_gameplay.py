@@ -619,7 +619,11 @@ def career_route(level, start, report):
 # "Hardle" barrier on a loop of its own beside the route; they queue behind
 # each other because trucks brake for "Truck"s.
 
-TRAFFIC_LEVELS = (3, 4, 5, 7, 9)
+TRAFFIC_LEVELS = (2, 3, 4, 5, 7, 9)
+# Level 2 has a pond beside every long leg and run-offs near its bends: its junction fits only a quarter of the
+# way down the first leg, short of the usual spots. Should a new layout leave no room, it drives without.
+LEVEL_JUNCTION_FRACTIONS = {2: (0.24, 0.22)}
+TRAFFIC_IF_ROOM = (2,)
 CONVOY_LEVEL = 3
 TRAFFIC_ROAD_WIDTH = 9.0
 TRAFFIC_HALF_ALONG = 30.0     # the loop's crossing sides this far either way of the junction
@@ -746,7 +750,7 @@ def level_traffic(level, path, points, headings, hazard_rects, report):
     for i in order:
         a, b = legs[i]
         length = math.hypot(b[0] - a[0], b[1] - a[1])
-        for fraction in JUNCTION_FRACTIONS:
+        for fraction in JUNCTION_FRACTIONS + LEVEL_JUNCTION_FRACTIONS.get(level, ()):
             f = Frame(a[0], a[1], headings[i])
             centre = f.ground(length * fraction)
             g = Frame(centre[0], centre[1], headings[i])
@@ -773,6 +777,9 @@ def level_traffic(level, path, points, headings, hazard_rects, report):
             report.append("traffic %2d: junction %4.0f m down leg %d of %4.0f m, %d vehicles%s"
                           % (level, length * fraction, i + 1, length, len(vehicles), note))
             return groups, side_roads, crossings
+    if level in TRAFFIC_IF_ROOM:
+        report.append("traffic %2d: no leg where traffic can cross clear of its hazards: none" % level)
+        return [], [], []
     raise SystemExit("make_gameplay.py: career level %d has no leg where traffic can cross clear of its hazards"
                      % level)
 
