@@ -251,7 +251,7 @@ PhysicsSystem::Entry* PhysicsSystem::entryFor(uint64_t key) const {
 void PhysicsSystem::removeEntry(uint64_t key) {
   auto it = entryIndex_.find(key);
   if (it == entryIndex_.end()) return;
-  probesValid_ = false;
+  entriesChanged();
   const size_t index = it->second;
   Entry& entry = *entries_[index];
   world_->removeBody(entry.body);
@@ -269,7 +269,7 @@ void PhysicsSystem::sceneUnloading(Scene& scene) {
     GameObject* owner = entry->owner.get();
     return !owner || owner->scene() == &scene;
   };
-  probesValid_ = false;
+  entriesChanged();
   for (const auto& entry : entries_) {
     if (!doomed(entry)) continue;
     world_->removeBody(entry->body);
@@ -296,7 +296,7 @@ void PhysicsSystem::objectDestroying(GameObject& object) {
 // Sync ------------------------------------------------------------------------
 
 void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
-  probesValid_ = false;
+  entriesChanged();
   Entry* old = entryFor(key);
   const Rigidbody* rigidbody = owner ? owner->getComponent<Rigidbody>() : nullptr;
   bool wanted = owner && !owner->destroyed() && owner->scene() && owner->activeInHierarchy();
@@ -531,7 +531,7 @@ bool PhysicsSystem::settingsChanged(Entry& entry) {
     if (stampsOf(owner, slots) != entry.colliders) return true;
     entry.slots = std::move(slots);
     entry.structure = structure;
-    probesValid_ = false;
+    entriesChanged();
     return false;
   }
   return !stampsStillHold(owner, entry.slots, entry.colliders);
@@ -705,13 +705,17 @@ void PhysicsSystem::driveKinematicBodies(double dtSeconds) {
 
 void PhysicsSystem::writeBack() {
   // Parents first: a child's world pose is written through its parent's.
-  std::vector<Entry*> order;
-  order.reserve(entries_.size());
-  for (const auto& entry : entries_) {
-    if (entry->moving) order.push_back(entry.get());
+  // The order holds until a body is built or goes.
+  if (!writeOrderValid_) {
+    writeOrder_.clear();
+    for (const auto& entry : entries_) {
+      if (entry->moving) writeOrder_.push_back(entry.get());
+    }
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const Entry* a, const Entry* b) { return a->depth < b->depth; });
+    writeOrderValid_ = true;
   }
-  std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) { return a->depth < b->depth; });
-  for (Entry* entry : order) {
+  for (Entry* entry : writeOrder_) {
     GameObject* owner = entry->owner.get();
     if (!owner || world_->isKinematic(entry->body)) continue;
     const physics::Pose pose = world_->pose(entry->body);

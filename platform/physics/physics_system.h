@@ -145,6 +145,13 @@ class PhysicsSystem : public Subsystem {
   std::vector<BodyProbe> bodyProbes_;
   std::vector<ColliderProbe> colliderProbes_;
   bool probesValid_ = false;
+  std::vector<Entry*> writeOrder_;  // bodies with a Rigidbody, parents first
+  bool writeOrderValid_ = false;
+  // A body was built, found again or went: the copies above are made anew.
+  void entriesChanged() {
+    probesValid_ = false;
+    writeOrderValid_ = false;
+  }
   std::vector<VehicleEntry> vehicles_;
   std::vector<std::pair<uint64_t, ContactListener>> listeners_;
   uint64_t nextListener_ = 1;
