@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <iterator>
+#include <unordered_set>
 
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
@@ -239,6 +240,19 @@ void Engine::stopRoutinesOf(const GameObject& object) {
   }
 }
 
+void Engine::forgetComponents(const std::unordered_set<const Component*>& gone) {
+  if (gone.empty()) return;
+  for (auto& r : routines_) {
+    if (gone.contains(r.owner)) r.stopped = true;
+  }
+  for (auto& d : delayed_) {
+    if (d.owner && gone.contains(d.owner)) d.owner = nullptr;
+  }
+  for (auto& q : startQueue_) {
+    if (q && gone.contains(q)) q = nullptr;
+  }
+}
+
 void Engine::forgetComponent(Component& c) {
   for (auto& r : routines_) {
     if (r.owner == &c) r.stopped = true;
@@ -284,13 +298,19 @@ void Engine::releaseObject(GameObject& object, bool callbacks) {
   for (Subsystem* s : subsystems_) {
     for (GameObject* x : all) s->objectDestroying(*x);
   }
+  // Their routines, delayed calls and starts are dropped in one pass each
+  // once all have had OnDestroy: a scene's worth one by one grows with the
+  // square of its size.
+  std::unordered_set<const Component*> gone;
   for (GameObject* x : all) {
     for (auto& c : x->components_) {
       if (callbacks && c->awoken_ && !c->destroyed_) c->onDestroy();
       c->destroyed_ = true;
-      forgetComponent(*c);
+      removeLive(*c);
+      gone.insert(c.get());
     }
   }
+  forgetComponents(gone);
   sweepRoutines();
   if (o->scene_) detach(*o);
   for (auto it = all.rbegin(); it != all.rend(); ++it) {

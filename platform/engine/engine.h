@@ -45,6 +45,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/clock.h"
@@ -229,6 +230,7 @@ class Engine {
   // then depth first by sibling position; smaller comes first.
   std::vector<size_t> sceneOrderKey(const GameObject& object) const;
   void forgetComponent(Component& component);
+  void forgetComponents(const std::unordered_set<const Component*>& gone);
   // `callbacks` false: the subtree goes without OnDisable/OnDestroy (it never woke, or it
   // was created by a scene's own teardown without end).
   void releaseObject(GameObject& object, bool callbacks = true);
