@@ -22,6 +22,13 @@ void GameObject::setTag(std::string tag) {
   if (Engine::exists() && Engine::current().resolve(self_) == this) Engine::current().retag(*this, old);
 }
 
+void GameObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  if (!Engine::exists() || Engine::current().resolve(self_) != this) return;
+  for (Subsystem* s : Engine::current().subsystems_) s->layerChanged(*this);
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_) {
     if (!o->activeSelf_) return false;

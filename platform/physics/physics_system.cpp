@@ -280,6 +280,8 @@ void PhysicsSystem::sceneUnloading(Scene& scene) {
   for (size_t i = 0; i < entries_.size(); ++i) entryIndex_[entries_[i]->key] = i;
 }
 
+void PhysicsSystem::layerChanged(GameObject& object) { relayered_.push_back(object.ref()); }
+
 void PhysicsSystem::objectDestroying(GameObject& object) {
   removeEntry(keyOf(object.ref()));
   // Objects can go without their components hearing of it; never keep a car that went.
@@ -548,6 +550,7 @@ struct PhysicsSystem::BodyProbe {
   const GameObject* owner;
   int layer;
   bool moving;
+  bool relayered;  // its owner was given a layer since the last step
   uint64_t structure;
   uint32_t first;
   uint32_t count;
@@ -573,7 +576,7 @@ void PhysicsSystem::buildProbes() {
   colliderProbes_.clear();
   for (const auto& owned : entries_) {
     Entry& entry = *owned;
-    BodyProbe body{&entry, entry.object, entry.layer, entry.moving, entry.structure,
+    BodyProbe body{&entry, entry.object, entry.layer, entry.moving, false, entry.structure,
                    static_cast<uint32_t>(colliderProbes_.size()), 0};
     if (!entry.moving) {
       // The slots that count line up with the stamps, in order (stampsOf).
@@ -632,6 +635,13 @@ bool PhysicsSystem::probesStillHold(const BodyProbe& body) {
 void PhysicsSystem::findChangedSettings(std::vector<uint64_t>& changed) {
   if (!probesValid_) buildProbes();
   const uint64_t structure = Engine::current().structureVersion();
+  // Layers change only through setLayer, which says so: only those owners'
+  // layers are read.
+  for (const ObjectRef ref : relayered_) {
+    auto it = entryIndex_.find(keyOf(ref));
+    if (it != entryIndex_.end()) bodyProbes_[it->second].relayered = true;
+  }
+  relayered_.clear();
   // The objects lie all over memory: ask for the ones a few bodies ahead
   // while this one is compared.
   constexpr size_t kAhead = 8;
@@ -650,13 +660,14 @@ void PhysicsSystem::findChangedSettings(std::vector<uint64_t>& changed) {
         if (collider.renderer) fetch(collider.renderer);
       }
     }
-    const BodyProbe& body = bodyProbes_[i];
+    BodyProbe& body = bodyProbes_[i];
     bool differs;
     if (body.moving || body.structure != structure) {
       differs = settingsChanged(*body.entry);
     } else {
-      differs = body.owner->layer() != body.layer || !probesStillHold(body);
+      differs = (body.relayered && body.owner->layer() != body.layer) || !probesStillHold(body);
     }
+    body.relayered = false;
     if (differs) changed.push_back(body.entry->key);
   }
 }

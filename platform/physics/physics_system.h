@@ -80,6 +80,7 @@ class PhysicsSystem : public Subsystem {
   void fixedStep(double dtSeconds) override;
   void sceneUnloading(Scene& scene) override;
   void objectDestroying(GameObject& object) override;
+  void layerChanged(GameObject& object) override;
 
   // For the physics components ---------------------------------------------
   // The body built for `object` needs another look before the next use.
@@ -145,6 +146,7 @@ class PhysicsSystem : public Subsystem {
   std::vector<BodyProbe> bodyProbes_;
   std::vector<ColliderProbe> colliderProbes_;
   bool probesValid_ = false;
+  std::vector<ObjectRef> relayered_;  // objects given another layer since the last step
   std::vector<Entry*> writeOrder_;  // bodies with a Rigidbody, parents first
   bool writeOrderValid_ = false;
   // A body was built, found again or went: the copies above are made anew.
