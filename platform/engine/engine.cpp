@@ -12,6 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/scene_builder.h"
+#include "platform/engine/scene_disposal.h"
 #include "platform/engine/scene_files.h"
 #include "platform/engine/store.h"
 
@@ -26,6 +27,7 @@ Engine::Engine(Config config) : config_(std::move(config)) {
   gCurrent = this;
   slots_.emplace_back();  // slot 0 is never used, so an empty handle never resolves
   library_ = std::make_unique<SceneLibrary>(config_.contentDir);
+  disposal_ = std::make_unique<SceneDisposal>();
   sceneStorage_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
   persistent_ = sceneStorage_.back().get();
 }
@@ -400,7 +402,9 @@ void Engine::loadSceneAsync(std::string_view name) {
 bool Engine::loadSceneNow(std::string_view name, std::string* error) {
   auto prepared = library_->prepare(std::string(name), error);
   if (!prepared) return false;
-  return activate(*prepared, error);
+  const bool activated = activate(*prepared, error);
+  disposal_->dispose(std::move(prepared));
+  return activated;
 }
 
 void Engine::unloadScene(Scene& scene) {
@@ -513,11 +517,13 @@ void Engine::endOfFrame() {
     auto prepared = library_->prepare(name, &error);
     if (prepared) switchTo(*prepared);
     else contentError(error);
+    disposal_->dispose(std::move(prepared));
   } else if (!pendingAsync_.empty()) {
     if (--pendingAsync_.front().framesLeft <= 0) {
       auto prepared = std::move(pendingAsync_.front().prepared);
       pendingAsync_.erase(pendingAsync_.begin());
       switchTo(*prepared);
+      disposal_->dispose(std::move(prepared));
     }
   }
   for (int p = 0; p < kPassCount; ++p) {

@@ -59,6 +59,7 @@
 
 namespace rw {
 
+class SceneDisposal;
 class SceneLibrary;
 struct PreparedScene;
 
@@ -255,6 +256,7 @@ class Engine {
   Screen screen_;
   Random random_;
   std::unique_ptr<SceneLibrary> library_;
+  std::unique_ptr<SceneDisposal> disposal_;  // parsed scenes are freed on a thread of their own
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
