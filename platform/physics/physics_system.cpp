@@ -574,11 +574,14 @@ struct PhysicsSystem::ColliderProbe {
 void PhysicsSystem::buildProbes() {
   bodyProbes_.clear();
   colliderProbes_.clear();
+  const uint64_t structure = Engine::current().structureVersion();
   for (const auto& owned : entries_) {
     Entry& entry = *owned;
     BodyProbe body{&entry, entry.object, entry.layer, entry.moving, false, entry.structure,
                    static_cast<uint32_t>(colliderProbes_.size()), 0};
-    if (!entry.moving) {
+    // Slots found before the tree last changed may name components that are
+    // gone: such a body takes the whole look, which finds them again first.
+    if (!entry.moving && entry.structure == structure) {
       // The slots that count line up with the stamps, in order (stampsOf).
       uint32_t next = 0;
       for (const ColliderSlot& slot : entry.slots) {
