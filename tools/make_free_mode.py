@@ -31,6 +31,7 @@ import math
 import random
 import sys
 
+import driving_feel
 import vehicle_roster
 from free_roam_traffic import free_roam_traffic
 from make_gameplay import (CAR_REST_HEIGHT, CONCRETE, GRASS, GROUND_TILE, ROAD_WIDTH, ROCK, SCENERY_DRAW_DISTANCE,
@@ -598,6 +599,7 @@ def build(report):
         {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1},
         culling(),
         {"type": "SmoothFollowTandem", "vehicles": car_paths, "distance": 8.18, "height": 4.62},
+        driving_feel.camera_shake(),
     ])
     dash = obj("DashCamera", active=False, position=(x, 1.5, z), components=[
         {"type": "Camera", "fieldOfView": 68, "nearClip": 0.3, "farClip": 1500, "depth": 2},
@@ -616,6 +618,7 @@ def build(report):
             obj("Cars", children=cars),
             free_roam_traffic("/Traffic", LOOP_X, LOOP_Z, ROUNDABOUT_RADIUS, ROAD_TOP,
                               (HILL_FOOT, HILL_TURN_NEAR, HILL_TURN_FAR, hill_joints(), hill_height), report),
+            driving_feel.skid_marks(),
             outside,
             dash,
             hud(),
