@@ -69,7 +69,10 @@ void GameHost::provideServices() {
     tempStoreDir_ = makeTempDir();
     storePath_ = tempStoreDir_ / "progress.db";
   }
-  store_ = std::make_unique<ProgressStore>(storePath_);
+  ProgressStoreOptions storeOptions;
+  scratchStore_ = !options_.storePath.has_value() || options_.scratchStore;
+  storeOptions.scratch = scratchStore_;
+  store_ = std::make_unique<ProgressStore>(storePath_, storeOptions);
   engine_->provide<ProgressStore>(store_.get());
 
   engine_->provide<AudioSystem>(&audio_);
@@ -124,7 +127,7 @@ void GameHost::provideGamesService() {
   if (auto catalogue = games::loadCatalogue(games::cataloguePath(options_.contentDir), problems))
     setup.catalogue = std::move(*catalogue);
   for (const auto& problem : problems) logLine(problem);
-  setup.record = std::make_unique<games::GamesRecord>(games::GamesRecord::besideStore(storePath_));
+  setup.record = std::make_unique<games::GamesRecord>(games::GamesRecord::besideStore(storePath_), scratchStore_);
   setup.playerName = [store = store_.get()] { return store->getString(progress::kProfileName.name); };
   games_ = std::make_unique<games::LocalGamesService>(std::move(setup));
   engine_->provide<games::GamesService>(games_.get());

@@ -38,6 +38,9 @@ struct HostOptions {
   // Test content laid over contentDir: its scenes replace the game's of the same name.
   std::vector<std::filesystem::path> sceneOverlays;
   std::optional<std::filesystem::path> storePath;  // none: a fresh store in a temporary folder
+  // The store's folder is thrown away when the run ends (a scenario's own):
+  // like a fresh temporary store, its commits never wait for the disk.
+  bool scratchStore = false;
   bool headless = true;
   glm::ivec2 screenSize{1280, 720};
   bool echoLog = false;          // every log line on standard error too (--verbose)
@@ -94,6 +97,7 @@ class GameHost {
   HostOptions options_;
   std::filesystem::path storePath_;
   std::filesystem::path tempStoreDir_;
+  bool scratchStore_ = false;  // the store and its neighbours go with the run: no waiting for the disk
   // The services outlive the engine, whose teardown may still log or stop sounds.
   Log log_;
   AudioSystem audio_;

@@ -28,6 +28,7 @@ Runner::Runner(HostOptions options, std::ostream& out) : options_(std::move(opti
     if (mkdtemp(pattern.data())) {
       ownStoreDir_ = pattern;
       options_.storePath = ownStoreDir_ / "progress.db";
+      options_.scratchStore = true;
     }
   }
   host_ = std::make_unique<GameHost>(options_);

@@ -20,9 +20,9 @@ constexpr float kTimeMargin = 0.8f;   // seconds kept between us and a crossing 
 
 void TrafficWatch::refresh(const Engine& engine) {
   cars_.clear();
-  engine.forEachObject([&](GameObject& o) {
-    if (o.activeInHierarchy() && o.getComponent<WayPointsTandem>()) cars_.push_back(o.ref());
-  });
+  for (Component* car : engine.findAllComponents(ComponentTypeName<WayPointsTandem>::value)) {
+    if (car->gameObject().activeInHierarchy()) cars_.push_back(car->gameObject().ref());
+  }
 }
 
 float TrafficWatch::speedLimit(glm::vec2 position, glm::vec2 facing, float speed, float brake) const {

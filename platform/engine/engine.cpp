@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <iterator>
+#include <unordered_set>
 
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/scene_builder.h"
+#include "platform/engine/scene_disposal.h"
 #include "platform/engine/scene_files.h"
 #include "platform/engine/store.h"
 
@@ -25,6 +27,7 @@ Engine::Engine(Config config) : config_(std::move(config)) {
   gCurrent = this;
   slots_.emplace_back();  // slot 0 is never used, so an empty handle never resolves
   library_ = std::make_unique<SceneLibrary>(config_.contentDir);
+  disposal_ = std::make_unique<SceneDisposal>();
   sceneStorage_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
   persistent_ = sceneStorage_.back().get();
 }
@@ -122,6 +125,7 @@ GameObject& Engine::instantiate(const GameObject& original, glm::vec3 position, 
       auto clone = c->type_->clone(*c);
       clone->owner_ = &to;
       to.components_.push_back(std::move(clone));
+      indexComponent(*to.components_.back());
     }
     for (const GameObject* child : from.children_) copy(*child, &to);
     return to;
@@ -232,22 +236,22 @@ GameObject* Engine::findByPath(std::string_view path) const {
   return nullptr;
 }
 
-Component* Engine::findComponent(std::string_view typeName) const {
-  Component* firstActive = nullptr;
-  Component* firstAny = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (firstActive) return;
-    if (Component* c = o.getComponent(typeName)) {
-      if (o.activeInHierarchy()) firstActive = c;
-      else if (!firstAny) firstAny = c;
-    }
-  });
-  return firstActive ? firstActive : firstAny;
-}
-
 void Engine::stopRoutinesOf(const GameObject& object) {
   for (auto& r : routines_) {
     if (!r.stopped && &r.owner->gameObject() == &object) r.stopped = true;
+  }
+}
+
+void Engine::forgetComponents(const std::unordered_set<const Component*>& gone) {
+  if (gone.empty()) return;
+  for (auto& r : routines_) {
+    if (gone.contains(r.owner)) r.stopped = true;
+  }
+  for (auto& d : delayed_) {
+    if (d.owner && gone.contains(d.owner)) d.owner = nullptr;
+  }
+  for (auto& q : startQueue_) {
+    if (q && gone.contains(q)) q = nullptr;
   }
 }
 
@@ -296,18 +300,25 @@ void Engine::releaseObject(GameObject& object, bool callbacks) {
   for (Subsystem* s : subsystems_) {
     for (GameObject* x : all) s->objectDestroying(*x);
   }
+  // Their routines, delayed calls and starts are dropped in one pass each
+  // once all have had OnDestroy: a scene's worth one by one grows with the
+  // square of its size.
+  std::unordered_set<const Component*> gone;
   for (GameObject* x : all) {
     for (auto& c : x->components_) {
       if (callbacks && c->awoken_ && !c->destroyed_) c->onDestroy();
       c->destroyed_ = true;
-      forgetComponent(*c);
+      removeLive(*c);
+      gone.insert(c.get());
     }
   }
+  forgetComponents(gone);
   sweepRoutines();
   if (o->scene_) detach(*o);
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     GameObject* x = *it;
     untag(*x);
+    for (auto& c : x->components_) unindexComponent(*c);
     Slot& slot = slots_[x->self_.index];
     ++slot.generation;
     freeSlots_.push_back(x->self_.index);
@@ -339,7 +350,10 @@ void Engine::destroyPendingComponents() {
     forgetComponent(c);
     // OnDisable or OnDestroy may have added components: find it again.
     auto again = std::find_if(list.begin(), list.end(), [&](const auto& x) { return x.get() == d.component; });
-    if (again != list.end()) list.erase(again);
+    if (again != list.end()) {
+      unindexComponent(**again);
+      list.erase(again);
+    }
     // Systems that keep pointers to components (physics' collider slots) look again.
     ++structureVersion_;
   }
@@ -388,7 +402,9 @@ void Engine::loadSceneAsync(std::string_view name) {
 bool Engine::loadSceneNow(std::string_view name, std::string* error) {
   auto prepared = library_->prepare(std::string(name), error);
   if (!prepared) return false;
-  return activate(*prepared, error);
+  const bool activated = activate(*prepared, error);
+  disposal_->dispose(std::move(prepared));
+  return activated;
 }
 
 void Engine::unloadScene(Scene& scene) {
@@ -501,11 +517,13 @@ void Engine::endOfFrame() {
     auto prepared = library_->prepare(name, &error);
     if (prepared) switchTo(*prepared);
     else contentError(error);
+    disposal_->dispose(std::move(prepared));
   } else if (!pendingAsync_.empty()) {
     if (--pendingAsync_.front().framesLeft <= 0) {
       auto prepared = std::move(pendingAsync_.front().prepared);
       pendingAsync_.erase(pendingAsync_.begin());
       switchTo(*prepared);
+      disposal_->dispose(std::move(prepared));
     }
   }
   for (int p = 0; p < kPassCount; ++p) {

@@ -45,6 +45,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/clock.h"
@@ -58,6 +59,7 @@
 
 namespace rw {
 
+class SceneDisposal;
 class SceneLibrary;
 struct PreparedScene;
 
@@ -99,6 +101,9 @@ class Engine {
   Component* findComponent(std::string_view typeName) const;
   template <class T>
   T* findComponent() const;
+  // Every component of that type a walk of the loaded scenes meets (the first
+  // of its type on each object), in scene order, active or not.
+  std::vector<Component*> findAllComponents(std::string_view typeName) const;
   // Bumped whenever an object joins or leaves a parent or a scene, is torn
   // down, or gains a component: what did not see it change can trust its
   // picture of the tree.
@@ -223,12 +228,20 @@ class Engine {
   void addLive(Component& component);
   void removeLive(Component& component);
   void stopRoutinesOf(const GameObject& object);
+  // Component index upkeep (see component_index.cpp): from the moment a
+  // component is on an object until its memory goes.
+  void indexComponent(Component& component);
+  void unindexComponent(Component& component);
   // Tag index upkeep: `object`'s tag was `oldTag` (see tag_index.cpp).
   void retag(GameObject& object, const std::string& oldTag);
   void untag(GameObject& object);
   // The tagged objects a scan of the loaded scenes would find, in scene order.
   std::vector<GameObject*> taggedInSceneOrder(std::string_view tag, bool firstOnly) const;
+  // Where a walk of the loaded scenes meets `object`: the active scene first,
+  // then depth first by sibling position; smaller comes first.
+  std::vector<size_t> sceneOrderKey(const GameObject& object) const;
   void forgetComponent(Component& component);
+  void forgetComponents(const std::unordered_set<const Component*>& gone);
   // `callbacks` false: the subtree goes without OnDisable/OnDestroy (it never woke, or it
   // was created by a scene's own teardown without end).
   void releaseObject(GameObject& object, bool callbacks = true);
@@ -253,6 +266,7 @@ class Engine {
   Screen screen_;
   Random random_;
   std::unique_ptr<SceneLibrary> library_;
+  std::unique_ptr<SceneDisposal> disposal_;  // parsed scenes are freed on a thread of their own
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
@@ -303,6 +317,9 @@ class Engine {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
+
+  // Every component on an object, by its type's name, in no order.
+  std::unordered_map<std::string, std::vector<Component*>, TagHash, std::equal_to<>> byType_;
 
   uint64_t structureVersion_ = 0;
   std::vector<Subsystem*> subsystems_;

@@ -22,6 +22,13 @@ void GameObject::setTag(std::string tag) {
   if (Engine::exists() && Engine::current().resolve(self_) == this) Engine::current().retag(*this, old);
 }
 
+void GameObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  if (!Engine::exists() || Engine::current().resolve(self_) != this) return;
+  for (Subsystem* s : Engine::current().subsystems_) s->layerChanged(*this);
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_) {
     if (!o->activeSelf_) return false;
@@ -75,6 +82,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
   if (Engine::exists()) ++Engine::current().structureVersion_;
   components_.push_back(std::move(component));
   Component* added = components_.back().get();
+  if (Engine::exists()) Engine::current().indexComponent(*added);
   // Added to an object that is already live: it wakes at once, as at load.
   if (deliveredActive_ && Engine::exists()) {
     added->awoken_ = true;

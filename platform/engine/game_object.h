@@ -31,7 +31,8 @@ class GameObject {
   // Keeps the engine's tag index right, so a tag changed at run time is found at once.
   void setTag(std::string tag);
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  // Tells the subsystems (physics, which then looks at the body again).
+  void setLayer(int layer);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;

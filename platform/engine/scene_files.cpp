@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/engine/content_file.h"
+#include "platform/engine/quick_json.h"
 
 namespace rw {
 
@@ -17,6 +18,9 @@ constexpr int kMaxPrefabDepth = 8;
 // building a value never runs out of stack.
 constexpr int kMaxJsonDepth = 64;
 
+// The quick reader leaves anything near that depth to nlohmann's, which has the last word.
+constexpr int kQuickJsonDepth = kMaxJsonDepth - 4;
+
 struct TooDeep {};
 
 bool readFile(const std::filesystem::path& file, json& out, std::string* error) {
@@ -26,6 +30,15 @@ bool readFile(const std::filesystem::path& file, json& out, std::string* error) 
   if (!readContentFile(file, kMaxTextContentBytes, text, &readError)) {
     *error = label + ": " + readError;
     return false;
+  }
+  {
+    // The quick reader first; whatever it is unsure of nlohmann reads again.
+    json quick;
+    nlohmann::detail::json_sax_dom_parser<json> builder(quick);
+    if (quickjson::read(text, builder, kQuickJsonDepth) == quickjson::Result::Done) {
+      out = std::move(quick);
+      return true;
+    }
   }
   try {
     out = json::parse(text, [](int depth, json::parse_event_t, json&) {
@@ -180,7 +193,12 @@ void SceneLibrary::scanFolder(const std::filesystem::path& root, std::map<std::s
       continue;
     }
     SceneNameReader reader;
-    if (!json::sax_parse(contents, &reader)) {
+    bool read = quickjson::read(contents, reader, kQuickJsonDepth) == quickjson::Result::Done;
+    if (!read) {
+      reader = SceneNameReader();
+      read = json::sax_parse(contents, &reader);
+    }
+    if (!read) {
       problems.push_back("scene: [" + file.filename().string() + "]: " + reader.error);
       continue;
     }

@@ -104,7 +104,8 @@ void ProgressStore::openForWriting(const ProgressStoreOptions& options) {
 
   const std::string where = path_.string();
   using storage::Database;
-  Database::Opened opened = Database::open(path_, Database::Access::ReadWrite, options.busyTimeout, values_);
+  const auto durability = options.scratch ? Database::Durability::Scratch : Database::Durability::Full;
+  Database::Opened opened = Database::open(path_, Database::Access::ReadWrite, options.busyTimeout, values_, durability);
   if (opened.problem == Database::Problem::Unavailable) {
     keepInMemory("could not open the progress file " + where + " (" + opened.reason + ")");
     return;
@@ -118,7 +119,7 @@ void ProgressStore::openForWriting(const ProgressStoreOptions& options) {
       return;
     }
     const std::string movedTo = std::get<fs::path>(moved).string();
-    opened = Database::open(path_, Database::Access::ReadWrite, options.busyTimeout, values_);
+    opened = Database::open(path_, Database::Access::ReadWrite, options.busyTimeout, values_, durability);
     if (opened.problem != Database::Problem::None) {
       values_.clear();
       keepInMemory(damaged + "; it was moved to " + movedTo + "; a new progress file could not be created (" +

@@ -46,6 +46,9 @@ struct ProgressStoreOptions {
   // counts as failed (then it is tried again later), and how long closing
   // the store keeps trying to commit what is left.
   std::chrono::milliseconds busyTimeout{2000};
+  // A store thrown away with its folder when the run ends (a scenario's
+  // fresh store): its commits never wait for the disk.
+  bool scratch = false;
   // A thread of the store's own, or commits on the game's thread (see store_web_sync.h).
   storage::CommitPlace commits = storage::platformCommitPlace();
 };

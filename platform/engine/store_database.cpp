@@ -234,8 +234,9 @@ std::string immutableUri(const fs::path& path) {
 }  // namespace
 
 Database::Opened Database::open(const fs::path& path, Access access, std::chrono::milliseconds busyTimeout,
-                                ValueMap& into) {
+                                ValueMap& into, Durability durability) {
   const bool writing = access == Access::ReadWrite;
+  const bool scratch = writing && durability == Durability::Scratch;
   sqlite3* raw = nullptr;
   int rc = writing ? sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
                    : sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -248,6 +249,9 @@ Database::Opened Database::open(const fs::path& path, Access access, std::chrono
   }
   sqlite3_busy_timeout(raw, static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
                                 busyTimeout.count(), 0, std::numeric_limits<int>::max())));
+  if (scratch) {
+    if (int setRc = db->runOnce("PRAGMA synchronous=OFF"); setRc != SQLITE_OK) return db->fail(setRc);
+  }
 
   // Until the file has passed its checks, closing must leave it and its
   // log exactly as found, so a damaged file is moved aside unchanged.
@@ -291,7 +295,7 @@ Database::Opened Database::open(const fs::path& path, Access access, std::chrono
     // the game nothing: FULL syncs the log on every commit, and a small
     // size limit gives the disk back after each checkpoint.
     if (int setRc = db->runOnce("PRAGMA journal_mode=WAL"); meansDamaged(setRc)) return db->fail(setRc);
-    for (const char* pragma : {"PRAGMA synchronous=FULL", "PRAGMA journal_size_limit=65536",
+    for (const char* pragma : {scratch ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL", "PRAGMA journal_size_limit=65536",
                                "PRAGMA wal_autocheckpoint=64"}) {
       if (int setRc = db->runOnce(pragma); setRc != SQLITE_OK) return db->fail(setRc);
     }

@@ -27,10 +27,15 @@ class Database {
     std::string reason;
   };
 
+  // Whether commits wait for the disk: a store thrown away with its folder
+  // at the end of the run has nothing to keep through a power loss (and a
+  // crash of the game loses nothing either way).
+  enum class Durability { Full, Scratch };
+
   // Opens the file, checks it and loads its rows into `into` (left empty on
   // any problem). Read-only access never creates or changes anything.
   static Opened open(const std::filesystem::path& path, Access access, std::chrono::milliseconds busyTimeout,
-                     ValueMap& into);
+                     ValueMap& into, Durability durability = Durability::Full);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;

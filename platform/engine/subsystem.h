@@ -22,6 +22,8 @@ class Subsystem {
   virtual void sceneUnloading(Scene& /*scene*/) {}
   virtual void sceneLoaded(Scene& /*scene*/) {}
   virtual void objectDestroying(GameObject& /*object*/) {}
+  // After game code gave an object of a loaded scene another layer.
+  virtual void layerChanged(GameObject& /*object*/) {}
 };
 
 }  // namespace rw

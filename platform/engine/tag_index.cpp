@@ -60,14 +60,7 @@ std::vector<GameObject*> Engine::taggedInSceneOrder(std::string_view tag, bool f
   // Scene order: the active scene first, then depth first by sibling position.
   std::vector<std::pair<std::vector<size_t>, GameObject*>> keyed;
   keyed.reserve(out.size());
-  for (GameObject* o : out) {
-    std::vector<size_t> key;
-    for (const GameObject* x = o; x; x = x->parent_)
-      key.push_back(x->parent_ ? indexIn(x->parent_->children_, x) : indexIn(x->scene_->roots_, x));
-    key.push_back(o->scene_ == active_ ? 0 : 1);
-    std::reverse(key.begin(), key.end());
-    keyed.emplace_back(std::move(key), o);
-  }
+  for (GameObject* o : out) keyed.emplace_back(sceneOrderKey(*o), o);
   std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   out.clear();
   for (auto& [key, o] : keyed) {
@@ -75,6 +68,15 @@ std::vector<GameObject*> Engine::taggedInSceneOrder(std::string_view tag, bool f
     if (firstOnly) break;
   }
   return out;
+}
+
+std::vector<size_t> Engine::sceneOrderKey(const GameObject& object) const {
+  std::vector<size_t> key;
+  for (const GameObject* x = &object; x; x = x->parent_)
+    key.push_back(x->parent_ ? indexIn(x->parent_->children_, x) : indexIn(x->scene_->roots_, x));
+  key.push_back(object.scene_ == active_ ? 0 : 1);
+  std::reverse(key.begin(), key.end());
+  return key;
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {

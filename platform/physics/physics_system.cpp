@@ -253,6 +253,7 @@ PhysicsSystem::Entry* PhysicsSystem::entryFor(uint64_t key) const {
 void PhysicsSystem::removeEntry(uint64_t key) {
   auto it = entryIndex_.find(key);
   if (it == entryIndex_.end()) return;
+  entriesChanged();
   const size_t index = it->second;
   Entry& entry = *entries_[index];
   world_->removeBody(entry.body);
@@ -270,6 +271,7 @@ void PhysicsSystem::sceneUnloading(Scene& scene) {
     GameObject* owner = entry->owner.get();
     return !owner || owner->scene() == &scene;
   };
+  entriesChanged();
   for (const auto& entry : entries_) {
     if (!doomed(entry)) continue;
     world_->removeBody(entry->body);
@@ -279,6 +281,8 @@ void PhysicsSystem::sceneUnloading(Scene& scene) {
   std::erase_if(entries_, doomed);
   for (size_t i = 0; i < entries_.size(); ++i) entryIndex_[entries_[i]->key] = i;
 }
+
+void PhysicsSystem::layerChanged(GameObject& object) { relayered_.push_back(object.ref()); }
 
 void PhysicsSystem::objectDestroying(GameObject& object) {
   removeEntry(keyOf(object.ref()));
@@ -296,6 +300,7 @@ void PhysicsSystem::objectDestroying(GameObject& object) {
 // Sync ------------------------------------------------------------------------
 
 void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
+  entriesChanged();
   Entry* old = entryFor(key);
   const Rigidbody* rigidbody = owner ? owner->getComponent<Rigidbody>() : nullptr;
   bool wanted = owner && !owner->destroyed() && owner->scene() && owner->activeInHierarchy();
@@ -443,9 +448,7 @@ void PhysicsSystem::sync(bool settings) {
 
   if (settings) {
     std::vector<uint64_t> changed;
-    for (const auto& entry : entries_) {
-      if (settingsChanged(*entry)) changed.push_back(entry->key);
-    }
+    findChangedSettings(changed);
     for (uint64_t key : changed) dirty_.push_back(refOf(key));
   }
 
@@ -461,14 +464,22 @@ void PhysicsSystem::sync(bool settings) {
   }
 
   // Game moves: a transform that changed since the body last matched it.
-  // Between steps (a ray cast) only the objects moved since are looked at.
+  // Only the objects the engine saw moved since are looked at, in the order
+  // of the bodies (which decides the order of the world calls), unless more
+  // moved than its log keeps.
   std::vector<ObjectRef> moved;
-  const bool listed = Engine::exists() && Engine::current().takeMoved(moved) && !settings;
+  const bool listed = Engine::exists() && Engine::current().takeMoved(moved);
   std::vector<Entry*> candidates;
   if (listed) {
+    std::vector<size_t> slots;
+    slots.reserve(moved.size());
     for (const ObjectRef ref : moved) {
-      if (Entry* entry = entryFor(keyOf(ref))) candidates.push_back(entry);
+      auto it = entryIndex_.find(keyOf(ref));
+      if (it != entryIndex_.end()) slots.push_back(it->second);
     }
+    std::sort(slots.begin(), slots.end());
+    candidates.reserve(slots.size());
+    for (size_t slot : slots) candidates.push_back(entries_[slot].get());
   } else {
     candidates.reserve(entries_.size());
     for (const auto& entry : entries_) candidates.push_back(entry.get());
@@ -528,9 +539,146 @@ bool PhysicsSystem::settingsChanged(Entry& entry) {
     if (stampsOf(owner, slots) != entry.colliders) return true;
     entry.slots = std::move(slots);
     entry.structure = structure;
+    entriesChanged();
     return false;
   }
   return !stampsStillHold(owner, entry.slots, entry.colliders);
+}
+
+// Settings probes ---------------------------------------------------------------
+//
+// A static body's settings as it was built: its owner's layer and, in
+// colliderProbes_[first, first + count), what each of its colliders was like.
+// A body with a Rigidbody, or one whose tree changed since, takes the whole
+// look of settingsChanged instead.
+struct PhysicsSystem::BodyProbe {
+  Entry* entry;
+  const GameObject* owner;
+  int layer;
+  bool moving;
+  bool relayered;  // its owner was given a layer since the last step
+  uint64_t structure;
+  uint32_t first;
+  uint32_t count;
+};
+
+struct PhysicsSystem::ColliderProbe {
+  const Collider* collider;
+  const GameObject* object;  // the collider's
+  const MeshCollider* mesh;  // as in its slot
+  const MeshRenderer* renderer;
+  bool counted;              // it shaped the body
+  uint32_t stamp;            // its place in the entry's stamps, when counted
+  bool trigger;
+  glm::vec3 center;
+  glm::vec4 size;
+  uint64_t revision;
+  uint64_t objectVersion;
+  std::string meshName;
+};
+
+void PhysicsSystem::buildProbes() {
+  bodyProbes_.clear();
+  colliderProbes_.clear();
+  const uint64_t structure = Engine::current().structureVersion();
+  for (const auto& owned : entries_) {
+    Entry& entry = *owned;
+    BodyProbe body{&entry, entry.object, entry.layer, entry.moving, false, entry.structure,
+                   static_cast<uint32_t>(colliderProbes_.size()), 0};
+    // Slots found before the tree last changed may name components that are
+    // gone: such a body takes the whole look, which finds them again first.
+    if (!entry.moving && entry.structure == structure) {
+      // The slots that count line up with the stamps, in order (stampsOf).
+      uint32_t next = 0;
+      for (const ColliderSlot& slot : entry.slots) {
+        const Collider& collider = *slot.collider;
+        ColliderProbe probe{&collider, &collider.gameObject(), slot.mesh, slot.renderer, false, 0, false, glm::vec3(0.0f),
+                            glm::vec4(0.0f), 0, 0, std::string()};
+        if (collider.isActiveAndEnabled() && !collider.destroyQueued() && next < entry.colliders.size() &&
+            entry.colliders[next].collider == &collider) {
+          const ColliderStamp& stamp = entry.colliders[next];
+          probe.counted = true;
+          probe.stamp = next++;
+          probe.trigger = stamp.trigger;
+          probe.center = stamp.center;
+          probe.size = stamp.size;
+          probe.revision = stamp.revision;
+          probe.objectVersion = stamp.objectVersion;
+          probe.meshName = stamp.mesh;
+        }
+        colliderProbes_.push_back(std::move(probe));
+      }
+      // Stamps the slots do not account for: let the whole look decide.
+      if (next != entry.colliders.size()) body.moving = true;
+    }
+    body.count = static_cast<uint32_t>(colliderProbes_.size()) - body.first;
+    bodyProbes_.push_back(body);
+  }
+  probesValid_ = true;
+}
+
+// stampsStillHold over the probes: the same verdict, with the stamps' copies
+// at hand instead of in the entry.
+bool PhysicsSystem::probesStillHold(const BodyProbe& body) {
+  for (uint32_t i = body.first; i < body.first + body.count; ++i) {
+    ColliderProbe& probe = colliderProbes_[i];
+    const Collider& collider = *probe.collider;
+    const bool counted = collider.isActiveAndEnabled() && !collider.destroyQueued();
+    if (counted != probe.counted) return false;
+    if (!counted) continue;
+    if (probe.trigger != collider.isTrigger || probe.center != collider.center || probe.size != collider.sizeKey() ||
+        probe.revision != collider.shapeRevision())
+      return false;
+    if (probe.mesh && probe.meshName != ColliderSlot{&collider, probe.mesh, probe.renderer}.meshName()) return false;
+    const GameObject& object = *probe.object;
+    if (&object == body.owner || probe.objectVersion == object.transform().version()) continue;
+    ColliderStamp& stamp = body.entry->colliders[probe.stamp];
+    const Placement placement = placementIn(*body.owner, object);
+    if (placement.position != stamp.placement.position || placement.rotation != stamp.placement.rotation)
+      return false;
+    stamp.objectVersion = probe.objectVersion = object.transform().version();
+  }
+  return true;
+}
+
+void PhysicsSystem::findChangedSettings(std::vector<uint64_t>& changed) {
+  if (!probesValid_) buildProbes();
+  const uint64_t structure = Engine::current().structureVersion();
+  // Layers change only through setLayer, which says so: only those owners'
+  // layers are read.
+  for (const ObjectRef ref : relayered_) {
+    auto it = entryIndex_.find(keyOf(ref));
+    if (it != entryIndex_.end()) bodyProbes_[it->second].relayered = true;
+  }
+  relayered_.clear();
+  // The objects lie all over memory: ask for the ones a few bodies ahead
+  // while this one is compared.
+  constexpr size_t kAhead = 8;
+  auto fetch = [](const void* p) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 64);
+  };
+  const size_t count = bodyProbes_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      const BodyProbe& ahead = bodyProbes_[i + kAhead];
+      fetch(ahead.owner);
+      if (ahead.count > 0) {
+        const ColliderProbe& collider = colliderProbes_[ahead.first];
+        fetch(collider.collider);
+        if (collider.renderer) fetch(collider.renderer);
+      }
+    }
+    BodyProbe& body = bodyProbes_[i];
+    bool differs;
+    if (body.moving || body.structure != structure) {
+      differs = settingsChanged(*body.entry);
+    } else {
+      differs = (body.relayered && body.owner->layer() != body.layer) || !probesStillHold(body);
+    }
+    body.relayered = false;
+    if (differs) changed.push_back(body.entry->key);
+  }
 }
 
 physics::BodyId PhysicsSystem::bodyOf(const GameObject& object) {
@@ -577,13 +725,17 @@ void PhysicsSystem::driveKinematicBodies(double dtSeconds) {
 
 void PhysicsSystem::writeBack() {
   // Parents first: a child's world pose is written through its parent's.
-  std::vector<Entry*> order;
-  order.reserve(entries_.size());
-  for (const auto& entry : entries_) {
-    if (entry->moving) order.push_back(entry.get());
+  // The order holds until a body is built or goes.
+  if (!writeOrderValid_) {
+    writeOrder_.clear();
+    for (const auto& entry : entries_) {
+      if (entry->moving) writeOrder_.push_back(entry.get());
+    }
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const Entry* a, const Entry* b) { return a->depth < b->depth; });
+    writeOrderValid_ = true;
   }
-  std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) { return a->depth < b->depth; });
-  for (Entry* entry : order) {
+  for (Entry* entry : writeOrder_) {
     GameObject* owner = entry->owner.get();
     if (!owner || world_->isKinematic(entry->body)) continue;
     const physics::Pose pose = world_->pose(entry->body);

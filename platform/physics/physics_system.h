@@ -80,6 +80,7 @@ class PhysicsSystem : public Subsystem {
   void fixedStep(double dtSeconds) override;
   void sceneUnloading(Scene& scene) override;
   void objectDestroying(GameObject& object) override;
+  void layerChanged(GameObject& object) override;
 
   // For the physics components ---------------------------------------------
   // The body built for `object` needs another look before the next use.
@@ -120,6 +121,13 @@ class PhysicsSystem : public Subsystem {
   void sync(bool settings);
   void rebuild(GameObject* owner, uint64_t key);
   bool settingsChanged(Entry& entry);
+  // The step's look at every body's settings, without a walk through the
+  // scattered objects: the keys of the bodies to build again, in body order.
+  struct BodyProbe;
+  struct ColliderProbe;
+  void findChangedSettings(std::vector<uint64_t>& changed);
+  void buildProbes();
+  bool probesStillHold(const BodyProbe& body);
   void removeEntry(uint64_t key);
   void syncVehicles();
   // Gives each kinematic body the velocity of its recent travel for the step.
@@ -133,6 +141,19 @@ class PhysicsSystem : public Subsystem {
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<uint64_t, size_t> entryIndex_;  // owner object key -> slot in entries_
   std::vector<ObjectRef> dirty_;
+  // Copies of what each body was built with, side by side; remade whenever
+  // a body is built, found again or goes.
+  std::vector<BodyProbe> bodyProbes_;
+  std::vector<ColliderProbe> colliderProbes_;
+  bool probesValid_ = false;
+  std::vector<ObjectRef> relayered_;  // objects given another layer since the last step
+  std::vector<Entry*> writeOrder_;  // bodies with a Rigidbody, parents first
+  bool writeOrderValid_ = false;
+  // A body was built, found again or went: the copies above are made anew.
+  void entriesChanged() {
+    probesValid_ = false;
+    writeOrderValid_ = false;
+  }
   std::vector<VehicleEntry> vehicles_;
   std::vector<std::pair<uint64_t, ContactListener>> listeners_;
   uint64_t nextListener_ = 1;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
@@ -80,15 +83,60 @@ std::unique_ptr<btCollisionShape> makeConvexHull(const MeshData& mesh) {
   return hull;
 }
 
-std::unique_ptr<btCollisionShape> makeTriangleMesh(MeshData& mesh) {
+// A static triangle mesh with the data it reads, shared by every body with
+// the same triangles: Bullet's mesh shapes can be, and building one (its
+// tree and its inner edges) costs far more than looking for a twin.
+struct SharedTriangleMesh {
+  MeshData mesh;
+  std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+uint64_t hashOf(const MeshData& mesh) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(mesh.vertices.data(), mesh.vertices.size() * sizeof(btScalar));
+  mix(mesh.indices.data(), mesh.indices.size() * sizeof(int));
+  return h;
+}
+
+bool sameTriangles(const MeshData& a, const MeshData& b) {
+  return a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
+         std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(btScalar)) == 0;
+}
+
+std::shared_ptr<btCollisionShape> makeTriangleMesh(std::unique_ptr<MeshData> data) {
+  static std::mutex guard;
+  static std::unordered_map<uint64_t, std::vector<std::weak_ptr<SharedTriangleMesh>>> built;
+  const uint64_t key = hashOf(*data);
+  std::lock_guard<std::mutex> lock(guard);
+  if (built.size() > 1024) {
+    for (auto it = built.begin(); it != built.end();) {
+      std::erase_if(it->second, [](const auto& twin) { return twin.expired(); });
+      it = it->second.empty() ? built.erase(it) : std::next(it);
+    }
+  }
+  auto& twins = built[key];
+  std::erase_if(twins, [](const auto& twin) { return twin.expired(); });
+  for (const auto& twin : twins) {
+    if (auto shared = twin.lock(); shared && sameTriangles(shared->mesh, *data))
+      return std::shared_ptr<btCollisionShape>(shared, shared->shape.get());
+  }
+  auto shared = std::make_shared<SharedTriangleMesh>();
+  MeshData& mesh = shared->mesh;
+  mesh.vertices = std::move(data->vertices);
+  mesh.indices = std::move(data->indices);
   mesh.array = std::make_unique<btTriangleIndexVertexArray>(
       static_cast<int>(mesh.indices.size() / 3), mesh.indices.data(),
       static_cast<int>(3 * sizeof(int)), static_cast<int>(mesh.vertices.size() / 3),
       mesh.vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-  auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.array.get(), true);
+  shared->shape = std::make_unique<btBvhTriangleMeshShape>(mesh.array.get(), true);
   mesh.edges = std::make_unique<btTriangleInfoMap>();
-  btGenerateInternalEdgeInfo(shape.get(), mesh.edges.get());
-  return shape;
+  btGenerateInternalEdgeInfo(shared->shape.get(), mesh.edges.get());
+  twins.push_back(shared);
+  return std::shared_ptr<btCollisionShape>(shared, shared->shape.get());
 }
 
 bool smoothInternalEdges(btManifoldPoint& point, const btCollisionObjectWrapper* object0, int part0, int index0,
@@ -101,7 +149,7 @@ bool smoothInternalEdges(btManifoldPoint& point, const btCollisionObjectWrapper*
 
 // Builds one shape. Meshes already carry their offset; the rest are placed
 // by the caller. Returns nullptr for a dropped shape.
-std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& desc, bool staticMesh,
+std::shared_ptr<btCollisionShape> makeShape(const ShapeDesc& desc, bool staticMesh,
                                             std::string_view where, BuiltShape& built) {
   switch (desc.kind) {
     case ShapeKind::Box:
@@ -117,9 +165,9 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& desc, bool staticMe
     case ShapeKind::Mesh: {
       std::unique_ptr<MeshData> mesh = readMesh(desc, where);
       if (!mesh) return nullptr;
-      std::unique_ptr<btCollisionShape> shape =
-          staticMesh ? makeTriangleMesh(*mesh) : makeConvexHull(*mesh);
       built.hasTriangleMesh |= staticMesh;
+      if (staticMesh) return makeTriangleMesh(std::move(mesh));
+      std::shared_ptr<btCollisionShape> shape = makeConvexHull(*mesh);
       built.meshes.push_back(std::move(mesh));
       return shape;
     }
@@ -195,7 +243,7 @@ void installInternalEdgeSmoothing() { gContactAddedCallback = &smoothInternalEdg
 BuiltShape buildShape(const std::vector<ShapeDesc>& shapes, bool staticMesh, std::string_view where) {
   BuiltShape built;
   struct Part {
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;
     glm::vec3 offset{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool placed() const { return offset != glm::vec3(0.0f) || rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f); }
@@ -211,7 +259,7 @@ BuiltShape buildShape(const std::vector<ShapeDesc>& shapes, bool staticMesh, std
         desc.center = checkedVector(desc.center, glm::vec3(0.0f), where, "shape center");
       }
     }
-    std::unique_ptr<btCollisionShape> shape = makeShape(desc, staticMesh, where, built);
+    std::shared_ptr<btCollisionShape> shape = makeShape(desc, staticMesh, where, built);
     if (!shape) continue;
     Part part;
     part.shape = std::move(shape);

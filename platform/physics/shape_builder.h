@@ -24,11 +24,13 @@ struct MeshData {
 };
 
 // The root shape and everything it refers to. Members die in reverse order,
-// so the root goes before its children and their triangle data.
+// so the root goes before its children and their triangle data. A static
+// triangle mesh is shared by every body with the same triangles (a level's
+// ground tiles), with its triangle data kept alive by whichever holds it.
 struct BuiltShape {
   std::vector<std::unique_ptr<MeshData>> meshes;
-  std::vector<std::unique_ptr<btCollisionShape>> children;
-  std::unique_ptr<btCollisionShape> root;
+  std::vector<std::shared_ptr<btCollisionShape>> children;
+  std::shared_ptr<btCollisionShape> root;
   bool empty = true;  // no usable collider: the body touches nothing
   bool hasTriangleMesh = false;  // its contacts need smoothing over inner edges
 };

@@ -99,7 +99,7 @@ fs::path GamesRecord::besideStore(const fs::path& storeFile) {
 
 GamesRecord::GamesRecord() = default;
 
-GamesRecord::GamesRecord(fs::path file) : file_(std::move(file)) {
+GamesRecord::GamesRecord(fs::path file, bool scratch) : file_(std::move(file)), scratch_(scratch) {
   if (openFile()) return;
   fallBackToMemory("the games record " + file_.string() + " cannot be used");
 }
@@ -120,7 +120,8 @@ bool GamesRecord::openFile() {
     if (rc == SQLITE_OK) {
       // Another copy of the game may hold the file a moment; the main thread waits no longer than that.
       sqlite3_busy_timeout(db_, 250);
-      rc = sqlite3_exec(db_, kCreateScores, nullptr, nullptr, nullptr);
+      rc = scratch_ ? sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) : SQLITE_OK;
+      if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kCreateScores, nullptr, nullptr, nullptr);
       if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kCreateUnlocks, nullptr, nullptr, nullptr);
       if (rc == SQLITE_OK) {
         persistent_ = true;

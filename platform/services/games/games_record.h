@@ -35,7 +35,9 @@ class GamesRecord {
   // The record's file beside the progress store's.
   static std::filesystem::path besideStore(const std::filesystem::path& storeFile);
 
-  explicit GamesRecord(std::filesystem::path file);
+  // `scratch`: the file is thrown away when the run ends (a scenario's), so
+  // its writes never wait for the disk.
+  explicit GamesRecord(std::filesystem::path file, bool scratch = false);
   // A record that keeps nothing after the run.
   static std::unique_ptr<GamesRecord> inMemory();
   ~GamesRecord();
@@ -69,6 +71,7 @@ class GamesRecord {
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
   bool persistent_ = false;
+  bool scratch_ = false;
 };
 
 }  // namespace rw::games

@@ -1,0 +1,107 @@
+// Settings of static bodies changed at run time, written straight into the
+// components' fields as game code and scenarios do, reach the world at the
+// next fixed step: whichever of many walls it is, and whatever kind of
+// setting. (Each step compares the settings from copies kept side by side.)
+
+#include "tests/platform/physics/physics_component_fixture.h"
+
+namespace rw::testing {
+namespace {
+
+constexpr int kWalls = 24;
+constexpr int kChanged = 17;  // well past the bodies the step looks ahead to
+
+struct SettingChange {
+  const char* name;
+  // Gives wall `kChanged` its collider; the rest are 1 m boxes.
+  std::function<Collider*(GameObject&)> make;
+  std::function<void(GameObject&, Collider&)> change;
+  std::optional<float> before;  // where a ray along +z from z = 0 meets the wall (none: it passes)
+  std::optional<float> after;
+  uint32_t mask = physics::kAllLayers;
+};
+
+void PrintTo(const SettingChange& c, std::ostream* out) { *out << c.name; }
+
+Collider* box(GameObject& o) { return o.addComponent<BoxCollider>(); }
+
+const SettingChange kChanges[] = {
+    {"BoxGrows", box, [](GameObject&, Collider& c) { static_cast<BoxCollider&>(c).size = {1, 1, 3}; }, 9.5f, 8.5f},
+    {"CentreMoves", box, [](GameObject&, Collider& c) { c.center = {0, 0, -2}; }, 9.5f, 7.5f},
+    {"BecomesATrigger", box, [](GameObject&, Collider& c) { c.isTrigger = true; }, 9.5f, std::nullopt},
+    {"StopsBeingATrigger",
+     [](GameObject& o) {
+       Collider* c = o.addComponent<BoxCollider>();
+       c->isTrigger = true;
+       return c;
+     },
+     [](GameObject&, Collider& c) { c.isTrigger = false; }, std::nullopt, 9.5f},
+    {"LeavesTheLayerOfTheRay",
+     [](GameObject& o) {
+       o.setLayer(3);
+       return o.addComponent<BoxCollider>();
+     },
+     [](GameObject& o, Collider&) { o.setLayer(4); }, 9.5f, std::nullopt, 1u << 3},
+    {"SphereGrows",
+     [](GameObject& o) { return o.addComponent<SphereCollider>(); },
+     [](GameObject&, Collider& c) { static_cast<SphereCollider&>(c).radius = 2.0f; }, 9.5f, 8.0f},
+    {"CapsuleThickens",
+     [](GameObject& o) { return o.addComponent<CapsuleCollider>(); },
+     [](GameObject&, Collider& c) { static_cast<CapsuleCollider&>(c).radius = 1.5f; }, 9.5f, 8.5f},
+    {"MeshNamed",
+     [](GameObject& o) {
+       auto* c = o.addComponent<MeshCollider>();
+       c->mesh = "box";
+       return c;
+     },
+     [](GameObject&, Collider& c) { static_cast<MeshCollider&>(c).mesh = "ramp"; }, 9.5f, 10.0f},
+    {"RenderersMeshRenamed",
+     [](GameObject& o) {
+       o.addComponent<MeshRenderer>()->mesh = "box";
+       return o.addComponent<MeshCollider>();
+     },
+     [](GameObject& o, Collider&) { o.getComponent<MeshRenderer>()->mesh = "ramp"; }, 9.5f, 10.0f},
+};
+
+class StaticSettings : public PhysicsScene, public ::testing::WithParamInterface<SettingChange> {};
+
+TEST_P(StaticSettings, ReachTheWorldAtTheNextStep) {
+  const SettingChange& c = GetParam();
+  std::vector<GameObject*> walls;
+  Collider* changed = nullptr;
+  for (int i = 0; i < kWalls; ++i) {
+    GameObject& wall = object("Wall" + std::to_string(i), {10.0f * static_cast<float>(i), 0, 10});
+    if (i == kChanged) changed = c.make(wall);
+    else box(wall);
+    walls.push_back(&wall);
+  }
+  step();
+  const glm::vec3 from(10.0f * kChanged, 0, 0);
+  auto distance = [&]() -> std::optional<float> {
+    const auto hit = physics().rayCast(from, {0, 0, 1}, 20.0f, c.mask);
+    if (!hit) return std::nullopt;
+    EXPECT_EQ(hit->object, walls[kChanged]);
+    return hit->distance;
+  };
+  auto expectNear = [](std::optional<float> got, std::optional<float> wanted, const char* when) {
+    ASSERT_EQ(got.has_value(), wanted.has_value()) << when;
+    if (wanted) {
+      EXPECT_NEAR(*got, *wanted, 0.05f) << when;
+    }
+  };
+  expectNear(distance(), c.before, "before the change");
+  c.change(*walls[kChanged], *changed);
+  step();
+  expectNear(distance(), c.after, "a step after the change");
+  for (int i : {0, kChanged - 1, kWalls - 1}) {
+    const auto hit = physics().rayCast({10.0f * static_cast<float>(i), 0, 0}, {0, 0, 1}, 20.0f);
+    ASSERT_TRUE(hit) << "wall " << i;
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f) << "the other walls stay as they were";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StaticSettings, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rw::testing
