@@ -251,6 +251,31 @@ class Land:
                     h = min(h, road_y - SINK)
                 self.height[idx] = h
 
+        self._under_every_road()
+
+    def _under_every_road(self):
+        """No lattice point round a road's cross-section stands higher than the road there: the
+        ground's triangles then stay under every ribbon, also where two stretches of road (a
+        hairpin's legs) claim the same ground."""
+        cap = {}
+        reach = SHOULDER_HALF_AND_VERGE
+        steps = [-reach + k * reach / 4 for k in range(9)]
+        for p in self.samples:
+            lx, lz = p.tz, -p.tx
+            for u in steps:
+                x, z = p.x + lx * u, p.z + lz * u
+                y = p.h + p.bank * u - (4.0 if p.bridge else SINK)
+                i, j = int(math.floor((x - self.x0) / CELL)), int(math.floor((z - self.z0) / CELL))
+                for b in (j, j + 1):
+                    for a in (i, i + 1):
+                        if 0 <= a < self.nx and 0 <= b < self.nz:
+                            k = b * self.nx + a
+                            if y < cap.get(k, FAR):
+                                cap[k] = y
+        for k, y in cap.items():
+            if self.height[k] > y:
+                self.height[k] = y
+
     def ground_height(self, x, z):
         """The ground's height at (x, z) exactly as its triangles have it."""
         fi, fj = (x - self.x0) / CELL, (z - self.z0) / CELL
