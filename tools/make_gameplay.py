@@ -65,6 +65,9 @@ GATE_WIDTH = 24.0
 ROAD_CLEARANCE = ROAD_WIDTH / 2 + 5.0  # nothing that ends a run comes nearer a road's centre line
 GROUND_TILE = 500.0       # metres of ground per collider plane
 CAR_REST_HEIGHT = 0.75    # the car's origin above the ground when it stands on its wheels
+START_AHEAD = 8.0         # metres down its road a car starts: its rear wheels stand on the road too
+START_PAD = 30.0          # metres either side of a career start that lie level, so no car rolls in the countdown
+WHEEL_REACH = 0.1         # metres a standing car's ground may lie off its rest height and still meet every wheel
 
 # The driving model behind the level times: a good, clean run on the HUD
 # pedals (the test autopilot drives about like this). The clock lets a run
@@ -624,7 +627,7 @@ def career_route(plan, land, world, report):
     path = "/OldLevels/Level%d" % level
     spots = plan["gates"]
     checkpoints = len(spots)
-    start = road.points[0]
+    start = road.point_at(START_AHEAD)
     children = [gate("Start", start, None, WHITE, depth=2.0), driving_line("DrivingLine", road)]
     # Arrows a third of the way down every straight of 150 m or more.
     arrows = 0
@@ -1604,6 +1607,11 @@ def plan_levels(report, check=True):
                              0.0, (FREE_LOOP[2][1] - FREE_LOOP[0][1]) / 2 + 40, (FREE_LOOP[2][0] - FREE_LOOP[0][0]) / 2 + 40,
                              0.0, blend=200.0)]
     for plan in plans:
+        if plan["level"] not in JUMP_LEVELS:  # those start on the level jump field
+            start = plan["road"].point_at(START_AHEAD)
+            pads.append(terrain_land.Pad((start.x, start.z), start.heading(), START_PAD, terrain_roads.SHOULDER_HALF,
+                                         None, blend=120.0))
+    for plan in plans:
         place_hazards(plan, roads)
         level = plan["level"]
         if level in TRAFFIC_LEVELS:
@@ -1620,6 +1628,42 @@ def plan_levels(report, check=True):
             pads.append(pad)
             plan["traffic"] = [groups, side_roads, crossings, pad]
     return plans, spokes, loop, roads, pads
+
+
+def road_surface_under(road, x, z):
+    """Height of `road`'s asphalt at (x, z), or None where (x, z) lies off it (beside it, or past
+    either of its ends)."""
+    p = min(road.points, key=lambda q: (q.x - x) ** 2 + (q.z - z) ** 2)
+    dx, dz = x - p.x, z - p.z
+    along = dx * p.tx + dz * p.tz
+    lx, lz = p.left()
+    lateral = dx * lx + dz * lz
+    if abs(lateral) > terrain_roads.ROAD_HALF or not 0.0 <= p.s + along <= road.length:
+        return None
+    return p.h + p.bank * lateral
+
+
+def check_start_poses(plans, land):
+    """Every car stands at every start on its four wheels: each wheel over its route's asphalt, the
+    asphalt within the wheels' reach of where the car rests, and no ground higher than the asphalt."""
+    for plan in plans:
+        road = plan["road"]
+        p = road.point_at(START_AHEAD)
+        f = Frame(p.x, p.z, p.heading())
+        rest = p.h  # the start pose stands CAR_REST_HEIGHT over this
+        for v in VEHICLES:
+            track, base, _, _ = v.body.wheels
+            for ahead, left in ((base, track), (base, -track), (-base, track), (-base, -track)):
+                x, z = f.ground(ahead, left)
+                y = road_surface_under(road, x, z)
+                where = "career level %d: %s's wheel at (%.1f, %.1f)" % (plan["level"], v.name, x, z)
+                if y is None:
+                    raise SystemExit("make_gameplay.py: %s stands off the road" % where)
+                if abs(y - rest) > WHEEL_REACH:
+                    raise SystemExit("make_gameplay.py: %s stands %.2f m off the road's height there"
+                                     % (where, rest - y))
+                if land.ground_height(x, z) > y:
+                    raise SystemExit("make_gameplay.py: %s meets ground over the road" % where)
 
 
 def check_roads_apart(roads):
@@ -1675,9 +1719,10 @@ def build(report, meshes):
     jump_root = jump_field(spokes, roads, land, report)
     world = terrain(roads, land, meshes, report)
 
+    check_start_poses(plans, land)
     spawns = []
     for plan in plans:
-        p = plan["road"].points[0]
+        p = plan["road"].point_at(START_AHEAD)
         spawns.append(obj("Spawn%d" % plan["level"], position=(p.x, p.h, p.z), rotation=(0, p.heading(), 0), children=[
             obj("StartPose", position=(0, CAR_REST_HEIGHT, 0)),
         ]))

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The play scene's roads as a driver meets them: every checkpoint gate spans its road and
 shoulders where it stands, square to the road; every point of every driving line has the ground
-just under it, or a bridge; no ground pokes up through a road.
+just under it, or a bridge; no ground pokes up through a road; every car stands at every start
+with all four wheels on the road.
 
 Reads the committed content: content/scenes/gameplay.json and its meshes.
 """
@@ -16,6 +17,9 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CONTENT = os.path.join(ROOT, "content")
 SHOULDER_HALF = 10.0   # the road and its level shoulders reach this far either side of the centre line
 ROAD_OVER_GROUND = (0.05, 5.0)  # metres the road lies over the ground: at least, and at most off a bridge (an embankment)
+CAR_REST_HEIGHT = 0.75  # a start pose stands this far over the ground its wheels rest on
+WHEEL_REACH = 0.1       # metres that ground may lie off the rest height and still meet the wheels
+WHEEL_SPOTS = [(a * 1.2, b * 1.5) for a in (-1, 1) for b in (-1, 1)]  # (left, ahead): the widest, longest car's wheels
 
 
 def load_scene():
@@ -64,12 +68,13 @@ def placed(o, v):
 
 
 class Ground:
-    """The ground's triangles, bucketed for height look-ups."""
+    """The triangles of the ground (or of the pieces `keep` picks from another group under
+    /Terrain), bucketed for height look-ups."""
 
-    def __init__(self, scene):
+    def __init__(self, scene, group="Ground", keep=lambda piece: True):
         self.buckets = {}
-        ground = child(top(scene, "Terrain"), "Ground")
-        for chunk in ground["children"]:
+        ground = child(top(scene, "Terrain"), group)
+        for chunk in filter(keep, ground["children"]):
             name = next(c["mesh"] for c in chunk["components"] if c["type"] == "MeshRenderer")
             vertices, faces = read_obj(os.path.join(CONTENT, name))
             world = [placed(chunk, v) for v in vertices]
@@ -158,6 +163,28 @@ class GroundUnderRoads(unittest.TestCase):
                         continue
                     self.assertGreaterEqual(y - h, ROAD_OVER_GROUND[0], "the ground pokes through the road")
                     self.assertLessEqual(y - h, ROAD_OVER_GROUND[1], "the road floats %.2f m over the ground" % (y - h))
+
+
+class StartPoses(unittest.TestCase):
+    # Regression: career level 4 started at the very end of its road, downhill, and the cars' rear
+    # wheels hung over lower ground; the car sat on its floor with no wheel down and never moved.
+    def test_every_car_stands_at_every_start_with_all_four_wheels_on_the_road(self):
+        scene = load_scene()
+        ground = Ground(scene)
+        asphalt = Ground(scene, "Roads", lambda piece: "Road" in piece["name"])
+        for spawn in top(scene, "LevelSpawns")["children"]:
+            x, y, z = spawn["position"]
+            rest = y + child(spawn, "StartPose")["position"][1] - CAR_REST_HEIGHT
+            a = math.radians(heading(spawn))
+            for left, ahead in WHEEL_SPOTS:
+                wx = x + left * math.cos(a) + ahead * math.sin(a)
+                wz = z - left * math.sin(a) + ahead * math.cos(a)
+                with self.subTest(spawn=spawn["name"], wheel=(left, ahead)):
+                    road = asphalt.height(wx, wz)
+                    self.assertIsNotNone(road, "the wheel at (%.1f, %.1f) stands off the road" % (wx, wz))
+                    self.assertLessEqual(abs(road - rest), WHEEL_REACH,
+                                         "the road lies %.2f m off the car's rest height" % (road - rest))
+                    self.assertLess(ground.height(wx, wz), road, "the ground rises through the road at the start")
 
 
 if __name__ == "__main__":
