@@ -1561,6 +1561,13 @@ def hud():
             label("Score", "0", 44, WHITE, hud_rect((-20, 0, 150, 76), (1, 0.5)), "right"),
         ]),
         hits,
+        # Under the clock, on a career level only: the gate the car heads for.
+        obj("Gates", [stretch(), {"type": "GateCounter", "plate": "/HUD/Gates/GateBg",
+                                  "text": "/HUD/Gates/GateBg/Text"}], [
+            panel("GateBg", (20, 106, 230, 56), anchor=(0, 0), raycast=False, active=False, children=[
+                label("Text", "", 30, WHITE, hud_rect((0, 0, 230, 56))),
+            ]),
+        ]),
         # The speed, bottom centre between the thumbs' controls.
         panel("SpeedBg", (0, -24, 220, 70), anchor=(0.5, 1), raycast=False, children=[
             with_components(label("Speed", "0 km/h", 40, WHITE, hud_rect((0, 0, 220, 70))), {"type": "SpeedReadout"}),
@@ -1666,6 +1673,28 @@ def check_start_poses(plans, land):
                     raise SystemExit("make_gameplay.py: %s meets ground over the road" % where)
 
 
+SIGHT_EYE = 3.75     # metres over the road the chase camera looks from
+SIGHT_BANNER = 8.0   # and the top of a gate's banner and posts
+
+
+def sight_stops(plan):
+    """The start, the gates and the finish of a career route, as road points."""
+    road = plan["road"]
+    return [road.point_at(START_AHEAD)] + [road.point_at(s) for s in plan["gates"]] + [road.points[-1]]
+
+
+def open_sight_lines(plan, land):
+    """From the start and from every gate of a career route the next gate (the finish after the last)
+    is in sight over the land: the land is lowered to a saddle where it hides one (the road itself
+    runs through a cutting where its crest would: cut_crests)."""
+    stops = sight_stops(plan)
+    for a, b in zip(stops, stops[1:]):
+        land.open_sight(a, b, SIGHT_EYE, SIGHT_BANNER)
+        if not terrain_roads.sight_clear(a, b, land.ground_height, SIGHT_EYE, SIGHT_BANNER):
+            raise SystemExit("make_gameplay.py: career level %d: the gate %.0f m down the road cannot be seen from "
+                             "the one at %.0f m: the road between hides it" % (plan["level"], b.s, a.s))
+
+
 def check_roads_apart(roads):
     """Roads of different routes never meet: the land under each follows that road alone. A career
     route from a spoke's start shares its first stretch with the spoke."""
@@ -1709,7 +1738,11 @@ def build(report, meshes):
                              lambda road: ground_colours(road_theme(road)))
     for road in roads:
         terrain_roads.lay_profile(road, land.natural_height, land.pad_at)
+    for plan in plans:
+        terrain_roads.cut_crests(plan["road"], sight_stops(plan), land.pad_at, SIGHT_EYE, SIGHT_BANNER)
     land.shape()
+    for plan in plans:
+        open_sight_lines(plan, land)
     routes = []
     records = []
     for plan in plans:

@@ -276,6 +276,35 @@ class Land:
             if self.height[k] > y:
                 self.height[k] = y
 
+    def open_sight(self, a, b, eye, target, clearance=1.0, slope=0.3):
+        """Lowers the land between road points `a` and `b` where it hides the banner over `b` from a
+        driver's eye over `a`: a saddle a little under the line of sight, CELL * 1.5 wide at its
+        floor and its sides rising at `slope`. Ground by a road is left as it is."""
+        ax, ay, az = a.x, a.h + eye, a.z
+        bx, by, bz = b.x, b.h + target, b.z
+        dx, dz = bx - ax, bz - az
+        length2 = dx * dx + dz * dz
+        if length2 < 1.0:
+            return
+        floor = CELL * 1.5
+        reach = floor + 150.0
+        i0 = max(0, int((min(ax, bx) - reach - self.x0) // CELL))
+        i1 = min(self.nx - 1, int((max(ax, bx) + reach - self.x0) // CELL) + 1)
+        j0 = max(0, int((min(az, bz) - reach - self.z0) // CELL))
+        j1 = min(self.nz - 1, int((max(az, bz) + reach - self.z0) // CELL) + 1)
+        keep = SHOULDER_HALF_AND_VERGE + CELL / 2
+        for j in range(j0, j1 + 1):
+            for i in range(i0, i1 + 1):
+                idx = j * self.nx + i
+                if self.distance[idx] < keep:
+                    continue
+                x, z = self.xz(i, j)
+                t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / length2))
+                off = math.hypot(x - ax - dx * t, z - az - dz * t)
+                cap = ay + (by - ay) * t - clearance + slope * max(0.0, off - floor)
+                if self.height[idx] > cap:
+                    self.height[idx] = cap
+
     def ground_height(self, x, z):
         """The ground's height at (x, z) exactly as its triangles have it."""
         fi, fj = (x - self.x0) / CELL, (z - self.z0) / CELL

@@ -175,6 +175,38 @@ def lay_profile(road, land_height, pinned):
     return natural
 
 
+def cut_crests(road, stops, pinned, eye, target, margin=1.5, reach=20.0):
+    """Lowers the road's profile, a cutting through the crest, wherever the road between two
+    successive `stops` (road points) rises into the line from eye height over one to `target` over
+    the next, so the next is in sight; the road runs into and out of a cutting within MAX_GRADE.
+    Points `pinned(x, z)` holds level stay where they are."""
+    pts = road.points
+    h = [p.h for p in pts]
+    for a, b in zip(stops, stops[1:]):
+        ax, ay, az = a.x, a.h + eye, a.z
+        dx, dz = b.x - ax, b.z - az
+        length2 = dx * dx + dz * dz
+        if length2 < 1.0:
+            continue
+        for k, p in enumerate(pts):
+            if not a.s < p.s < b.s:
+                continue
+            t = max(0.0, min(1.0, ((p.x - ax) * dx + (p.z - az) * dz) / length2))
+            if math.hypot(p.x - ax - dx * t, p.z - az - dz * t) > reach:
+                continue
+            h[k] = min(h[k], ay + (b.h + target - ay) * t - margin)
+    if h == [p.h for p in pts]:
+        return
+    rise = MAX_GRADE * STEP
+    for i in range(1, len(h)):
+        h[i] = min(h[i], h[i - 1] + rise)
+    for i in range(len(h) - 2, -1, -1):
+        h[i] = min(h[i], h[i + 1] + rise)
+    for p, v in zip(pts, h):
+        w, ph = pinned(p.x, p.z)
+        p.h = ph if w >= 0.999 else v
+
+
 def sight_clear(a, b, ground, eye=3.0, target=7.0, step=10.0):
     """Whether a driver at road point `a` sees the banner over road point `b`: the line from eye
     height over `a` to banner height over `b` stays over the ground."""
