@@ -77,7 +77,7 @@ CRUISE = 30.0             # m/s on the straights
 ACCEL = 3.6               # m/s^2
 BRAKE = 4.5               # m/s^2
 TIME_MARGIN = 1.38
-JUMP_TIME_MARGIN = 1.3     # the straight jump courses: the same share of time to spare takes less
+JUMP_TIME_MARGIN = 1.4     # the straight jump courses: the same share of time to spare takes less
 AUTOPILOT_CRUISE = 32.0   # the test autopilot's speed on the straights (app/scenario/autodrive_step.cpp)
 JUMP_SLOWDOWN = 1.05      # hits and table-tops cost a little on the jump courses
 
@@ -113,7 +113,7 @@ CAREER_STARTS = {  # x, z, heading of spawn entries 1..5; 6..10 sit on the jump 
 # Jump level N: its clock, shared with career level N.
 JUMP_TIMES = {6: 70.0, 7: 75.0, 8: 80.0, 9: 85.0, 10: 90.0}
 HUB = (0.0, 1200.0)
-FINISH_RADIUS = 80.0      # jump finishes stand this far short of the hub
+FINISH_RADIUS = 80.0      # jump courses start this far further out from the hub than they are long
 
 FREE_DRIVE_START = (0.0, -1100.0, 0.0)  # x, z, heading: the timer-less drive starts here
 FREE_LOOP = [(-300.0, -1300.0), (300.0, -1300.0), (300.0, -500.0), (-300.0, -500.0)]
@@ -176,7 +176,7 @@ def capsule_collider(radius, height):
 
 
 def surface(kind):
-    """What the wheels feel on this ground: "asphalt", "dirt", "grass" or "sand"."""
+    """What the wheels feel on this ground: "asphalt", "dirt", "grass", "sand" or "snow"."""
     return {"type": "GroundSurface", "surface": kind}
 
 
@@ -494,7 +494,7 @@ def prop(name, tag, pos, heading, kind, scale, color, mass, collider, kinematic=
 # A route is laid as legs of (straight metres, turn degrees after it (+ is left), bend radius):
 # terrain_roads turns them into a sampled centre line, which the land is then shaped around.
 # Every bend of BEND_GATE degrees or more has its checkpoint gate at its apex; a gate the one
-# before cannot see gets another between them. The straights are stretched or shrunk by one
+# before could not see has the land (or the road's crest) cut down in between. The straights are stretched or shrunk by one
 # factor, and the last one again, until the clock just holds for a run TIME_MARGIN times slower
 # than the driving model (countdown included), with the finish wait still to come at the finish.
 
@@ -906,30 +906,92 @@ def spoke_road(level):
     x, z, h = spoke_start(level)
     f = Frame(x, z, h)
     bx, bz = f.ground(-10)
-    points, bends = terrain_roads.lay_out((bx, bz, h), [(jump_length(level) + 50, 0, 0)])
+    points, bends = terrain_roads.lay_out((bx, bz, h), [(jump_length(level) + 70, 0, 0)])
     return terrain_roads.Road("Spoke%d" % level, points, bends, "jump")
 
 
-def table_top(name, f, ahead, height):
-    """A ramp up, a flat top and a ramp down across the whole road."""
-    ramp = 11.0
-    top = 12.0
-    width = ROAD_WIDTH + 10  # wider than the road: a car knocked sideways still lands on it
-    h = f.heading
-    return [
-        obj(name + "Up", position=f.at(ahead + ramp / 2, 0, height / 2), rotation=(0, h, 0), tag=CONCRETE,
-            scale=(width, height, ramp),
-            components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"},
-                        surface("dirt")]),
-        obj(name + "Top", position=f.at(ahead + ramp + top / 2, 0, height / 2), rotation=(0, h, 0), tag=CONCRETE,
-            scale=(width, height, top), components=[mesh("box", (0.7, 0.55, 0.3, 1)), box_collider(),
-                                                     surface("dirt")]),
-        obj(name + "Down", position=f.at(ahead + ramp * 1.5 + top, 0, height / 2), rotation=(0, h + 180, 0),
-            tag=CONCRETE,
-            scale=(width, height, ramp),
-            components=[mesh("ramp", (0.75, 0.6, 0.35, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"},
-                        surface("dirt")]),
-    ]
+JUMP_WIDTH = ROAD_WIDTH + 10  # wider than the road: a car knocked sideways still lands on it
+JUMP_SINK = 0.12         # metres a gap jump's far side sits in the road: no edge stands proud for a car landing short
+JUMP_BROWN = (0.75, 0.6, 0.35, 1)
+JUMP_TOP = (0.7, 0.55, 0.3, 1)
+
+
+def ramp_piece(name, f, ahead, length, height, down=False, width=JUMP_WIDTH, left=0.0, sink=0.0):
+    """One ramp across the road from `ahead` to `ahead + length` metres down the course, rising to
+    `height` (falling from it when `down`), its foot `sink` metres into the road."""
+    return obj(name, position=f.at(ahead + length / 2, left, height / 2 - sink),
+               rotation=(0, f.heading + (180 if down else 0), 0),
+               tag=CONCRETE, scale=(width, height, length),
+               components=[mesh("ramp", JUMP_BROWN, shadow=True), {"type": "MeshCollider", "mesh": "ramp"},
+                           surface("dirt")])
+
+
+def deck_piece(name, f, ahead, length, height, sink=0.0):
+    return obj(name, position=f.at(ahead + length / 2, 0, height / 2 - sink), rotation=(0, f.heading, 0),
+               tag=CONCRETE, scale=(JUMP_WIDTH, height, length),
+               components=[mesh("box", JUMP_TOP), box_collider(), surface("dirt")])
+
+
+def table_top(name, f, ahead, height, ramp=11.0, top=12.0):
+    """A ramp up, a flat top and a ramp down across the whole road; returns its pieces and its length."""
+    return [ramp_piece(name + "Up", f, ahead, ramp, height),
+            deck_piece(name + "Top", f, ahead + ramp, top, height),
+            ramp_piece(name + "Down", f, ahead + ramp + top, ramp, height, down=True)], 2 * ramp + top
+
+
+def gap_jump(name, f, ahead, height, gap, ramp=11.0, deck=14.0):
+    """A kicker, a long gentle drop to the ground, `gap` metres of ground, a long gentle rise and a
+    landing deck: a car fast enough flies the gap, a slower one comes down in it and drives out,
+    and the long slopes keep every landing glancing. A gap of 12 m or more puts the landing of a
+    car that leaves the kicker at about 110 km/h on the ground in it, clear of the rise."""
+    slope = 2.5 * ramp
+    return [ramp_piece(name + "Up", f, ahead, ramp, height),
+            ramp_piece(name + "Drop", f, ahead + ramp, slope, height, down=True),
+            ramp_piece(name + "Rise", f, ahead + ramp + slope + gap, slope, height, sink=JUMP_SINK),
+            deck_piece(name + "Deck", f, ahead + ramp + 2 * slope + gap, deck, height, sink=JUMP_SINK),
+            ramp_piece(name + "Down", f, ahead + ramp + 2 * slope + gap + deck, ramp * 1.5, height, down=True,
+                       sink=JUMP_SINK)], \
+        2.5 * ramp + 2 * slope + gap + deck
+
+
+def kicker(name, f, ahead, height, ramp):
+    """A launch ramp alone: the car flies off its lip and lands on the road beyond."""
+    return [ramp_piece(name + "Up", f, ahead, ramp, height)], ramp
+
+
+def bank_wall(name, f, ahead, length, side):
+    """A wall banked up from the road's edge on one side (`side` +1 left, -1 right), to ride along."""
+    height, width = 3.0, 7.0
+    lean = 90.0 if side > 0 else -90.0
+    return obj(name, position=f.at(ahead + length / 2, side * (ROAD_WIDTH / 2 + width / 2), height / 2 - JUMP_SINK),
+               rotation=(0, f.heading + lean, 0), tag=CONCRETE, scale=(length, height, width),
+               components=[mesh("ramp", (0.55, 0.56, 0.6, 1), shadow=True), {"type": "MeshCollider", "mesh": "ramp"},
+                           surface("asphalt")])
+
+
+def landing(height, ramp, kmh=110.0):
+    """Metres past a ramp's lip where a car leaving it at `kmh` comes down on the road."""
+    v = kmh / 3.6
+    a = math.atan2(height, ramp)
+    vx, vy = v * math.cos(a), v * math.sin(a)
+    t = (vy + math.sqrt(vy * vy + 2 * 9.81 * height)) / 9.81
+    return vx * t
+
+
+# Each jump course's stunts as (where along the course as a share of it, kind, sizes); every course
+# has its own mix. Kinds: "table" (height, ramp, top), "gap" (height, gap), "kicker" (height, ramp),
+# "bank" (length, side).
+JUMP_STUNTS = {
+    6: [(0.12, "table", (1.4, 11.0, 12.0)), (0.42, "gap", (1.6, 12.0)), (0.7, "table", (1.8, 11.0, 12.0))],
+    7: [(0.14, "gap", (1.6, 12.0)), (0.36, "bank", (70.0, 1)), (0.55, "gap", (1.6, 18.0)),
+        (0.78, "table", (1.6, 11.0, 12.0))],
+    8: [(0.12, "table", (1.6, 11.0, 12.0)), (0.33, "kicker", (2.0, 16.0)), (0.6, "bank", (80.0, -1)),
+        (0.78, "gap", (1.8, 16.0))],
+    9: [(0.1, "table", (1.4, 11.0, 10.0)), (0.16, "table", (1.6, 11.0, 10.0)), (0.22, "table", (1.8, 11.0, 10.0)),
+        (0.5, "gap", (1.8, 15.0)), (0.72, "bank", (70.0, 1)), (0.86, "kicker", (2.0, 14.0))],
+    10: [(0.1, "table", (1.6, 11.0, 12.0)), (0.3, "bank", (60.0, -1)), (0.3, "bank", (60.0, 1)),
+         (0.5, "gap", (1.8, 20.0)), (0.76, "kicker", (2.2, 18.0))],
+}
 
 
 def target_board(name, pos, heading):
@@ -939,6 +1001,57 @@ def target_board(name, pos, heading):
                          part("Ring", "cylinder", (0, 0, 0.03), (1.1, 0.3, 1.1), (0.9, 0.1, 0.1, 1),
                                 rotation=(90, 0, 0)),
                          part("Bull", "cylinder", (0, 0, 0.06), (0.4, 0.3, 0.4), WHITE, rotation=(90, 0, 0))])
+
+
+def lay_stunts(level, f, at):
+    """The stunts of jump course `level`: their pieces, the stretches of the course they take (from,
+    to) and the spots worth aiming props at: where the first jump brings the car down, the middle
+    of a deck, and the lip of the highest launch."""
+    pieces, taken, decks, launches = [], [], [], []
+    tables = 0
+    for n, (fraction, kind, sizes) in enumerate(JUMP_STUNTS[level]):
+        ahead = at(fraction)
+        name = "Jump" + "ABCDEFGH"[n]
+        if kind == "bank":
+            length, side = sizes
+            pieces.append(bank_wall("Bank%s" % ("L" if side > 0 else "R"), f, ahead, length, side))
+            taken.append((ahead, ahead + length))
+            continue
+        if kind == "table":
+            height, ramp, top = sizes
+            parts, length = table_top(name, f, ahead, height, ramp, top)
+            decks.append((ahead + ramp + top / 2, height))
+            launches.append((height, ahead + ramp + top, ramp))
+            tables += 1
+        elif kind == "gap":
+            height, gap = sizes
+            parts, length = gap_jump(name, f, ahead, height, gap)
+            decks.append((ahead + 11.0 + 2 * 27.5 + gap + 7.0, height))
+            launches.append((height, ahead + 11.0, 11.0))
+        else:
+            height, ramp = sizes
+            parts, length = kicker(name, f, ahead, height, ramp)
+            launches.append((height, ahead + ramp, ramp))
+        pieces.extend(parts)
+        taken.append((ahead, ahead + length))
+    first = launches[0]
+    touchdown = first[1] + landing(first[0], first[2])
+    highest = max(launches)
+    return pieces, taken, touchdown, decks, highest
+
+
+def free_along(taken, want, need, gap=8.0):
+    """The first stretch of `need` metres from `want` on that no stunt takes."""
+    along = want
+    moved = True
+    while moved:
+        moved = False
+        for a, b in taken:
+            if along < b + gap and along + need > a - gap:
+                along = b + gap
+                moved = True
+    taken.append((along, along + need))
+    return along
 
 
 def jump_course(level, road, world, land, report):
@@ -951,27 +1064,49 @@ def jump_course(level, road, world, land, report):
     def at(fraction):
         return 60.0 + (length - 130.0) * fraction
 
-    # Balls: held until hit, then thrown off and gone four seconds later.
+    stunts, taken, touchdown, decks, highest = lay_stunts(level, f, at)
+    objs.extend(stunts)
+
+    def on_course(along):
+        """Height of the course's surface in the middle of the road `along` metres down it."""
+        for piece in stunts:
+            if piece["name"].startswith("Bank"):
+                continue
+            px, py, pz = piece["position"]
+            sx, sy, sz = piece["scale"]
+            mid = (px - f.x) * forward(h)[0] + (pz - f.z) * forward(h)[1]
+            if abs(along - mid) <= sz / 2:
+                if piece["components"][0]["mesh"] == "box":
+                    return sy
+                rising = abs((piece["rotation"][1] - h + 180) % 360 - 180) < 1
+                t = (along - (mid - sz / 2)) / sz
+                return sy * (t if rising else 1 - t)
+        return 0.0
+
+    # Balls where the first jump brings the car down, either side of the middle lane (a car landing
+    # on one is thrown about): held until hit, then thrown off and gone four seconds later.
     colors = [(1, 0.2, 0.2, 1), (0.2, 0.5, 1, 1), (1, 0.85, 0.1, 1)]
-    for i, lat in enumerate((-2.5, 0.0, 2.5)):
-        objs.append(prop("Ball%d" % (i + 1), "ball", f.at(at(0.03) + 6 * i, lat, 0.7), h, "sphere", 1.4, colors[i],
-                         3, sphere_collider(0.5), kinematic=True, reach=sphere_collider(1.1, trigger=True)))
-    objs.extend(table_top("JumpA", f, at(0.14), 1.6))
+    for i, lat in enumerate((-3.2, 3.2, -4.6)):
+        spot = touchdown + 4 * i
+        objs.append(prop("Ball%d" % (i + 1), "ball", f.at(spot, lat, on_course(spot) + 0.7), h, "sphere", 1.4,
+                         colors[i], 3, sphere_collider(0.5), kinematic=True, reach=sphere_collider(1.1, trigger=True)))
+    taken.append((touchdown - 2, touchdown + 10))
     # Loose solid props keep out of the middle lane: a car that runs over a
     # toppled one is thrown about, and a clean line down the middle should
     # stay clean. A player steers into them for the points.
     # Footballs in front of a goal; the goal mouth lets any football rolling in fly free.
+    goal = free_along(taken, at(0.05 + 0.04 * k), 30.0)
     for i, lat in enumerate((-4.5, -2.8, 2.8, 4.5)):
-        objs.append(prop("Football%d" % (i + 1), "football", f.at(at(0.28) + (i % 2) * 3, lat, 0.4), h, "sphere",
+        objs.append(prop("Football%d" % (i + 1), "football", f.at(goal + (i % 2) * 3, lat, 0.4), h, "sphere",
                          0.8, WHITE, 0.5, sphere_collider(0.5), kinematic=True,
                          reach=sphere_collider(1.6, trigger=True)))
-    objs.append(obj("Goal", position=f.at(at(0.28) + 24, 0, 1.5), rotation=(0, h, 0),
+    objs.append(obj("Goal", position=f.at(goal + 24, 0, 1.5), rotation=(0, h, 0),
                     components=[box_collider((12, 3, 2), trigger=True), {"type": "items"}],
                     children=[part("PostL", "cylinder", (6.5, 0, 0), (0.3, 3.0, 0.3), WHITE),
                               part("PostR", "cylinder", (-6.5, 0, 0), (0.3, 3.0, 0.3), WHITE),
                               part("Bar", "box", (0, 1.5, 0), (13.3, 0.3, 0.3), WHITE)]))
     # A card across the road brings the house of cards behind it down.
-    card = at(0.4)
+    card = free_along(taken, at(0.3 + 0.03 * k), 24.0)
     objs.append(obj("Card", position=f.at(card, 0, 2.0), rotation=(0, h, 0), tag="card",
                     components=[box_collider((ROAD_WIDTH, 4, 1.5), trigger=True)],
                     children=[part("Sign", "box", (8.5, 1.0, 0), (1.2, 1.8, 0.1), (0.9, 0.1, 0.2, 1)),
@@ -981,45 +1116,55 @@ def jump_course(level, road, world, land, report):
                          "box", (1.2, 1.8, 0.1), WHITE if i % 2 else (0.9, 0.1, 0.2, 1), 1.0, box_collider(),
                          kinematic=True, reach=box_collider((1.6, 1.2, 8.0), trigger=True)))
     # Bottles stood up like skittles, a group on either side.
+    bottles = free_along(taken, at(0.45), 6.0)
     for i in range(6):
         side = 1 if i < 3 else -1
-        spot = f.at(at(0.5) + (i % 3) * 1.2, side * (3.2 + (i % 3) * 0.6), 0.6)
+        spot = f.at(bottles + (i % 3) * 1.2, side * (3.2 + (i % 3) * 0.6), 0.6)
         objs.append(prop("Bottle%d" % (i + 1), "bottle", spot, h, "capsule", (0.4, 1.2, 0.4), (0.3, 0.8, 0.4, 1), 1.5,
                          capsule_collider(0.5, 1.0)))
-    objs.extend(table_top("JumpB", f, at(0.58), 1.8))
     # Crates stacked on either side.
+    crates = free_along(taken, at(0.62), 4.0)
     n = 0
     for side in (1, -1):
         for layer, count in enumerate((2, 1)):
             for i in range(count):
                 n += 1
                 lat = side * (4.2 + (i - (count - 1) / 2) * 1.3)
-                objs.append(prop("Box%d" % n, "box", f.at(at(0.72), lat, 0.6 + layer * 1.2), h,
+                objs.append(prop("Box%d" % n, "box", f.at(crates, lat, 0.6 + layer * 1.2), h,
                                  "box", 1.2, (0.65, 0.45, 0.2, 1), 12, box_collider()))
-    # Targets: knocked away and replaced by the hit template where they stood.
+    # Targets up on a deck, where a car that jumps on lands among them: knocked away and replaced by the
+    # hit template where they stood.
+    deck, deck_height = decks[-1] if decks else (free_along(taken, at(0.8), 8.0), 0.0)
     for i, lat in enumerate((-3.6, 3.6)):
-        objs.append(target_board("Target%d" % (i + 1), f.at(at(0.8) + 4 * i, lat, 1.0), h))
+        objs.append(target_board("Target%d" % (i + 1), f.at(deck - 2 + 4 * i, lat, deck_height + 1.0), h))
     # Pipes lying at the road's edges.
+    pipes = free_along(taken, at(0.86), 5.0)
     for i, lat in enumerate((-4.6, 4.6)):
-        objs.append(prop("Pipe%d" % (i + 1), "pipe", f.at(at(0.86) + 3 * i, lat, 0.45), h, "cylinder",
+        objs.append(prop("Pipe%d" % (i + 1), "pipe", f.at(pipes + 3 * i, lat, 0.45), h, "cylinder",
                          (0.8, 2.0, 0.8), (0.55, 0.58, 0.62, 1), 25, capsule_collider(0.5, 1.0),
                          rotation=(0, h + 90, 90)))
     # Cones ("vlc").
+    cones = free_along(taken, at(0.92), 3.0)
     for i in range(4):
-        spot = f.at(at(0.92) + (i % 2), (1 if i < 2 else -1) * (3.0 + (i % 2) * 1.4), 0.4)
+        spot = f.at(cones + (i % 2), (1 if i < 2 else -1) * (3.0 + (i % 2) * 1.4), 0.4)
         objs.append(prop("Cone%d" % (i + 1), "vlc", spot, h, "capsule", (0.5, 0.8, 0.5), (1, 0.45, 0.05, 1), 2,
                          capsule_collider(0.5, 1.0)))
-    # This course's balloon marker shows balloon k over the hub.
+    # This course's balloon marker, an arch over the lip of its highest launch that the car flies
+    # through, shows balloon k over the hub.
     marker = "c%db%d" % (k, k)
-    objs.append(obj(marker, position=f.at(at(0.97), 0, 2.5), rotation=(0, h, 0), tag="ballon",
-                    components=[box_collider((ROAD_WIDTH, 5, 2), trigger=True)],
+    lift, lip = highest[0], highest[1] + 3.0
+    objs.append(obj(marker, position=f.at(lip, 0, lift + 4.0), rotation=(0, h, 0), tag="ballon",
+                    components=[box_collider((ROAD_WIDTH, 8 + 2 * lift, 3), trigger=True)],
                     children=[part("Arch", "torus", (0, 1.0, 0), (15, 15, 1.5), (0.9, 0.3, 0.8, 1),
                                  rotation=(90, 0, 0), emissive=0.3)]))
     # Beside the course: a pond (a crash) and a bed of spikes (a fail).
     objs.append(hazard("Pond", "GameOver", f.ground(at(0.35), 36), h, 40, 18, WATER, land))
     objs.append(hazard("Spikes", "Fail", f.ground(at(0.65), -36), h, 40, 18, SPIKES, land))
-    objs.append(gate("Finish", road.point_at(length + 10), "Finish", FINISH))
-    report.append("jump   %2d: %5.0f m, clock %3.0f s" % (level, length, JUMP_TIMES[level]))
+    objs.append(gate("Finish", road.point_at(length + 55), "Finish", FINISH))
+    if max(b for _, b in taken) > length - 20:
+        raise SystemExit("make_gameplay.py: jump level %d: its stunts and props run past its finish" % level)
+    report.append("jump   %2d: %5.0f m, clock %3.0f s, %s" % (level, length, JUMP_TIMES[level],
+                                                            ", ".join(kind for _, kind, _ in JUMP_STUNTS[level])))
     keep_out = [(o["position"][0], o["position"][2], 26.0) for o in objs if o.get("tag") in ("GameOver", "Fail")]
     keep_out.append((HUB[0], HUB[1], FINISH_RADIUS + 10))
     objs.append(roadside(road, world, keep_out, random.Random(700 + level), level_themes.JUMP_THEMES[level], land,
@@ -1592,7 +1737,7 @@ def hud():
 
 # --- the scene -------------------------------------------------------------
 
-GROUND_SURFACES = ("asphalt", "dirt", "grass", "sand")
+GROUND_SURFACES = ("asphalt", "dirt", "grass", "sand", "snow")
 JUMP_FIELD_PAD = 1900.0   # metres round the hub that lie level, the jump field and the starts of routes 6 to 10
 
 

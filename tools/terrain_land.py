@@ -14,6 +14,7 @@ from terrain_noise import fbm, smoothstep
 CELL = 32.0
 CHUNK_CELLS = 16            # a chunk is CHUNK_CELLS x CHUNK_CELLS cells
 SINK = 0.35                 # the ground lies this far under a road's shoulders and verges
+BRIDGE_CLEARANCE = 3.0      # and at least this far under a bridge's deck
 LEVEL_REACH = 28.0          # the ground is level with the road this far either side of it ...
 BLEND_REACH = 90.0          # ... and back to the untouched land this far out
 FAR = 1.0e9
@@ -243,7 +244,7 @@ class Land:
                 road_y = p.h + p.bank * max(-SHOULDER_HALF_AND_VERGE, min(SHOULDER_HALF_AND_VERGE, lateral))
                 n = self.height[idx]
                 if p.bridge:
-                    self.height[idx] = min(n, road_y - 4.0) if d < 20.0 else n
+                    self.height[idx] = min(n, road_y - BRIDGE_CLEARANCE) if d < 20.0 else n
                     continue
                 w = 1.0 - smoothstep(LEVEL_REACH, BLEND_REACH, d)
                 h = n + w * (road_y - SINK - n)
@@ -264,7 +265,7 @@ class Land:
             lx, lz = p.tz, -p.tx
             for u in steps:
                 x, z = p.x + lx * u, p.z + lz * u
-                y = p.h + p.bank * u - (4.0 if p.bridge else SINK)
+                y = p.h + p.bank * u - (BRIDGE_CLEARANCE if p.bridge else SINK)
                 i, j = int(math.floor((x - self.x0) / CELL)), int(math.floor((z - self.z0) / CELL))
                 for b in (j, j + 1):
                     for a in (i, i + 1):
@@ -293,15 +294,19 @@ class Land:
         j0 = max(0, int((min(az, bz) - reach - self.z0) // CELL))
         j1 = min(self.nz - 1, int((max(az, bz) + reach - self.z0) // CELL) + 1)
         keep = SHOULDER_HALF_AND_VERGE + CELL / 2
+        near = SHOULDER_HALF_AND_VERGE + CELL * 1.5  # a corner of a cell some road crosses
         for j in range(j0, j1 + 1):
             for i in range(i0, i1 + 1):
                 idx = j * self.nx + i
-                if self.distance[idx] < keep:
+                d = self.distance[idx]
+                if d < keep:
                     continue
                 x, z = self.xz(i, j)
                 t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / length2))
                 off = math.hypot(x - ax - dx * t, z - az - dz * t)
                 cap = ay + (by - ay) * t - clearance + slope * max(0.0, off - floor)
+                if d < near:  # never so low that the ground falls away from under a road
+                    cap = max(cap, self.samples[self.nearest[idx]].h - 2.0)
                 if self.height[idx] > cap:
                     self.height[idx] = cap
 

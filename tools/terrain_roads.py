@@ -16,7 +16,7 @@ VERGE = 8.0
 MAX_GRADE = 0.065     # rise per metre the profile allows
 MAX_BANK = 0.06       # rise per metre across the road in the tightest bends
 BANK_SPEED = 24.0     # m/s the bank is laid for
-BRIDGE_LIFT = 5.0     # a road this far over the land stands on a bridge
+BRIDGE_LIFT = 4.5     # a road this far over the land stands on a bridge (an embankment stays under 5 m)
 PROFILE_SMOOTHING = 60.0  # metres either side the land is averaged over for the profile
 
 
@@ -175,7 +175,7 @@ def lay_profile(road, land_height, pinned):
     return natural
 
 
-def cut_crests(road, stops, pinned, eye, target, margin=1.5, reach=20.0):
+def cut_crests(road, stops, pinned, eye, target, margin=1.5, reach=80.0):
     """Lowers the road's profile, a cutting through the crest, wherever the road between two
     successive `stops` (road points) rises into the line from eye height over one to `target` over
     the next, so the next is in sight; the road runs into and out of a cutting within MAX_GRADE.
