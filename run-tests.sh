@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Ridgeway twice, normally and with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test in both builds, then each
-# fuzz target for a minute. Installs what the build needs when missing.
+# UndefinedBehaviorSanitizer, and runs every test in both builds, then the
+# browser build in headless Chromium, then each fuzz target for a minute.
+# Installs what the build needs when missing.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -14,6 +15,9 @@ for preset in default asan; do
   echo "=== $preset tests"
   ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure
 done
+# The browser build, played in headless Chromium.
+echo "=== web"
+web/test.sh
 # The fuzzers, a bounded minute each (side by side), where clang is there.
 if command -v clang++ >/dev/null && [ -n "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null | grep /)" ]; then
   echo "=== fuzz"

@@ -4,21 +4,23 @@
 #include <SDL2/SDL.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/content_check.h"
 #include "app/display.h"
 #include "app/game_host.h"
 #include "app/options.h"
 #include "app/user_folders.h"
+#include "app/web_probe.h"
 #include "app/scenario/runner.h"
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
+#include "platform/render/frame_loop.h"
 #include "platform/render/window.h"
 
 #ifndef RIDGEWAY_CONTENT_DIR
@@ -69,30 +71,32 @@ rw::WindowOptions windowOptions(const rw::Options& o) {
   return w;
 }
 
+// One frame of the played game, `seconds` after the last; false once it has quit.
+bool playFrame(rw::GameHost& game, double seconds) {
+  if (game.engine().quitRequested()) return false;
+  game.frame(seconds);
+  return true;
+}
+
 // The game as a player plays it: real time, until the window closes or the game quits.
 int playWindowed(rw::HostOptions host, const rw::Options& o) {
   host.headless = false;
   host.window = windowOptions(o);
   host.window->fastOnSoftwareGl = true;
   if (!host.storePath) host.storePath = rw::defaultStorePath();
-  rw::GameHost game(host);
+  auto game = std::make_shared<rw::GameHost>(host);
   std::string error;
-  if (!game.boot("", &error)) {
+  if (!game->boot("", &error)) {
     std::cerr << "ridgeway: " << error << "\n";
     return 1;
   }
-  std::cout << "ridgeway: " << game.window()->glRenderer() << (game.window()->audible() ? "" : ", no sound")
+  std::cout << "ridgeway: " << game->window()->glRenderer() << (game->window()->audible() ? "" : ", no sound")
             << whereProgressIs(rw::store()) << "\n";
   if (host.logFile) std::cout << "ridgeway: the game's log goes to " << host.logFile->string() << "\n";
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  while (!game.engine().quitRequested()) {
-    const auto now = Clock::now();
-    const double seconds = std::chrono::duration<double>(now - last).count();
-    last = now;
-    game.frame(seconds);
-  }
-  return game.engine().exitCode();
+  rw::attachWebProbe(*game);
+  // In a browser the page runs the frames after this returns: the game lives on in the step.
+  if (!rw::render::runFrames([game](double seconds) { return playFrame(*game, seconds); })) return 0;
+  return game->engine().exitCode();
 }
 
 std::filesystem::path demoFolder(const rw::Options& o) {

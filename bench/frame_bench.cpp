@@ -7,7 +7,7 @@
 // (events, the engine's frame, the 3D scene, the UI and the buffer swap).
 // Prints one line per scene or level: median, 99th percentile and worst frame.
 //
-//   build/default/bench/window/frame_bench [frames per level, default 600]
+//   build/default/bench/window/frame_bench [frames per level, default 600] [only rows naming this]
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -185,6 +185,19 @@ int main(int argc, char** argv) {
   rows.push_back({"free drive", store + "store int modeSelect 2\nstore int Level 1\nstart \"GamePlay\"\n", drive});
   // Free roam has no route for the autopilot: the car drives a wide curve across the world.
   rows.push_back({"free roam", store + "start \"FreeMode\"\ndrive throttle 0.8 steer 0.25\n", menuWait});
+  // A long slide across a road and on over the grass: squeal, skid marks, smoke and dust all at once.
+  // The same slide with the dust and the marks switched off tells what they cost.
+  const std::string slide = store +
+                            "store int modeSelect 2\nstart \"GamePlay\"\nwait 1\n"
+                            "place /Terrain/FreeRoads/Loop1 back 250 left 5\ndrive throttle 1 steer 0\nwait 5\n";
+  rows.push_back({"drift (marks, dust)", slide, "drive throttle 1 steer 1 brake 0.3\n" + menuWait});
+  rows.push_back({"drift (no effects)",
+                  slide + "set /Cars/Car1:WheelDust.enabled false\nset /Cars/Car1:TyreMarks.enabled false\n",
+                  "drive throttle 1 steer 1 brake 0.3\n" + menuWait});
+  if (argc > 2) {
+    const std::string only = argv[2];
+    std::erase_if(rows, [&](const Row& row) { return row.name.find(only) == std::string::npos; });
+  }
 
   std::string renderer;
   for (const Row& row : rows) {

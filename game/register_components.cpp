@@ -2,6 +2,7 @@
 
 #include "game/ads/register_ads.h"
 #include "game/behaviours/register_behaviours.h"
+#include "game/driving/register_driving.h"
 #include "game/flow/register_flow.h"
 #include "game/garage/register_garage.h"
 #include "game/levelselect/register_levelselect.h"
@@ -41,6 +42,7 @@ void registerGameComponents() {
   registerGarageComponents(r);
   registerLevelSelectComponents(r);
   registerBehaviourComponents(r);
+  registerDrivingComponents(r);
   registerPlayComponents(r);
   registerResultComponents(r);
   registerAdComponents(r);

@@ -36,12 +36,13 @@ LAYERS = {
     "game/ads": ["game/progress", "platform/services"],
     "game/services": ["game/shared", "platform/services/games", "platform/services/dialogs"],
     "game/behaviours": ["game/progress", "platform/physics", "platform/scene", "platform/ui"],
+    "game/driving": ["game/progress", "game/shared", "platform/physics", "platform/scene"],
     "game/flow": ["game/ads", "game/services", "game/progress", "game/shared", "platform/services"],
     "game/garage": ["game/flow"],
     "game/levelselect": ["game/flow"],
     "game/play": ["game/ads", "game/behaviours", "game/services", "game/progress", "game/shared", "platform/services",
                   "platform/physics"],
-    "game": ["game/behaviours", "game/garage", "game/levelselect", "game/play"],
+    "game": ["game/behaviours", "game/driving", "game/garage", "game/levelselect", "game/play"],
     "app": ["game", "platform/input", "platform/render"],
 }
 

@@ -31,8 +31,10 @@ import math
 import random
 import sys
 
+import driving_feel
 import vehicle_roster
-from make_gameplay import (CAR_REST_HEIGHT, GRASS, GROUND_TILE, ROAD_WIDTH, ROCK, SCENERY_DRAW_DISTANCE,
+from free_roam_traffic import free_roam_traffic
+from make_gameplay import (CAR_REST_HEIGHT, CONCRETE, GRASS, GROUND_TILE, ROAD_WIDTH, ROCK, SCENERY_DRAW_DISTANCE,
                            SCENERY_LAYER, Frame, box_collider, hold, hud_button, hud_rect, panel, pine,
                            point_segment_distance, rigidbody, road, vehicle, with_components)
 from scene_kit import (WHITE, advert_manager, binding, curve, generate, label, light_animation, mesh, obj,
@@ -59,6 +61,10 @@ RAMP_PARK = (-200.0, 160.0)   # centre of the ramp park's pad
 RAMP_PARK_SIZE = (180.0, 130.0)
 
 PAVILION = (34.0, -196.0)
+
+# The hill's traffic turns round on the flat this far along the hill road from the loop, and on the run-out.
+HILL_TURN_NEAR = 22.0
+HILL_TURN_FAR = HILL_FLAT + 2 * HILL_CLIMB + SUMMIT + 6.0
 
 SUNSET_LOOK = {"type": "SceneLook", "sunDirection": vec(-0.55, 0.5, -0.3), "sunColor": vec(1.0, 0.86, 0.7),
                "ambient": vec(0.54, 0.56, 0.64), "skyTop": vec(0.2, 0.36, 0.7), "skyHorizon": vec(0.95, 0.78, 0.6),
@@ -173,49 +179,100 @@ def road_network():
 
 # --- the hill road ---------------------------------------------------------
 
-def slab(name, center, heading, pitch, size, color, collide=True):
+HILL_CURVE = 60.0        # metres over which the grade changes at the foot and at the crest of each climb
+HILL_CURVE_SLABS = 10    # straight slabs that round each change of grade
+ROAD_TOP = 0.04          # a road's surface above the ground under it
+
+
+def climb_height(s):
+    """The road's rise `s` metres into a climb: a rounded foot, a steady grade, a rounded crest, so that
+    nothing driving up it meets a sudden change of slope."""
+    grade = HILL_HEIGHT / (HILL_CLIMB - HILL_CURVE)
+    s = min(max(s, 0.0), HILL_CLIMB)
+    if s < HILL_CURVE:
+        return grade * s * s / (2 * HILL_CURVE)
+    if s < HILL_CLIMB - HILL_CURVE:
+        return grade * (s - HILL_CURVE / 2)
+    return HILL_HEIGHT - grade * (HILL_CLIMB - s) ** 2 / (2 * HILL_CURVE)
+
+
+def hill_height(ahead):
+    """Height of the hill road's surface `ahead` metres east of the loop: flat, up, the summit, down, flat."""
+    descent_end = HILL_FLAT + 2 * HILL_CLIMB + SUMMIT
+    return ROAD_TOP + climb_height(min(ahead - HILL_FLAT, descent_end - ahead))
+
+
+def climb_joints():
+    """Where, metres into a climb, its slabs meet: close together round the foot and the crest."""
+    step = HILL_CURVE / HILL_CURVE_SLABS
+    foot = [i * step for i in range(HILL_CURVE_SLABS + 1)]
+    return foot + [HILL_CLIMB - HILL_CURVE + i * step for i in range(HILL_CURVE_SLABS + 1)]
+
+
+def hill_joints():
+    """Every `ahead` where the hill road's slope changes, in order from the loop."""
+    up = [HILL_FLAT + s for s in climb_joints()]
+    descent_at = HILL_FLAT + HILL_CLIMB + SUMMIT
+    down = [descent_at + HILL_CLIMB - s for s in reversed(climb_joints())]
+    return up + down
+
+
+def slab(name, center, heading, pitch, size, color, collide=True, tag=None):
     """A solid block of the world: drawn, and collided with unless `collide` is off."""
     components = [mesh("box", color)]
     if collide:
         components.append(box_collider())
-    return obj(name, position=center, rotation=(pitch, heading, 0), scale=size, components=components)
+    return obj(name, position=center, rotation=(pitch, heading, 0), scale=size, components=components, tag=tag)
+
+
+def sloped(name, f, a0, a1, y0, y1, left, width, thickness, color, collide=True, tag=None):
+    """A slab whose top face runs from height y0 `a0` metres ahead of `f` to y1 at `a1`, `left` metres aside."""
+    run, rise = a1 - a0, y1 - y0
+    slope = math.atan2(rise, run)
+    # The centre sits half the thickness below the top face's middle, square to the slope.
+    mid_a = (a0 + a1) / 2 + thickness / 2 * math.sin(slope)
+    mid_y = (y0 + y1) / 2 - thickness / 2 * math.cos(slope)
+    cx, _, cz = f.at(mid_a, left)
+    # A few centimetres longer than its stretch, so neighbours meet without a gap or a step.
+    return slab(name, (cx, mid_y, cz), f.heading, -math.degrees(slope), (width, thickness, math.hypot(run, rise) + 0.1),
+                color, collide, tag)
 
 
 def hill_road():
     """East from the loop: a flat run, the climb, the summit plateau, and the climb's twin back down on
-    the far side. Guard rails line both climbs; the plateau has a lookout and two flashing beacons."""
+    the far side, each climb rounded at its foot and crest. Guard rails line both climbs; the plateau has
+    a lookout and two flashing beacons."""
     x0, z0 = HILL_FOOT
     f = Frame(x0, z0, 90.0)  # heading east
     climb_start = HILL_FLAT
-    slope = math.atan2(HILL_HEIGHT, HILL_CLIMB)
-    length = math.hypot(HILL_CLIMB, HILL_HEIGHT)
     thickness = 1.0
     width = ROAD_WIDTH + 4
     pieces = [road("Approach", (x0, z0), f.ground(climb_start + 2))]
     summit_at = climb_start + HILL_CLIMB + SUMMIT / 2
     descent_at = climb_start + HILL_CLIMB + SUMMIT
-    for name, start, pitch in (("Climb", climb_start, -math.degrees(slope)),
-                               ("Descent", descent_at, math.degrees(slope))):
-        mid_ahead = start + HILL_CLIMB / 2
-        # The slab's top face runs from the ground at one end to the summit at the other.
-        centre_y = HILL_HEIGHT / 2 - thickness / 2 * math.cos(slope)
-        cx, _, cz = f.at(mid_ahead)
-        pieces.append(slab(name, (cx, centre_y, cz), 90.0, pitch, (width, thickness, length + 0.4), (0.24, 0.24, 0.26, 1)))
-        # Grassy banks under the road, so it reads as a hill and not a bridge.
-        for side in (1, -1):
-            bx, _, bz = f.at(mid_ahead, side * (width / 2 + 9))
-            pieces.append(slab(name + ("BankL" if side > 0 else "BankR"), (bx, centre_y - 1.2, bz), 90.0, pitch,
-                               (18, thickness, length), HILL_GRASS, collide=False))
-            rx, _, rz = f.at(mid_ahead, side * (width / 2 - 0.3))
-            pieces.append(slab(name + ("RailL" if side > 0 else "RailR"), (rx, centre_y + 0.9, rz), 90.0, pitch,
-                               (0.3, 0.8, length - 6), RAIL))
+    for name, start, sign in (("Climb", climb_start, 1), ("Descent", descent_at, -1)):
+        joints = climb_joints()
+        for k, (s0, s1) in enumerate(zip(joints, joints[1:])):
+            a0, a1 = (start + s0, start + s1) if sign > 0 else (start + HILL_CLIMB - s1, start + HILL_CLIMB - s0)
+            y0, y1 = hill_height(a0), hill_height(a1)
+            n = "%s%d" % (name, k + 1)
+            pieces.append(sloped(n, f, a0, a1, y0, y1, 0.0, width, thickness, (0.24, 0.24, 0.26, 1), tag=CONCRETE))
+            # Grassy banks under the road, so it reads as a hill and not a bridge.
+            for side in (1, -1):
+                pieces.append(sloped(n + ("BankL" if side > 0 else "BankR"), f, a0, a1, y0 - 1.2, y1 - 1.2,
+                                     side * (width / 2 + 9), 18, thickness, HILL_GRASS, collide=False))
+            # Guard rails, stopping short of the climb's ends.
+            if 0 < k < len(joints) - 2:
+                for side in (1, -1):
+                    pieces.append(sloped(n + ("RailL" if side > 0 else "RailR"), f, a0, a1, y0 + 0.8, y1 + 0.8,
+                                         side * (width / 2 - 0.3), 0.3, 0.8, RAIL))
         # The earth below, a wedge of blocks stepping down with the slope, each as high as the road
         # at its lower end, so none shows through the road.
         steps = 12
         for s in range(steps):
             t = (s + 0.5) / steps
-            low = s / steps if name == "Climb" else 1 - (s + 1) / steps
-            h = HILL_HEIGHT * low - 0.3
+            low = start + HILL_CLIMB * (s / steps if sign > 0 else (s + 1) / steps)
+            h = hill_height(low) - ROAD_TOP - 0.3
             if h <= 0.4:
                 continue
             ex, _, ez = f.at(start + HILL_CLIMB * t)
@@ -224,9 +281,10 @@ def hill_road():
     sx, _, sz = f.at(summit_at)
     pieces += [
         slab("Summit", (sx, HILL_HEIGHT / 2, sz), 90.0, 0.0, (SUMMIT, HILL_HEIGHT, SUMMIT), EARTH),
-        part("SummitGrass", "box", (sx, HILL_HEIGHT + 0.02, sz), (SUMMIT + 0.2, 0.04, SUMMIT + 0.2), HILL_GRASS),
-        part("SummitRoad", "box", (sx, HILL_HEIGHT + 0.05, sz), (ROAD_WIDTH, 0.04, SUMMIT + 0.2), (0.24, 0.24, 0.26, 1),
-             rotation=(0, 90, 0)),
+        part("SummitGrass", "box", (sx, HILL_HEIGHT, sz), (SUMMIT + 0.2, 0.04, SUMMIT + 0.2), HILL_GRASS),
+        # Deep into the hill: a thin box lets an odd ray slip through it.
+        slab("SummitRoad", (sx, HILL_HEIGHT + ROAD_TOP - 0.25, sz), 90.0, 0.0, (ROAD_WIDTH, 0.5, SUMMIT + 0.2),
+             (0.24, 0.24, 0.26, 1), tag=CONCRETE),
         obj("Lookout", position=f.at(summit_at, 24, HILL_HEIGHT), children=[
             part("Deck", "box", (0, 0.3, 0), (8, 0.6, 8), RAMP_WOOD, shadow=True),
             part("Roof", "box", (0, 4.2, 0), (9, 0.4, 9), KERB),
@@ -240,7 +298,9 @@ def hill_road():
         bx, _, bz = f.at(summit_at, side * 14, HILL_HEIGHT)
         pieces.append(beacon("SummitBeacon%d" % (i + 1), bx, bz, HILL_HEIGHT))
     ex, _, ez = f.at(descent_at + HILL_CLIMB + 1)
-    pieces.append(pad("RunOut", ex, ez, ROAD_WIDTH + 8, 90.0, (0.24, 0.24, 0.26, 1)))
+    # The run-out at the far foot is road to drive (and turn) on, as high as the road.
+    pieces.append(slab("RunOut", (ex, ROAD_TOP - 0.25, ez), 90.0, 0.0, (ROAD_WIDTH + 8, 0.5, ROAD_WIDTH + 8),
+                       (0.24, 0.24, 0.26, 1), tag=CONCRETE))
     end = f.ground(descent_at + HILL_CLIMB)
     return obj("HillRoad", children=pieces), [((x0, z0), end)], (f.ground(summit_at), SUMMIT)
 
@@ -539,6 +599,7 @@ def build(report):
         {"type": "Camera", "fieldOfView": 60, "farClip": 1500, "depth": 1},
         culling(),
         {"type": "SmoothFollowTandem", "vehicles": car_paths, "distance": 8.18, "height": 4.62},
+        driving_feel.camera_shake(),
     ])
     dash = obj("DashCamera", active=False, position=(x, 1.5, z), components=[
         {"type": "Camera", "fieldOfView": 68, "nearClip": 0.3, "farClip": 1500, "depth": 2},
@@ -555,6 +616,9 @@ def build(report):
             run,
             world,
             obj("Cars", children=cars),
+            free_roam_traffic("/Traffic", LOOP_X, LOOP_Z, ROUNDABOUT_RADIUS, ROAD_TOP,
+                              (HILL_FOOT, HILL_TURN_NEAR, HILL_TURN_FAR, hill_joints(), hill_height), report),
+            driving_feel.skid_marks(),
             outside,
             dash,
             hud(),

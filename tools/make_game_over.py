@@ -28,6 +28,7 @@ NEUTRAL_BANNER = [0.20, 0.23, 0.31, 1.0]
 GREEN = [0.16, 0.64, 0.32, 1.0]
 GREEN_BUTTON = [0.20, 0.76, 0.36, 1.0]
 RED = [0.80, 0.20, 0.18, 1.0]
+CRASH_PILL = [0.30, 0.10, 0.11, 1.0]
 ORANGE = [0.94, 0.52, 0.12, 1.0]
 ORANGE_BUTTON = [0.96, 0.60, 0.10, 1.0]
 SLATE_BUTTON = [0.30, 0.34, 0.45, 1.0]
@@ -43,6 +44,7 @@ BUTTON_W, BUTTON_H = 210, 84
 # so the row stays balanced when it is hidden (a failed run, career level 10).
 NEXT_W, NEXT_H = 260, 96
 SIDE_BUTTON_X = 255
+CARD_PATH = "/ResultCanvas/Card"
 
 
 def result(operation):
@@ -88,6 +90,16 @@ def stat_row(name, y, caption, value_name, value, value_color, icon=None):
                       {"type": "Panel", "color": ROW, "rounding": 14, "raycastTarget": False}], children)
 
 
+def crash_impact():
+    """Under the rows, on the crash panel only: a red pill that tells what the car hit and how fast."""
+    return obj("Impact", [rect(0, 392, 560, 40, (0.5, 0.0)),
+                          {"type": "Panel", "color": CRASH_PILL, "rounding": 20, "raycastTarget": False}], [
+        obj("Mark", [rect(-256, 0, 30, 30), {"type": "Panel", "color": RED, "rounding": 15, "raycastTarget": False}],
+            [image("Cross", "cross", rect(0, 0, 20, 20), WHITE)]),
+        label("Details", "", 26, WHITE, rect(16, 0, 480, 40)),
+    ])
+
+
 def card():
     return obj("Card", [rect(0, 10, CARD_W, CARD_H), {"type": "Panel", "color": CARD, "rounding": 24,
                                                        "style": "dialog", "raycastTarget": False}], [
@@ -98,7 +110,9 @@ def card():
         obj("LevelComplete", [stretch()],
             banner("LEVEL COMPLETE!", "Great driving! On to the next one?", GREEN) + stars()
             + [button("Next", "NEXT", "Next", 0, GREEN_BUTTON, (NEXT_W, NEXT_H))], active=False),
-        obj("Crash", [stretch()], banner("CRASHED!", "That one hurt. Give it another go!", RED), active=False),
+        obj("Crash", [stretch(), {"type": "CrashReport", "line": CARD_PATH + "/Crash/Impact",
+                                  "details": CARD_PATH + "/Crash/Impact/Details"}],
+            banner("CRASHED!", "That one hurt. Give it another go!", RED) + [crash_impact()], active=False),
         obj("TimeUp", [stretch()], banner("TIME UP!", "The clock ran out before the finish.", ORANGE),
             active=False),
         obj("Stats", [rect(0, 196, 640, 190, (0.5, 0.0))], [
@@ -139,7 +153,7 @@ def loading_panel():
 
 def scene():
     canvas = "/ResultCanvas"
-    card_path = canvas + "/Card"
+    card_path = CARD_PATH
     return {
         "scene": "Game Over",
         "objects": [

@@ -41,6 +41,7 @@ import os
 import random
 import sys
 
+import driving_feel
 import level_themes
 import terrain_land
 import terrain_ribbons
@@ -48,7 +49,7 @@ import terrain_roads
 import vehicle_roster
 from scene_kit import (WHITE, advert_manager, binding, button, generate, label, mesh, obj, orvel_manager, part, r,
                        rect, stretch, vec)
-from vehicle_body import RIM, TYRE, body_parts, exhaust_outlet, extent, panel_names, shell_box
+from vehicle_body import RIM, TYRE, body_parts, exhaust_outlet, extent, panel_names, shell_inertia
 
 # --- numbers the game relies on --------------------------------------------
 
@@ -399,15 +400,15 @@ def vehicle(n, v):
                    panel_cell=PANEL_CELL) + wheels + bursts + [
         obj("BallHitSound", components=[{"type": "AudioSource", "clip": "ball_hit"}]),
         obj("CheckpointSound", components=[{"type": "AudioSource", "clip": "checkpoint"}]),
-    ]
+    ] + driving_feel.children()
     x, z, h = FREE_DRIVE_START
     lx, lz = left_of(h)
     offset = 5.0 * (n - 1)  # side by side, so each stands clear in the timer-less drive
     return obj("Car%d" % n, position=(x + lx * offset, CAR_REST_HEIGHT, z + lz * offset),
                rotation=(0, h, 0), tag="Player", active=False, components=[
-                   rigidbody(v.tuning.mass),
-                   # The box its tuning was made for; the first dent adds the hull of the dented panels.
-                   box_collider(*shell_box(body, ground=-CAR_REST_HEIGHT)),
+                   dict(rigidbody(v.tuning.mass), inertiaTensor=vec(*shell_inertia(body, v.tuning.mass))),
+                   # The hull of the body's shell: each dent puts a new hull of the dented shell in its place.
+                   {"type": "MeshCollider"},
                    vehicle_controller(path, v),
                    {"type": "UprightRecovery"},
                    {"type": "LookAtCheckPoint"},
@@ -417,10 +418,9 @@ def vehicle(n, v):
                    {"type": "GetPoints", "foot": "/HUD/Hits/FootHit", "tri": "/HUD/Hits/TriHit",
                     "vlc": "/HUD/Hits/VlcHit", "hitTemplate": "/JumpLevels/HitTemplate"},
                    {"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.4, "playOnAwake": True},
-                   {"type": "EngineSound"},
                    {"type": "MeshDamage", "impactDirManipulator": DENT_TOWARDS_MIDDLE, "demolutionRange": DENT_RADIUS,
                     "optionalMeshList": [path + "/" + name for name in panel_names(body)]},
-               ], children=children)
+               ] + driving_feel.components(path, v), children=children)
 
 
 # --- pieces of the courses -------------------------------------------------
@@ -694,7 +694,11 @@ def career_route(plan, land, world, report):
 # "Hardle" barrier on a loop of its own beside the route; they queue behind
 # each other because trucks brake for "Truck"s.
 
-TRAFFIC_LEVELS = (3, 4, 5, 7, 9)
+TRAFFIC_LEVELS = (2, 3, 4, 5, 7, 9)
+# Level 2 has a pond beside every long leg and run-offs near its bends: its junction fits only a quarter of the
+# way down the first leg, short of the usual spots. Should a new layout leave no room, it drives without.
+LEVEL_JUNCTION_FRACTIONS = {2: (0.24, 0.22)}
+TRAFFIC_IF_ROOM = (2,)
 CONVOY_LEVEL = 3
 TRAFFIC_ROAD_WIDTH = 9.0
 TRAFFIC_HALF_ALONG = 30.0     # the loop's crossing sides this far either way of the junction
@@ -821,7 +825,7 @@ def level_traffic(level, path, straights, chords, hazard_rects, report):
     for i in order:
         a, b, _ = straights[i]
         length = math.hypot(b[0] - a[0], b[1] - a[1])
-        for fraction in JUNCTION_FRACTIONS:
+        for fraction in JUNCTION_FRACTIONS + LEVEL_JUNCTION_FRACTIONS.get(level, ()):
             f = Frame(a[0], a[1], headings[i])
             centre = f.ground(length * fraction)
             g = Frame(centre[0], centre[1], headings[i])
@@ -854,6 +858,9 @@ def level_traffic(level, path, straights, chords, hazard_rects, report):
             along = TRAFFIC_HALF_ALONG + 190.0 if level == CONVOY_LEVEL else TRAFFIC_HALF_ALONG + 15.0
             pad = terrain_land.Pad(centre, headings[i], along, reach, None, blend=160.0)
             return groups, side_roads, crossings, pad
+    if level in TRAFFIC_IF_ROOM:
+        report.append("traffic %2d: no leg where traffic can cross clear of its hazards: none" % level)
+        return [], [], [], None
     raise SystemExit("make_gameplay.py: career level %d has no leg where traffic can cross clear of its hazards"
                      % level)
 
@@ -987,10 +994,10 @@ JUMP_STUNTS = {
         (0.78, "table", (1.6, 11.0, 12.0))],
     8: [(0.12, "table", (1.6, 11.0, 12.0)), (0.33, "kicker", (2.0, 16.0)), (0.6, "bank", (80.0, -1)),
         (0.78, "gap", (1.8, 16.0))],
-    9: [(0.1, "table", (1.4, 11.0, 10.0)), (0.16, "table", (1.6, 11.0, 10.0)), (0.22, "table", (1.8, 11.0, 10.0)),
+    9: [(0.1, "table", (1.4, 11.0, 12.0)), (0.16, "table", (1.6, 11.0, 12.0)), (0.22, "table", (1.8, 11.0, 12.0)),
         (0.5, "gap", (1.8, 15.0)), (0.72, "bank", (70.0, 1)), (0.86, "kicker", (2.0, 14.0))],
     10: [(0.1, "table", (1.6, 11.0, 12.0)), (0.3, "bank", (60.0, -1)), (0.3, "bank", (60.0, 1)),
-         (0.5, "gap", (1.8, 20.0)), (0.76, "kicker", (2.2, 18.0))],
+         (0.5, "gap", (1.6, 20.0)), (0.76, "kicker", (2.0, 18.0))],
 }
 
 
@@ -1083,11 +1090,12 @@ def jump_course(level, road, world, land, report):
                 return sy * (t if rising else 1 - t)
         return 0.0
 
-    # Balls where the first jump brings the car down, either side of the middle lane (a car landing
-    # on one is thrown about): held until hit, then thrown off and gone four seconds later.
+    # Balls: one in the middle of the road early on, and two where the first jump brings the car down,
+    # either side of the middle lane (a car landing on one is thrown about). Held until hit, then
+    # thrown off and gone four seconds later.
     colors = [(1, 0.2, 0.2, 1), (0.2, 0.5, 1, 1), (1, 0.85, 0.1, 1)]
-    for i, lat in enumerate((-3.2, 3.2, -4.6)):
-        spot = touchdown + 4 * i
+    for i, (along, lat) in enumerate(((at(0.03), 0.0), (touchdown, -3.2), (touchdown + 4, 3.2))):
+        spot = along
         objs.append(prop("Ball%d" % (i + 1), "ball", f.at(spot, lat, on_course(spot) + 0.7), h, "sphere", 1.4,
                          colors[i], 3, sphere_collider(0.5), kinematic=True, reach=sphere_collider(1.1, trigger=True)))
     taken.append((touchdown - 2, touchdown + 10))
@@ -1212,10 +1220,10 @@ def jump_field(spokes, world, land, report):
 #
 # Cheap props along every route, inside the route's own group so only the
 # level being driven draws them: marker posts at the road's edges, pines and
-# rocks a little further out, and low hills off in the distance. Trunks and
-# rocks are solid: they stop the car's body, while the wheels never stand
-# on them: their layer, which the cars' wheel rays leave out, so a wheel
-# meeting a rock or a post cannot throw the car up.
+# rocks a little further out, and low hills off in the distance. Posts,
+# trunks and rocks are solid: they stop the car's body, while the wheels
+# never stand on them: their layer, which the cars' wheel rays leave out, so
+# a wheel meeting a rock or a post cannot throw the car up.
 
 MARKER_SPACING = 60.0
 TREE_SPACING = 75.0
@@ -1242,9 +1250,9 @@ def pine(name, x, z, size):
 
 
 def marker_post(name, x, y, z, heading):
-    # A flexible delineator: it bends under a car, so it has no collider.
-    return part(name, "box", (x, y + 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0), emissive=0.3,
-                layer=SCENERY_LAYER)
+    """A post at the road's edge: solid, like the trees, so a car that runs wide knocks into it."""
+    return solid(part(name, "box", (x, y + 0.5, z), (0.2, 1.0, 0.2), MARKER_RED, rotation=(0, heading, 0),
+                      emissive=0.3, layer=SCENERY_LAYER), box_collider())
 
 
 def clear_of(p, roads, distance):
@@ -1777,8 +1785,9 @@ def plan_levels(report, check=True):
                 straight_from = s1
             groups, side_roads, crossings, pad = level_traffic(level, "/OldLevels/Level%d" % level, straights, chords,
                                                                plan["hazards"], report)
-            pads.append(pad)
-            plan["traffic"] = [groups, side_roads, crossings, pad]
+            if pad is not None:
+                pads.append(pad)
+                plan["traffic"] = [groups, side_roads, crossings, pad]
     return plans, spokes, loop, roads, pads
 
 
@@ -1820,6 +1829,7 @@ def check_start_poses(plans, land):
 
 SIGHT_EYE = 3.75     # metres over the road the chase camera looks from
 SIGHT_BANNER = 8.0   # and the top of a gate's banner and posts
+SIGHT_BEACON = 30.0  # and the lamp of the beacon beside a route's finish
 
 
 def sight_stops(plan):
@@ -1828,14 +1838,20 @@ def sight_stops(plan):
     return [road.point_at(START_AHEAD)] + [road.point_at(s) for s in plan["gates"]] + [road.points[-1]]
 
 
+def sight_targets(plan):
+    """What a driver looks out for at each stop after the start: a gate's banner, and at the finish
+    the beacon beside it."""
+    return [SIGHT_BANNER] * len(plan["gates"]) + [SIGHT_BEACON]
+
+
 def open_sight_lines(plan, land):
-    """From the start and from every gate of a career route the next gate (the finish after the last)
-    is in sight over the land: the land is lowered to a saddle where it hides one (the road itself
+    """From the start and from every gate of a career route the next gate (the finish's beacon after
+    the last) is in sight over the land: the land is lowered to a saddle where it hides one (the road itself
     runs through a cutting where its crest would: cut_crests)."""
     stops = sight_stops(plan)
-    for a, b in zip(stops, stops[1:]):
-        land.open_sight(a, b, SIGHT_EYE, SIGHT_BANNER)
-        if not terrain_roads.sight_clear(a, b, land.ground_height, SIGHT_EYE, SIGHT_BANNER):
+    for a, b, target in zip(stops, stops[1:], sight_targets(plan)):
+        land.open_sight(a, b, SIGHT_EYE, target)
+        if not terrain_roads.sight_clear(a, b, land.ground_height, SIGHT_EYE, target):
             raise SystemExit("make_gameplay.py: career level %d: the gate %.0f m down the road cannot be seen from "
                              "the one at %.0f m: the road between hides it" % (plan["level"], b.s, a.s))
 
@@ -1884,7 +1900,7 @@ def build(report, meshes):
     for road in roads:
         terrain_roads.lay_profile(road, land.natural_height, land.pad_at)
     for plan in plans:
-        terrain_roads.cut_crests(plan["road"], sight_stops(plan), land.pad_at, SIGHT_EYE, SIGHT_BANNER)
+        terrain_roads.cut_crests(plan["road"], sight_stops(plan), land.pad_at, SIGHT_EYE, sight_targets(plan))
     land.shape()
     for plan in plans:
         open_sight_lines(plan, land)
@@ -1913,6 +1929,7 @@ def build(report, meshes):
         {"type": "DistanceCameraCulling", "layers": [{"distance": SCENERY_DRAW_DISTANCE, "layerIndex": SCENERY_LAYER}]},
         {"type": "SmoothFollowTandem", "vehicles": car_paths, "distance": 8.0, "height": 3.0},
         {"type": "AudioSource"},
+        driving_feel.camera_shake(),
     ])
     run = obj("HudCamera", components=[
         {"type": "HudCameraScript",
@@ -1945,6 +1962,7 @@ def build(report, meshes):
             obj("OldLevels", children=routes),
             jump_root,
             obj("Cars", children=cars),
+            driving_feel.skid_marks(),
             camera,
             hud(),
             {"name": "Settings", "prefab": "settings_panel"},

@@ -3,8 +3,9 @@
 
 Every sound is built from sines and seeded noise with envelopes, so the script
 writes the same bytes on every run and the WAVs can be committed as content.
-Each one-shot starts and ends on silence; engine_loop.wav holds whole cycles of
-every component, so its last sample runs straight back into its first.
+Each one-shot starts and ends on silence; the loops (engine_loop.wav,
+engine_load.wav, tyre_squeal.wav) hold whole cycles of every component, so
+their last sample runs straight back into their first.
 
 Usage: make_sounds.py [--out DIR]   (default: content/sounds next to tools/)
 """
@@ -316,6 +317,111 @@ def engine_loop():
     return normalise(out, 0.7)
 
 
+# --- driving sounds ----------------------------------------------------------
+
+def circular_noise(rng, count, low_cut=None, high_cut=None):
+    """Noise filtered twice round the buffer, so the filters' state at its end meets its start
+    and the noise loops without a seam."""
+    noise = white_noise(rng, count)
+
+    def run(samples, cutoff):
+        a = one_pole_coeff(cutoff)
+        state = 0.0
+        out = [0.0] * count
+        for _ in range(2):
+            for i, x in enumerate(samples):
+                state += a * (x - state)
+                out[i] = state
+        return out
+
+    if high_cut is not None:
+        noise = run(noise, high_cut)
+    if low_cut is not None:
+        low = run(noise, low_cut)
+        noise = [x - l for x, l in zip(noise, low)]
+    return noise
+
+
+def tyre_squeal():
+    """One second of rubber screeching on asphalt, to loop. A few close tones beat against each
+    other and waver; every rate is a whole number of hertz, so the loop joins without a seam."""
+    rng = random.Random(707)
+    count = RATE
+    out = [0.0] * count
+    for freq, amp, vibrato_hz, depth in [(1180, 1.0, 7, 14.0), (1243, 0.7, 5, 18.0), (2361, 0.3, 7, 28.0),
+                                         (1570, 0.25, 3, 22.0), (3540, 0.08, 9, 40.0)]:
+        offset = rng.uniform(0.0, TWO_PI)
+        w = TWO_PI * freq / RATE
+        for i in range(count):
+            t = i / RATE
+            # frequency wobble of `depth` Hz: the phase swings by depth / rate
+            out[i] += amp * math.sin(w * i + offset + (depth / vibrato_hz) * math.sin(TWO_PI * vibrato_hz * t))
+    for i in range(count):
+        t = i / RATE
+        out[i] *= 0.75 + 0.15 * math.sin(TWO_PI * 11 * t) + 0.1 * math.sin(TWO_PI * 17 * t + 0.4)
+    hiss = circular_noise(rng, count, low_cut=900.0, high_cut=4000.0)
+    for i in range(count):
+        out[i] += 2.2 * hiss[i]
+    return normalise(out, 0.6)
+
+
+def engine_load():
+    """The engine_loop's engine pulling hard: the same 60 Hz firing, with more and brighter
+    harmonics and a rasp of exhaust noise on every firing. Whole-hertz components, as the idle loop."""
+    rng = random.Random(808)
+    count = RATE
+    firing_hz = 60
+    out = [0.0] * count
+    for n in range(1, 25):
+        amp = 1.0 / n ** 0.85
+        if n in (2, 4, 6):
+            amp *= 1.5
+        offset = rng.uniform(0.0, TWO_PI)
+        w = TWO_PI * firing_hz * n / RATE
+        for i in range(count):
+            t = i / RATE
+            wobble = 0.1 * n * math.sin(TWO_PI * 7.0 * t + 0.6)
+            out[i] += amp * math.sin(w * i + offset + wobble)
+    rasp = circular_noise(rng, count, low_cut=300.0, high_cut=2500.0)
+    for i in range(count):
+        pulse = abs(math.sin(math.pi * firing_hz * i / RATE)) ** 8
+        out[i] += 2.5 * rasp[i] * (0.3 + 1.5 * pulse)
+    # soft clipping, as an exhaust driven hard
+    out = [math.tanh(1.6 * x / 4.0) for x in out]
+    return normalise(out, 0.75)
+
+
+def landing_thump():
+    """A car coming down on its springs: a deep thud, the clunk of the suspension at the end of its
+    travel and a squash of tyres."""
+    rng = random.Random(909)
+    out = silence(0.55)
+    mix_into(out, swept_sine(0.55, lambda t: 48.0 + 70.0 * math.exp(-t / 0.04), 0.002, 0.12))
+    mix_into(out, swept_sine(0.55, lambda t: 95.0 + 40.0 * math.exp(-t / 0.02), 0.001, 0.05), gain=0.5)
+    for freq, amp, tau in [(310.0, 0.25, 0.05), (587.0, 0.15, 0.035), (1210.0, 0.06, 0.02)]:
+        mix_into(out, partial_tone(freq, 0.3, [(1.0, 1.0, 1.0)], 0.0005, tau), at_seconds=0.012, gain=amp)
+    mix_into(out, shaped_noise(rng, 0.2, 0.001, 0.03, high_cut=900.0), gain=0.8)
+    return finish(out, 0.9, fade_out=0.04)
+
+
+def crash_impact():
+    """The instant of a crash, heard over the switch to the result screen: a hard bang with a
+    crunch of metal and a spray of glass."""
+    rng = random.Random(1001)
+    seconds = 0.7
+    out = silence(seconds)
+    mix_into(out, shaped_noise(rng, seconds, 0.0005, 0.05, high_cut=5000.0), gain=1.4)
+    mix_into(out, swept_sine(seconds, lambda t: 42.0 + 60.0 * math.exp(-t / 0.03), 0.001, 0.14), gain=1.2)
+    for freq, amp, tau in [(523.0, 0.3, 0.09), (877.0, 0.25, 0.07), (1391.0, 0.18, 0.05)]:
+        mix_into(out, partial_tone(freq, 0.4, [(1.0, 1.0, 1.0)], 0.0005, tau), gain=amp)
+    for _ in range(30):
+        at = rng.uniform(0.03, 0.45)
+        freq = rng.uniform(3200.0, 7200.0)
+        mix_into(out, partial_tone(freq, 0.06, [(1.0, 1.0, 1.0), (1.47, 0.5, 0.6)], 0.0003, 0.012),
+                 at_seconds=at, gain=rng.uniform(0.04, 0.12) * (1.0 - at))
+    return finish(out, 0.9, fade_out=0.05)
+
+
 SOUNDS = {
     'click.wav': click,
     'settings_click.wav': settings_click,
@@ -329,6 +435,10 @@ SOUNDS = {
     'engine_loop.wav': engine_loop,
     'balloon_pop.wav': balloon_pop,
     'coins.wav': coins,
+    'tyre_squeal.wav': tyre_squeal,
+    'engine_load.wav': engine_load,
+    'landing_thump.wav': landing_thump,
+    'crash_impact.wav': crash_impact,
 }
 
 

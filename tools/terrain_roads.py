@@ -175,14 +175,14 @@ def lay_profile(road, land_height, pinned):
     return natural
 
 
-def cut_crests(road, stops, pinned, eye, target, margin=1.5, reach=80.0):
+def cut_crests(road, stops, pinned, eye, targets, margin=1.5, reach=80.0):
     """Lowers the road's profile, a cutting through the crest, wherever the road between two
-    successive `stops` (road points) rises into the line from eye height over one to `target` over
-    the next, so the next is in sight; the road runs into and out of a cutting within MAX_GRADE.
+    successive `stops` (road points) rises into the line from eye height over one to the height of
+    `targets` (one for each stop after the first) over the next, so the next is in sight; the road runs into and out of a cutting within MAX_GRADE.
     Points `pinned(x, z)` holds level stay where they are."""
     pts = road.points
     h = [p.h for p in pts]
-    for a, b in zip(stops, stops[1:]):
+    for a, b, target in zip(stops, stops[1:], targets):
         ax, ay, az = a.x, a.h + eye, a.z
         dx, dz = b.x - ax, b.z - az
         length2 = dx * dx + dz * dz

@@ -102,7 +102,8 @@ def body_parts(body, paint, ground=0.0, lift=0.0, own_wheels=True, panel_cell=No
 
     `ground` is the ground's height in the vehicle object's frame, `lift` raises the body over it, and
     `own_wheels` adds the body's own four wheels (tyre and rim) on that ground. With `panel_cell` the
-    painted panels are made dentable (see panel()), cut into cells of that many metres.
+    painted panels are made dentable (see panel()), cut into cells of that many metres, and the rest of
+    the shell carries its mesh too (uncut), for the hull the body collides as.
     """
     dy = ground
     out = []
@@ -111,6 +112,12 @@ def body_parts(body, paint, ground=0.0, lift=0.0, own_wheels=True, panel_cell=No
         colour = paint if p.colour == PAINT else p.colour
         if panel_cell and is_panel(p):
             out.append(panel(p.name, p.kind, (x, y + dy, z), p.scale, colour, panel_cell, rotation=p.rotation,
+                             shadow=p.shadow))
+            continue
+        if panel_cell and p.name in SHELL:
+            # Glass and frame of the shell: never dented, but part of the hull the body collides as, so the
+            # hull fills the shell as the panels alone (a Monster's high body over its frame) would not.
+            out.append(panel(p.name, p.kind, (x, y + dy, z), p.scale, colour, 0, rotation=p.rotation,
                              shadow=p.shadow))
             continue
         out.append(part(p.name, p.kind, (x, y + dy, z), p.scale, colour, rotation=p.rotation, emissive=p.emissive,
@@ -160,3 +167,12 @@ def shell_box(body, ground=0.0):
     size = tuple(hi[a] - lo[a] for a in range(3))
     centre = tuple((hi[a] + lo[a]) / 2 + (ground if a == 1 else 0.0) for a in range(3))
     return size, centre
+
+
+def shell_inertia(body, mass):
+    """The moments of inertia (kg m^2 about the body's own axes) of a solid box the size of shell_box() with
+    the vehicle's mass: the turning feel every vehicle was tuned with. The collider is the hull of the
+    panels, whose own moments differ and change with every dent; set on the body, these hold."""
+    (w, h, l), _ = shell_box(body)
+    k = mass / 12.0
+    return k * (h * h + l * l), k * (w * w + l * l), k * (w * w + h * h)

@@ -14,7 +14,7 @@
 // must never have lain on its roof.
 //
 // With RW_AUTODRIVE_TABLE set it prints one line per run: the vehicle, the
-// level and the seconds left.
+// level, the seconds left and what the car ran into.
 //
 // With RW_AUTODRIVE_TRACE set it writes where it is to stderr, every that many
 // frames (any other value: once a second).
@@ -37,6 +37,7 @@
 #include "game/shared/scenes.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/store.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/physics/vehicle_scene_manager.h"
@@ -46,9 +47,20 @@ namespace rw::scenario {
 namespace {
 
 constexpr double kDefaultSeconds = 600.0;
-constexpr float kCruise = 32.0f;        // m/s on open road
-constexpr float kBrakeComfort = 4.5f;   // m/s^2 it plans to brake with
+constexpr float kCruise = 32.0f;        // m/s on open road, at least; bends are planned from it
+constexpr float kFastestCruise = 36.0f;  // m/s on open road in a fast car
+constexpr float kCruiseShareOfTop = 0.85f;
+constexpr float kBrakeComfort = 4.5f;   // m/s^2 it plans to brake with when it knows nothing of the car
+// Share of the car's own brakes it plans with: firm, with some left for a late bend.
+constexpr float kBrakeShare = 0.6f;
 constexpr float kSteerFullDegrees = 18.0f;
+// It steers for a point this far ahead along the road: seconds of its speed, within a few metres.
+constexpr float kLookAheadSeconds = 0.8f;
+constexpr float kLookAheadShortest = 9.0f;
+constexpr float kLookAheadLongest = 30.0f;
+constexpr float kSlowest = 7.0f;  // m/s it never plans to go below
+// Past a gate's line by this much and the gate is still there: it missed it, and goes back for it.
+constexpr float kMissedGate = 3.0f;
 constexpr float kStuckSpeed = 1.0f;     // m/s
 constexpr double kStuckSeconds = 1.5;
 constexpr double kBackOutSeconds = 1.2;
@@ -208,6 +220,40 @@ std::optional<glm::vec2> afterTarget(const GameObject& target) {
   return std::nullopt;
 }
 
+// Its speed on open road in this car: most of the car's top speed (where the
+// engine's pull meets the air's drag), within kCruise..kFastestCruise.
+float cruiseFor(const VehicleController& car) {
+  if (car.dragCoefficient <= 0.0f || car.maxEngineForce <= 0.0f) return kCruise;
+  const float top = std::sqrt(car.maxEngineForce / car.dragCoefficient);
+  return std::clamp(kCruiseShareOfTop * top, kCruise, kFastestCruise);
+}
+
+// Deceleration the car's brakes give at full pedal (m/s^2), from its settings;
+// 0 when it does not say.
+float fullBrake(const VehicleController& car) {
+  const auto* body = car.gameObject().getComponent<Rigidbody>();
+  if (!body || body->mass <= 0.0f || car.maxBrakeForce <= 0.0f) return 0.0f;
+  return car.maxBrakeForce / body->mass;
+}
+
+// The point to steer for: `ahead` metres on from where the car is along the
+// road from `from` to `gate`, and on round the bend towards `onward` once that
+// runs past the gate (a car that has already passed the gate's line and not
+// gone through it is sent back to it).
+glm::vec2 pursuitPoint(glm::vec2 position, glm::vec2 from, glm::vec2 gate, std::optional<glm::vec2> onward,
+                       float ahead) {
+  const glm::vec2 leg = gate - from;
+  const float length = glm::length(leg);
+  if (length < 1.0f) return gate;
+  const glm::vec2 along = leg / length;
+  const float at = glm::dot(position - from, along);
+  if (at > length + kMissedGate) return gate;
+  const float reach = std::max(at, 0.0f) + ahead;
+  if (reach <= length) return from + along * reach;
+  if (onward && glm::length(*onward - gate) > 1.0f) return gate + glm::normalize(*onward - gate) * (reach - length);
+  return gate;
+}
+
 class Autopilot {
  public:
   struct Controls {
@@ -233,34 +279,61 @@ class Autopilot {
       c.brake = 1;
       return c;
     }
-    targetName_ = target->path();
+    if (!cruiseSet_) {
+      // The jump courses' table-tops are built for the standard cruise: any
+      // faster and a car lands nose first. A slower driver than the autopilot
+      // at its own pace keeps to a share of the standard cruise, whatever the car.
+      const bool jumpCourse = store().getInt("modeSelect") == 3;
+      cruise_ = pace_ * (jumpCourse || pace_ < 1.0f ? kCruise : cruiseFor(car));
+      cruiseSet_ = true;
+    }
+    // The road runs from the gate it came through last (or where it set off)
+    // to the target: it follows that line rather than cutting across the
+    // field, so it comes out of a bend back onto the road.
+    if (!from_) from_ = position;
+    if (target->path() != targetName_) {
+      if (!targetName_.empty()) from_ = lastAim_;
+      targetName_ = target->path();
+    }
     glm::vec2 aim = ground(target->transform().position());
+    lastAim_ = aim;
+    const std::optional<glm::vec2> next = afterTarget(*target);
     glm::vec2 toTarget = aim - position;
     float distance = glm::length(toTarget);
     if (framesToRefresh_ <= 0) line_.refresh(position);
+    glm::vec2 toPoint;
     if (!line_.empty()) {
       // Along the road: a point a little ahead on the line.
-      float ahead = std::clamp(std::abs(speed) * 0.7f, 9.0f, 24.0f);
-      toTarget = line_.aim(position, ahead) - position;
+      const float ahead = std::clamp(std::abs(speed) * 0.7f, 9.0f, 24.0f);
+      toPoint = line_.aim(position, ahead) - position;
+    } else {
+      const float ahead = std::clamp(std::abs(speed) * kLookAheadSeconds, kLookAheadShortest, kLookAheadLongest);
+      toPoint = pursuitPoint(position, *from_, aim, next, ahead) - position;
     }
-    float error = glm::length(toTarget) > 0.01f ? wrapDegrees(headingOf(toTarget) - headingOf(facing)) : 0.0f;
+    float error = glm::length(toPoint) > 0.01f ? wrapDegrees(headingOf(toPoint) - headingOf(facing)) : 0.0f;
 
     // Plan the speed: brake in time for the bend after the target, and go
     // gently while the nose points away from it.
+    const float carBrake = fullBrake(car);
+    const float planBrake = carBrake > 0.0f ? kBrakeShare * carBrake : kBrakeComfort;
     float wanted = cruise_;
     if (!line_.empty()) {
       float reach = speed * speed / (2.0f * kBrakeComfort) + 40.0f;
       wanted = std::min(wanted, line_.speedLimit(reach, kLineGrip * pace_ * pace_, kBrakeComfort, cruise_));
-    } else if (auto next = afterTarget(*target)) {
+    } else if (next) {
       glm::vec2 onward = *next - aim;
       if (glm::length(onward) > 0.01f && distance > 0.01f) {
         float bend = wrapDegrees(headingOf(onward) - headingOf(toTarget));
         float v = std::min(cornerSpeed(bend, kCruise) * pace_, cruise_);
-        wanted = std::min(wanted, std::sqrt(v * v + 2.0f * kBrakeComfort * std::max(0.0f, distance - 6.0f)));
+        wanted = std::min(wanted, std::sqrt(v * v + 2.0f * planBrake * std::max(0.0f, distance - 6.0f)));
       }
     }
+    // On the way down to a bend's speed: it brakes as hard as it planned to.
+    const bool onCurve = wanted < cruise_;
     float off = std::abs(error);
     if (off > 20.0f) wanted = std::min(wanted, std::max(7.0f, cruise_ - (off - 20.0f) * 0.45f));
+    // At full lock it gains no speed until the nose comes round, or it runs wide.
+    if (off >= kSteerFullDegrees) wanted = std::min(wanted, std::max(kSlowest, speed));
     // Traffic never yields: wait for a car that will cross or stand in the way.
     if (framesToRefresh_-- <= 0) {
       traffic_.refresh(Engine::current());
@@ -289,7 +362,9 @@ class Autopilot {
     if (speed < wanted - 0.5f) {
       c.throttle = std::clamp((wanted - speed) / 2.0f, 0.3f, 1.0f);
     } else if (speed > wanted + 1.0f) {
-      c.brake = std::clamp((speed - wanted) / 4.0f, 0.0f, 1.0f);
+      // As hard as the plan brakes, and harder the further over it is.
+      const float planned = carBrake > 0.0f && onCurve ? kBrakeShare : 0.0f;
+      c.brake = std::clamp(planned + (speed - wanted) / 4.0f, 0.0f, 1.0f);
     } else {
       c.throttle = 0.25f;
     }
@@ -301,11 +376,14 @@ class Autopilot {
 
  private:
   float cruise_;
+  bool cruiseSet_ = false;  // cruise_ fitted to the car it drives
   float pace_;
   double stuckSince_ = -1;
   double backingOutUntil_ = -1;
   float lastThrottle_ = 0;
   std::string targetName_;
+  std::optional<glm::vec2> from_;  // where the road to the target starts
+  glm::vec2 lastAim_{0.0f};
   TrafficWatch traffic_;
   DrivingLine line_;
   int framesToRefresh_ = 0;
@@ -326,9 +404,12 @@ void releaseAxes(Input& input) {
 void trace(int frame, VehicleController& car, const Autopilot& pilot, const Input& input) {
   glm::vec3 p = car.gameObject().transform().position();
   const Rigidbody* body = car.gameObject().getComponent<Rigidbody>();
-  std::fprintf(stderr, "t=%.2f pos=(%.1f, %.2f, %.1f) %.1f km/h wheels down %d%s target %s clock %.2f"
-               " throttle %.2f steer %.2f brake %.2f\n",
-               frame / 60.0, p.x, p.y, p.z, car.signedSpeedKmh(), car.groundedWheels(),
+  const glm::vec3 f = car.gameObject().transform().forward();
+  const glm::vec3 u = car.gameObject().transform().rotation() * glm::vec3(0, 1, 0);
+  std::fprintf(stderr, "t=%.2f pos=(%.1f, %.2f, %.1f) heading %.0f up %.2f %.1f km/h wheels down %d%s target %s"
+               " clock %.2f throttle %.2f steer %.2f brake %.2f\n",
+               frame / 60.0, p.x, p.y, p.z, headingOf(glm::vec2(f.x, f.z)), u.y, car.signedSpeedKmh(),
+               car.groundedWheels(),
                body && body->isKinematic() ? " frozen" : "", pilot.targetName().c_str(),
                HudCameraScript::instance ? HudCameraScript::instance->mytime : 0.0f, input.virtualAxis("throttle"),
                input.virtualAxis("steer"), input.virtualAxis("brake"));
@@ -346,13 +427,29 @@ bool runEnded(Engine& engine) {
   return scene && scene->name() == scenes::kGameOver;
 }
 
-// What a run showed: the level's whole time and whether the car lay on its roof.
+// What a run showed: the level's whole time, whether the car lay on its roof
+// and how often it knocked into something that dents it.
 struct RunRecord {
   std::string level;
   int vehicle = 0;
   double wholeSeconds = 0;
   bool onRoof = false;
   std::string roofAt;
+  std::vector<std::string> knocked;  // what the car ran into, in order
+
+  // Listens for the car running into anything it may not drive on, for the
+  // table; returns the listener's id (0 without physics).
+  uint64_t listen() {
+    PhysicsSystem* physics = PhysicsSystem::current();
+    if (!physics) return 0;
+    return physics->addContactListener([this](GameObject& a, GameObject& b, bool trigger) {
+      if (trigger) return;
+      const bool aCar = a.getComponent<VehicleController>() != nullptr;
+      GameObject& other = aCar ? b : a;
+      if (!aCar && !b.getComponent<VehicleController>()) return;
+      if (other.tag() != "Concrete") knocked.push_back(other.name());
+    });
+  }
 
   void watch(VehicleController& car) {
     HudCameraScript* hud = HudCameraScript::instance;
@@ -378,9 +475,11 @@ struct RunRecord {
     const int left = store().getInt("Time");
     const bool complete = store().getString("GameOver") == "LevelComplete";
     if (std::getenv("RW_AUTODRIVE_TABLE")) {
-      std::printf("autodrive: vehicle %d %s: %s, %d s left of %.0f (%.0f%%)%s\n", vehicle, level.c_str(),
+      std::string into;
+      for (const std::string& name : knocked) into += (into.empty() ? ", ran into " : " ") + name;
+      std::printf("autodrive: vehicle %d %s: %s, %d s left of %.0f (%.0f%%)%s%s\n", vehicle, level.c_str(),
                   complete ? "complete" : store().getString("GameOver").c_str(), left, wholeSeconds,
-                  wholeSeconds > 0 ? 100.0 * left / wholeSeconds : 0.0, onRoof ? ", on its roof" : "");
+                  wholeSeconds > 0 ? 100.0 * left / wholeSeconds : 0.0, onRoof ? ", on its roof" : "", into.c_str());
     }
     if (!spare) return StepResult::pass();
     if (onRoof) return StepResult::fail("the car lay on its roof at " + roofAt);
@@ -432,9 +531,14 @@ void addAutodriveStep(Runner& runner) {
     int frames = Runner::framesFor(seconds);
     std::string lastTarget;
     RunRecord record;
+    const uint64_t listener = std::getenv("RW_AUTODRIVE_TABLE") ? record.listen() : 0;
+    const auto stopListening = [listener] {
+      if (PhysicsSystem* physics = PhysicsSystem::current(); physics && listener) physics->removeContactListener(listener);
+    };
     for (int i = 0; i <= frames; ++i) {
       if (runEnded(engine)) {
         releaseAxes(input);
+        stopListening();
         return record.finish(r.host().engine(), spare);
       }
       if (i == frames) break;
@@ -449,6 +553,7 @@ void addAutodriveStep(Runner& runner) {
       if (!r.frame()) break;
     }
     releaseAxes(input);
+    stopListening();
     std::ostringstream why;
     why << "the run did not end within " << seconds << " s";
     if (VehicleController* car = VehicleSceneManager::activePlayerVehicle()) {

@@ -4,7 +4,12 @@
 //       and with a side, every moved one lay in that half of the panel
 //   expect traffic REF stopped|moving
 //       REF's WayPointsTandem stands still, or drives
+//   expect particles REF MIN [MAX]
+//       MIN (to MAX) particles of REF's ParticleStream are alive
+//   expect skidmarks REF MIN [MAX]
+//       MIN (to MAX) segments of REF's SkidMarks still show
 
+#include <optional>
 #include <string>
 
 #include "app/scenario/game_steps.h"
@@ -13,13 +18,16 @@
 #include "app/scenario/step_args.h"
 #include "game/behaviours/way_points_tandem.h"
 #include "platform/scene/mesh_filter.h"
+#include "platform/scene/particle_stream.h"
 #include "platform/scene/scene_meshes.h"
 #include "platform/scene/scene_view.h"
+#include "platform/scene/skid_marks.h"
 
 namespace rw::scenario {
 namespace {
 
 const NumberKind kVertexCount{"a number of vertices", 0.0, 1e9, true};
+const NumberKind kCount{"a count", 0.0, 1e9, true};
 
 // Which half of a panel a side names: the axis and its sign.
 bool sideAxis(const std::string& side, int* axis, float* sign) {
@@ -92,11 +100,41 @@ StepResult traffic(Runner& r, const std::vector<Token>& a) {
   return StepResult::fail(stopped ? "it stands still" : "it drives at " + std::to_string(car->speed()) + " m/s");
 }
 
+// MIN (and at most MAX, when given) of what `count` counts on REF's component T.
+template <class T, class Count>
+StepResult between(Runner& r, const std::vector<Token>& a, const char* usage, const char* what, const char* things,
+                   Count count) {
+  if (a.size() != 2 && a.size() != 3) return StepResult::fail(usage);
+  T* component = nullptr;
+  if (auto f = componentFor(r, a[0], what, &component); !f.ok) return f;
+  std::string error;
+  const auto least = number(a[1], kCount, &error);
+  if (!least) return StepResult::fail(error);
+  const auto most = a.size() == 3 ? number(a[2], kCount, &error) : std::optional<double>(1e9);
+  if (!most) return StepResult::fail(error);
+  const int counted = count(*component);
+  if (counted < *least) return StepResult::fail(std::to_string(counted) + " " + things + ", fewer than " + a[1].text);
+  if (counted > *most) return StepResult::fail(std::to_string(counted) + " " + things + ", more than " + a[2].text);
+  return StepResult::pass();
+}
+
+StepResult particles(Runner& r, const std::vector<Token>& a) {
+  return between<ParticleStream>(r, a, "usage: expect particles REF MIN [MAX]", "ParticleStream", "particles are alive",
+                                 [](const ParticleStream& s) { return s.livingCount(); });
+}
+
+StepResult skidmarks(Runner& r, const std::vector<Token>& a) {
+  return between<SkidMarks>(r, a, "usage: expect skidmarks REF MIN [MAX]", "SkidMarks", "segments show",
+                            [](const SkidMarks& m) { return m.livingSegments(); });
+}
+
 }  // namespace
 
 void addBehaviourChecks(Runner& runner) {
   runner.addCheck("dented", dented);
   runner.addCheck("traffic", traffic);
+  runner.addCheck("particles", particles);
+  runner.addCheck("skidmarks", skidmarks);
 }
 
 }  // namespace rw::scenario

@@ -151,7 +151,9 @@ void addChecks(Runner& runner) {
     return StepResult::fail("the line appears " + std::to_string(count) + " times");
   });
   runner.addCheck("sound", [](Runner& r, const std::vector<Token>& a) {
-    if (a.size() != 3 || a[1].text != "count") return StepResult::fail("usage: expect sound REF count N");
+    const char* usage = "usage: expect sound REF count N | expect sound REF atleast N";
+    if (a.size() != 3 || (a[1].text != "count" && a[1].text != "atleast")) return StepResult::fail(usage);
+    const bool atLeast = a[1].text == "atleast";
     auto n = number(a[2]);
     if (!n) return StepResult::fail("the count must be a number");
     std::string error;
@@ -167,7 +169,7 @@ void addChecks(Runner& runner) {
       if (!o) return StepResult::fail("\"" + a[0].text + "\" is neither a sound nor an object with an audio source");
       for (size_t i = audioSystem().markIndex(); i < plays.size(); ++i) count += plays[i].source == o->ref();
     }
-    if (count == *n) return StepResult::pass();
+    if (atLeast ? count >= *n : count == *n) return StepResult::pass();
     if (size_t dropped = audioSystem().droppedSinceMark())
       return StepResult::fail("the game no longer holds " + std::to_string(dropped) +
                               " of the sounds played since `clear sounds`; clear them nearer the check");

@@ -11,7 +11,7 @@ void addScreenshotStep(Runner& runner);   // screenshot
 void addAdvertSteps(Runner& runner);      // adnetwork, advert, today, expect advert, expect banner
 // gamesapp, gamesservice, dialog, relaunch, expect signedin, expect leaderboard, expect achievement
 void addGamesSteps(Runner& runner);
-void addBehaviourChecks(Runner& runner);  // expect dented, expect traffic
+void addBehaviourChecks(Runner& runner);  // expect dented, expect traffic, expect particles, expect skidmarks
 inline void addGameSteps(Runner& runner) {
   addDriveSteps(runner);
   addAutodriveStep(runner);

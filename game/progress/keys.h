@@ -46,6 +46,12 @@ inline constexpr IntKey kEarning{"Earning", 0};
 inline constexpr IntKey kTime{"Time", 0};
 inline constexpr IntKey kScore{"Score", 0};
 inline constexpr IntKey kRateUs{"RateUs", 0};
+// The last crash of the player's car, for the result screen's crash panel:
+// what it drove into (the volume's name without its number, "Pond") and how
+// fast, in whole km/h. Written in the frame of the contact, as a record of its
+// own beside the outcome record, which stays exactly as it was.
+inline constexpr StringKey kCrashInto{"crash.into"};
+inline constexpr IntKey kCrashSpeedKmh{"crash.speedKmh", 0};
 // The settings panel; the window and the sound follow these at once.
 inline constexpr FloatKey kMasterVolume{"settings.masterVolume", 1.0f};  // 0 silent .. 1 full
 inline constexpr IntKey kFullscreen{"settings.fullscreen", 0};

@@ -39,6 +39,13 @@ void AudioSource::setPitch(float p) {
   if (AudioBackend* backend = audioSystem().backend()) backend->setPitch(voice_, p);
 }
 
+void AudioSource::setVolume(float v) {
+  if (!std::isfinite(v)) return;
+  volume = std::clamp(v, 0.0f, 1.0f);
+  if (voice_ == 0) return;
+  if (AudioBackend* backend = audioSystem().backend()) backend->setVolume(voice_, volume);
+}
+
 void AudioSource::onEnable() {
   if (playOnAwake) play();
 }

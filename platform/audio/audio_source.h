@@ -34,6 +34,8 @@ class AudioSource : public Component {
   void stop();
   bool isPlaying() const { return voice_ != 0; }
   void setPitch(float p);
+  // Volume of what plays next and of the playing loop, at once (0..1).
+  void setVolume(float v);
 
   void onEnable() override;
   void onDisable() override;
@@ -49,6 +51,7 @@ class AudioBackend {
   virtual void playOneShot(const std::string& clip, float volume) = 0;
   virtual uint32_t playLooped(const std::string& clip, float volume, float pitch) = 0;
   virtual void setPitch(uint32_t voice, float pitch) = 0;
+  virtual void setVolume(uint32_t /*voice*/, float /*volume*/) {}
   virtual void stop(uint32_t voice) = 0;
   virtual void setPaused(bool paused) = 0;
   // 0 silent .. 1 full.

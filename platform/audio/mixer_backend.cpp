@@ -47,6 +47,10 @@ void MixerBackend::setPitch(uint32_t voice, float pitch) {
   if (auto found = loops_.find(voice); found != loops_.end()) device_->setPitch(found->second, pitch);
 }
 
+void MixerBackend::setVolume(uint32_t voice, float volume) {
+  if (auto found = loops_.find(voice); found != loops_.end()) device_->setVolume(found->second, volume);
+}
+
 void MixerBackend::stop(uint32_t voice) {
   auto found = loops_.find(voice);
   if (found == loops_.end()) return;

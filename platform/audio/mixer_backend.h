@@ -23,6 +23,7 @@ class MixerBackend : public AudioBackend {
   void playOneShot(const std::string& clip, float volume) override;
   uint32_t playLooped(const std::string& clip, float volume, float pitch) override;
   void setPitch(uint32_t voice, float pitch) override;
+  void setVolume(uint32_t voice, float volume) override;
   void stop(uint32_t voice) override;
   void setPaused(bool paused) override;
   void setMasterVolume(float volume) override;

@@ -7,7 +7,10 @@ namespace rw {
 void Clock::beginFrame(double realSeconds) {
   realDelta_ = std::max(0.0, realSeconds);
   realTime_ += realDelta_;
-  deltaTime_ = std::min(realDelta_ * timeScale_, kMaxFrameSeconds);
+  const double recent = *std::max_element(recentRealDeltas_.begin(), recentRealDeltas_.end());
+  deltaTime_ = std::min(realDelta_ * timeScale_, std::max(kMaxFrameSeconds, kStallFactor * recent * timeScale_));
+  recentRealDeltas_[nextRecent_] = realDelta_;
+  nextRecent_ = (nextRecent_ + 1) % kRecentFrames;
   time_ += deltaTime_;
   ++frames_;
 }

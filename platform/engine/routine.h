@@ -7,9 +7,10 @@
 // stops being active, is destroyed or its scene goes; between two waits it
 // always runs through, even if it deactivates its own object.
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/engine/std_compat.h"
 
 namespace rw {
 

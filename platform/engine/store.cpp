@@ -135,7 +135,7 @@ void ProgressStore::openForWriting(const ProgressStoreOptions& options) {
   if (!log->cutTo(soundBytes, error)) {
     logLine("store: could not cut the unfinished change off " + pendingLogPath_.string() + " (" + error + ")");
   }
-  writer_ = std::make_unique<storage::Writer>(std::move(opened.db), std::move(log), where);
+  writer_ = std::make_unique<storage::Writer>(std::move(opened.db), std::move(log), where, options.commits);
   closePatience_ = options.busyTimeout;
   for (storage::LoggedBatch& batch : unsaved) writer_->requeue(batch.number, std::move(batch.entries));
 }

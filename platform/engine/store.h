@@ -4,7 +4,8 @@
 // open, so they see every write made before them. A write is appended to the
 // store's pending log before the call returns (it survives the game being
 // killed from then on) and committed to an SQLite file by a thread of the
-// store's own, so no write waits for the disk. Writes made inside one
+// store's own, so no write waits for the disk (a browser has no threads:
+// there it commits on the game's thread, see store_web_sync.h). Writes made inside one
 // transaction() are saved all together or not at all.
 //
 // Failures never throw or crash: they are logged in plain words, the player
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "platform/engine/store_value.h"
+#include "platform/engine/store_web_sync.h"
 #include "platform/engine/engine.h"
 
 namespace rw {
@@ -44,6 +46,8 @@ struct ProgressStoreOptions {
   // counts as failed (then it is tried again later), and how long closing
   // the store keeps trying to commit what is left.
   std::chrono::milliseconds busyTimeout{2000};
+  // A thread of the store's own, or commits on the game's thread (see store_web_sync.h).
+  storage::CommitPlace commits = storage::platformCommitPlace();
 };
 
 class ProgressStore {

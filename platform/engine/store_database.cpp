@@ -1,7 +1,6 @@
 #include "platform/engine/store_database.h"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <ctime>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "platform/engine/log.h"
+#include "platform/engine/std_compat.h"
 
 // Sections:
 //   [helpers]       error wording, file names
@@ -188,7 +188,7 @@ std::optional<Database::Opened> Database::load(
           skip("its decimal value is missing or out of range");
           continue;
         }
-        into[std::move(key)] = std::bit_cast<float>(static_cast<uint32_t>(intValue));
+        into[std::move(key)] = bitCast<float>(static_cast<uint32_t>(intValue));
         break;
       case kKindString:
         if (sqlite3_column_type(row, 4) != SQLITE_TEXT) {
@@ -317,7 +317,7 @@ void Database::bindEntry(const Entry& entry) {
     // A REAL column turns -0.0 into 0 and NaN into NULL, so the exact bits
     // are what is read back; real_value is a copy for people reading the file.
     sqlite3_bind_int(s, 2, kKindFloat);
-    sqlite3_bind_int64(s, 3, std::bit_cast<uint32_t>(*f));
+    sqlite3_bind_int64(s, 3, bitCast<uint32_t>(*f));
     sqlite3_bind_double(s, 4, *f);
   } else {
     const std::string& text = std::get<std::string>(entry.value);

@@ -7,9 +7,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/engine/std_compat.h"
 
 namespace rw::storage {
 
@@ -104,8 +105,8 @@ std::optional<LoggedBatch> decodePayload(std::string_view payload) {
     } else {
       const auto bits = in.u32();
       if (!bits) return std::nullopt;
-      if (*kind == kKindInt) entry.value = std::bit_cast<int32_t>(*bits);
-      else if (*kind == kKindFloat) entry.value = std::bit_cast<float>(*bits);
+      if (*kind == kKindInt) entry.value = bitCast<int32_t>(*bits);
+      else if (*kind == kKindFloat) entry.value = bitCast<float>(*bits);
       else return std::nullopt;
     }
     batch.push_back(std::move(entry));
@@ -127,11 +128,11 @@ std::string encodeRecord(uint64_t number, const Batch& batch) {
     if (const int* i = std::get_if<int>(&entry.value)) {
       payload.push_back(static_cast<char>(kKindInt));
       putText(payload, entry.key);
-      putU32(payload, std::bit_cast<uint32_t>(*i));
+      putU32(payload, bitCast<uint32_t>(*i));
     } else if (const float* f = std::get_if<float>(&entry.value)) {
       payload.push_back(static_cast<char>(kKindFloat));
       putText(payload, entry.key);
-      putU32(payload, std::bit_cast<uint32_t>(*f));
+      putU32(payload, bitCast<uint32_t>(*f));
     } else {
       payload.push_back(static_cast<char>(kKindString));
       putText(payload, entry.key);
@@ -278,7 +279,11 @@ bool PendingLog::clear(std::string& error) {
 
 void PendingLog::reserve() {
   // Not every file system can reserve room; appends then simply need space.
+#ifdef __EMSCRIPTEN__
+  (void)kReservedBytes;  // a browser's files live in memory: nothing to reserve
+#else
   (void)::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, kReservedBytes);
+#endif
 }
 
 }  // namespace rw::storage

@@ -19,13 +19,17 @@ std::string countOf(size_t n, std::string_view noun) {
 }
 }  // namespace
 
-Writer::Writer(std::unique_ptr<Database> db, std::unique_ptr<PendingLog> log, std::string where)
-    : db_(std::move(db)), log_(std::move(log)), where_(std::move(where)), retryDelay_(kFirstRetry),
-      committed_(db_->logPosition()) {
-  thread_ = std::thread([this] { run(); });
+Writer::Writer(std::unique_ptr<Database> db, std::unique_ptr<PendingLog> log, std::string where, CommitPlace place)
+    : db_(std::move(db)), log_(std::move(log)), where_(std::move(where)), place_(std::move(place)),
+      retryDelay_(kFirstRetry), committed_(db_->logPosition()) {
+  if (place_.ownThread) thread_ = std::thread([this] { run(); });
 }
 
 Writer::~Writer() {
+  if (!place_.ownThread) {
+    commitInPlace();
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -44,6 +48,7 @@ bool Writer::submit(uint64_t number, Batch batch, std::string& error) {
     queue_.push_back({number, std::move(batch)});
   }
   work_.notify_one();
+  commitInPlace();
   return logged;
 }
 
@@ -53,9 +58,15 @@ void Writer::requeue(uint64_t number, Batch batch) {
     queue_.push_back({number, std::move(batch)});
   }
   work_.notify_one();
+  commitInPlace();
 }
 
 bool Writer::flush(std::chrono::milliseconds patience) {
+  if (!place_.ownThread) {
+    commitInPlace();
+    std::lock_guard lock(mutex_);
+    return queue_.empty();
+  }
   std::unique_lock lock(mutex_);
   // A failing commit waits for its retry: wake it, this is the moment to try.
   retryDelay_ = kFirstRetry;
@@ -71,6 +82,13 @@ uint64_t Writer::committed() const {
 std::vector<std::string> Writer::takeMessages() {
   std::lock_guard lock(mutex_);
   return std::exchange(messages_, {});
+}
+
+// Without a thread of its own: one try now; a failure waits for the next call.
+void Writer::commitInPlace() {
+  if (place_.ownThread) return;
+  std::unique_lock lock(mutex_);
+  if (!queue_.empty()) commitTaken(lock);
 }
 
 void Writer::run() {
@@ -125,6 +143,7 @@ void Writer::commitTaken(std::unique_lock<std::mutex>& lock) {
     std::string error;
     if (!log_->clear(error)) messages_.push_back("store: could not empty the pending log of " + where_ + " (" + error + ")");
   }
+  if (place_.afterCommit) place_.afterCommit();
   done_.notify_all();
 }
 

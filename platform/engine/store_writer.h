@@ -6,6 +6,10 @@
 // disk. When the database cannot be written (a full disk, another program
 // holding it) the thread keeps the batches and tries again, more slowly,
 // until it works.
+//
+// Where there are no threads (a browser) the writer commits each batch at
+// once on the game's thread instead, in the same order; a failed commit is
+// tried again with the next batch or flush.
 
 #include <chrono>
 #include <condition_variable>
@@ -20,12 +24,13 @@
 #include "platform/engine/store_database.h"
 #include "platform/engine/store_pending_log.h"
 #include "platform/engine/store_value.h"
+#include "platform/engine/store_web_sync.h"
 
 namespace rw::storage {
 
 class Writer {
  public:
-  Writer(std::unique_ptr<Database> db, std::unique_ptr<PendingLog> log, std::string where);
+  Writer(std::unique_ptr<Database> db, std::unique_ptr<PendingLog> log, std::string where, CommitPlace place = {});
   // Commits what it can, trying for at most `patience` if commits fail.
   ~Writer();
   Writer(const Writer&) = delete;
@@ -52,10 +57,12 @@ class Writer {
   };
   void run();
   void commitTaken(std::unique_lock<std::mutex>& lock);
+  void commitInPlace();
 
   std::unique_ptr<Database> db_;
   std::unique_ptr<PendingLog> log_;
   const std::string where_;
+  const CommitPlace place_;
   std::chrono::milliseconds patienceOnClose_{2000};
 
   mutable std::mutex mutex_;

@@ -9,6 +9,7 @@
 
 #include "platform/engine/content_file.h"
 #include "platform/engine/log.h"
+#include "platform/engine/std_compat.h"
 
 namespace rw::render {
 namespace {
@@ -37,10 +38,7 @@ std::vector<std::string_view> split(std::string_view s) {
   return out;
 }
 
-bool parseFloat(std::string_view s, float* out) {
-  const auto result = std::from_chars(s.data(), s.data() + s.size(), *out);
-  return result.ec == std::errc() && result.ptr == s.data() + s.size();
-}
+bool parseFloat(std::string_view s, float* out) { return floatFromText(s, out); }
 
 bool parseInt(std::string_view s, int* out) {
   const auto result = std::from_chars(s.data(), s.data() + s.size(), *out);

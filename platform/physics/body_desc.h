@@ -22,6 +22,9 @@ struct BodyDesc {
   glm::vec3 position{0.0f};  // the centre of mass
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   float mass = 0.0f;
+  // The body's principal moments of inertia (kg m^2 about its local axes);
+  // zero: worked out from its shapes.
+  glm::vec3 inertia{0.0f};
   bool kinematic = false;  // moved only by setPose; pushes dynamic bodies, is never pushed
   bool freezeRotation = false;
   bool trigger = false;  // reports overlaps, takes part in no collision response

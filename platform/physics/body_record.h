@@ -21,6 +21,7 @@ struct BodyRecord {
   std::unique_ptr<btRigidBody> body;  // declared after shape: dies first
   float mass = 0.0f;
   btVector3 localInertia{0, 0, 0};  // for the full mass, before any freezing
+  btVector3 fixedInertia{0, 0, 0};  // set by the owner and kept through shape changes; zero: from the shape
   bool kinematic = false;
   bool freezeRotation = false;
   bool trigger = false;

@@ -195,6 +195,7 @@ struct PhysicsSystem::Entry {
   uint64_t version = 0;  // the owner's transform version as last matched with the body
   glm::vec3 scale{1.0f};
   float mass = 0.0f;
+  glm::vec3 inertia{0.0f};
   bool gravity = true;
   bool freezeRotation = false;
   std::vector<ColliderStamp> colliders;
@@ -212,7 +213,8 @@ namespace {
 
 // Whether a body made from `was` can take the shapes of `now` in place.
 bool sameKindOfBody(const physics::BodyDesc& was, const physics::BodyDesc& now) {
-  return was.mass == now.mass && was.kinematic == now.kinematic && was.freezeRotation == now.freezeRotation &&
+  return was.mass == now.mass && was.inertia == now.inertia && was.kinematic == now.kinematic &&
+         was.freezeRotation == now.freezeRotation &&
          was.trigger == now.trigger && was.gravity == now.gravity && was.layer == now.layer &&
          was.userData == now.userData;
 }
@@ -343,6 +345,7 @@ void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
   }
   if (rigidbody) {
     solid.mass = rigidbody->mass;
+    solid.inertia = rigidbody->inertiaTensor;
     solid.kinematic = rigidbody->isKinematic();
     solid.freezeRotation = rigidbody->freezeRotation;
     solid.gravity = rigidbody->useGravity;
@@ -415,6 +418,7 @@ void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
   entry->version = transform.version();
   entry->scale = ownerScale;
   entry->mass = rigidbody ? rigidbody->mass : 0.0f;
+  entry->inertia = rigidbody ? rigidbody->inertiaTensor : glm::vec3(0.0f);
   entry->gravity = rigidbody ? rigidbody->useGravity : true;
   entry->freezeRotation = solid.freezeRotation;
   entry->colliders = std::move(colliders);
@@ -507,7 +511,9 @@ bool PhysicsSystem::settingsChanged(Entry& entry) {
   if (owner.layer() != entry.layer) return true;
   if (entry.moving) {
     const Rigidbody& rigidbody = *entry.rigidbody;
-    if (rigidbody.mass != entry.mass || rigidbody.useGravity != entry.gravity) return true;
+    if (rigidbody.mass != entry.mass || rigidbody.inertiaTensor != entry.inertia ||
+        rigidbody.useGravity != entry.gravity)
+      return true;
     if (world_->isKinematic(entry.body) != rigidbody.isKinematic())
       world_->setKinematic(entry.body, rigidbody.isKinematic());
     if (rigidbody.freezeRotation != entry.freezeRotation) {

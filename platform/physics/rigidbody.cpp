@@ -56,6 +56,13 @@ void Rigidbody::addImpulse(glm::vec3 impulse) {
 void Rigidbody::checkContent(std::vector<std::string>& problems) const {
   if (!std::isfinite(mass) || mass <= 0.0f)
     problems.push_back("mass " + std::to_string(mass) + " must be above 0 (a body without mass is a plain collider)");
+  const glm::vec3& i = inertiaTensor;
+  const bool set = i != glm::vec3(0.0f);
+  const bool usable = std::isfinite(i.x) && std::isfinite(i.y) && std::isfinite(i.z) && i.x > 0.0f && i.y > 0.0f &&
+                      i.z > 0.0f;
+  if (set && !usable)
+    problems.push_back("inertiaTensor [" + std::to_string(i.x) + ", " + std::to_string(i.y) + ", " +
+                       std::to_string(i.z) + "] must be above 0 on every axis, or 0 on all three for the colliders' own");
 }
 
 }  // namespace rw

@@ -19,9 +19,14 @@ class Rigidbody : public Component {
   float mass = 1.0f;            // kg; a vehicle wants about 1200
   bool freezeRotation = false;  // collisions never turn it
   bool useGravity = true;
+  // Principal moments of inertia about the object's axes, kg m^2. Zero: the
+  // colliders' own. Set, they stay whatever the colliders become, so a car
+  // whose body collider is rebuilt after a dent turns as it did before.
+  glm::vec3 inertiaTensor{0.0f};
 
   static void reflect(TypeBuilder<Rigidbody>& t) {
     t.field("mass", &Rigidbody::mass)
+        .field("inertiaTensor", &Rigidbody::inertiaTensor)
         .field("isKinematic", &Rigidbody::kinematic_)
         .field("freezeRotation", &Rigidbody::freezeRotation)
         .field("useGravity", &Rigidbody::useGravity);

@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "platform/physics/box_ray.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/input_check.h"
 
@@ -23,33 +24,44 @@ constexpr float kCrawlSpeed = 1.0f / kMsToKmh;
 
 }  // namespace
 
-// The wheels' rays: everything solid in the ground mask except the chassis.
-// Bullet casts one ray per wheel per step, in wheel order; the raycaster keeps
-// what each hit is made of (or that it hit nothing) in that order.
+// A loose body lighter than this share of the car is never stood on: a ball
+// caught under a wheel would be pressed into the ground by the spring and
+// kick the car round; the body shoves it aside instead.
+constexpr float kStoodOnShare = 0.25f;
+
+// The wheels' rays: everything solid in the ground mask except the chassis
+// and loose light props. Bullet casts one ray per wheel per step, in wheel
+// order; the raycaster keeps what each hit is made of (or that it hit
+// nothing) in that order.
 class WheelRaycaster : public btVehicleRaycaster {
  public:
   std::vector<std::optional<SurfaceKind>> hits;
 
-  WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis, uint32_t groundMask)
+  WheelRaycaster(btCollisionWorld& world, const BodyRecord& chassis, uint32_t groundMask)
       : world_(world), chassis_(chassis), groundMask_(groundMask) {}
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
-      Callback(const btVector3& from, const btVector3& to, const btCollisionObject& chassis, uint32_t mask)
+      Callback(const btVector3& from, const btVector3& to, const BodyRecord& chassis, uint32_t mask)
           : ClosestRayResultCallback(from, to), chassis(chassis), mask(mask) {}
       bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const BodyRecord* record = recordOf(object);
-        return object != &chassis && record && !record->trigger && ((mask >> record->layer) & 1u);
+        if (object == chassis.body.get() || !record || record->trigger || !((mask >> record->layer) & 1u))
+          return false;
+        const bool standsOn = record->motion() != Motion::Dynamic || record->mass >= kStoodOnShare * chassis.mass;
+        return standsOn && !boxes.take(*object);
       }
-      const btCollisionObject& chassis;
+      const BodyRecord& chassis;
       uint32_t mask;
+      mutable BoxRayHits boxes{m_rayFromWorld, m_rayToWorld};
     };
     Callback callback(from, to, chassis_, groundMask_);
     // Bullet's default ray test against boxes misses on very large ones (a
     // ground slab hundreds of metres wide); GJK stays exact.
     callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world_.rayTest(from, to, callback);
+    callback.boxes.mergeInto(callback);
     if (!callback.hasHit()) {
       hits.push_back(std::nullopt);
       return nullptr;
@@ -63,7 +75,7 @@ class WheelRaycaster : public btVehicleRaycaster {
 
  private:
   btCollisionWorld& world_;
-  const btCollisionObject& chassis_;
+  const BodyRecord& chassis_;
   uint32_t groundMask_;
 };
 
@@ -122,7 +134,7 @@ VehicleTuning checkedTuning(const VehicleTuning& tuning, std::string_view where)
 
 Vehicle::Vehicle(btDynamicsWorld& world, BodyRecord& chassis, const VehicleTuning& tuning)
     : world_(world), chassis_(chassis), tuning_(tuning) {
-  auto raycaster = std::make_unique<WheelRaycaster>(world, *chassis.body, tuning.groundMask);
+  auto raycaster = std::make_unique<WheelRaycaster>(world, chassis, tuning.groundMask);
   wheelRays_ = raycaster.get();
   raycaster_ = std::move(raycaster);
   btRaycastVehicle::btVehicleTuning wheelTuning;
@@ -308,6 +320,12 @@ WheelPose Vehicle::wheelPose(int wheel) const {
   pose.inContact = info.m_raycastInfo.m_isInContact;
   pose.slip = slip_[wheel];
   pose.surface = surface_[wheel];
+  if (pose.inContact) {
+    pose.contactPoint = toGlm(info.m_raycastInfo.m_contactPointWS);
+    pose.contactNormal = toGlm(info.m_raycastInfo.m_contactNormalWS);
+    // Bullet's relative velocity is the chassis moving away from the ground along the spring.
+    pose.compressionSpeed = -static_cast<float>(info.m_suspensionRelativeVelocity);
+  }
   return pose;
 }
 

@@ -71,6 +71,12 @@ struct WheelPose {
   bool inContact = false;
   float slip = 0.0f;  // 0 while the tyre grips, towards 1 the harder it slides
   SurfaceKind surface = SurfaceKind::Asphalt;  // under the wheel, while in contact
+  // Where the tyre touches the ground and the ground's normal there (world
+  // space), and how fast the spring was being squeezed (m/s, > 0 compressing);
+  // meaningful only while in contact.
+  glm::vec3 contactPoint{0.0f};
+  glm::vec3 contactNormal{0.0f, 1.0f, 0.0f};
+  float compressionSpeed = 0.0f;
 };
 
 }  // namespace rw::physics

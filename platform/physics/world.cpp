@@ -10,6 +10,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btTransformUtil.h>
 
+#include "platform/physics/box_ray.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/input_check.h"
 #include "platform/physics/world_impl.h"
@@ -41,11 +42,13 @@ void enableSweptCollision(btRigidBody& body) {
   body.setCcdSweptSphereRadius(thinnest * 0.5f);
 }
 
-// Bullet's inertia for the record's mass and current shape.
+// The inertia the owner set, or Bullet's for the record's mass and current shape.
 void updateInertia(BodyRecord& record) {
   record.localInertia = btVector3(0, 0, 0);
   if (record.mass <= 0.0f) return;
-  if (record.shape.empty) {
+  if (!record.fixedInertia.isZero()) {
+    record.localInertia = record.fixedInertia;
+  } else if (record.shape.empty) {
     // Nothing to collide with, but it still needs to turn sensibly.
     const btScalar sphere = 0.4f * record.mass * 0.25f;
     record.localInertia = btVector3(sphere, sphere, sphere);
@@ -163,6 +166,14 @@ BodyId World::addBody(const BodyDesc& desc) {
   record->gravity = desc.gravity;
   record->userData = desc.userData;
   record->mass = checkedRange(desc.mass, 0.0f, 1e9f, 0.0f, where, "mass");
+  if (desc.inertia != glm::vec3(0.0f)) {
+    if (isFinite(desc.inertia) && desc.inertia.x > 0.0f && desc.inertia.y > 0.0f && desc.inertia.z > 0.0f) {
+      record->fixedInertia = toBt(desc.inertia);
+    } else {
+      reportBadInput(where, "inertia " + toText(desc.inertia) +
+                                " must be positive on every axis; using the shape's own");
+    }
+  }
   record->layer = desc.layer;
   record->surface = desc.surface;
   if (desc.layer >= kLayerCount) {
@@ -318,6 +329,11 @@ Pose World::pose(BodyId id) const {
   return {toGlm(transform.getOrigin()), toGlm(transform.getRotation())};
 }
 
+glm::vec3 World::inertia(BodyId id) const {
+  const BodyRecord* record = impl_->find(id);
+  return record ? toGlm(record->localInertia) : glm::vec3(0.0f);
+}
+
 glm::vec3 World::linearVelocity(BodyId id) const {
   const BodyRecord* record = impl_->find(id);
   return record ? toGlm(record->body->getLinearVelocity()) : glm::vec3(0.0f);
@@ -402,13 +418,16 @@ std::optional<RayHit> World::rayCast(glm::vec3 from, glm::vec3 direction, float 
     Callback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers, BodyId ignore)
         : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers), ignore(ignore) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const BodyRecord* record = recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      return record && !(ignore && record->id == ignore) && (triggers || !record->trigger) &&
-             ((mask >> record->layer) & 1u);
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const BodyRecord* record = recordOf(object);
+      const bool wanted = record && !(ignore && record->id == ignore) && (triggers || !record->trigger) &&
+                          ((mask >> record->layer) & 1u);
+      return wanted && !boxes.take(*object);
     }
     uint32_t mask;
     bool triggers;
     BodyId ignore;
+    mutable BoxRayHits boxes{m_rayFromWorld, m_rayToWorld};
   };
   const glm::vec3 unit = direction / directionLength;
   const btVector3 start = toBt(from);
@@ -417,6 +436,7 @@ std::optional<RayHit> World::rayCast(glm::vec3 from, glm::vec3 direction, float 
   // Exact against very large boxes too (see the vehicle's wheel rays).
   callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl_->world.rayTest(start, end, callback);
+  callback.boxes.mergeInto(callback);
   if (!callback.hasHit()) return std::nullopt;
 
   RayHit hit;

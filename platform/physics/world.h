@@ -61,6 +61,8 @@ class World {
   Pose pose(BodyId id) const;
   glm::vec3 linearVelocity(BodyId id) const;
   glm::vec3 angularVelocity(BodyId id) const;  // rad/s, world axes
+  // Principal moments of inertia about the body's local axes, kg m^2; zero for a body without mass.
+  glm::vec3 inertia(BodyId id) const;
   // Velocities and impulses only act on dynamic bodies.
   void setLinearVelocity(BodyId id, glm::vec3 velocity);
   void setAngularVelocity(BodyId id, glm::vec3 velocity);

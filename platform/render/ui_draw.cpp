@@ -218,17 +218,24 @@ bool UiDrawer::init(const UiFonts& fonts, std::string* error) {
   glGenTextures(1, &d.fontTexture);
   glBindTexture(GL_TEXTURE_2D, d.fontTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Coverage reads as white with that alpha, so shapes, text and colour
+  // images share one shader.
+#if defined(RW_NO_TEXTURE_SWIZZLE)
+  // WebGL 2 has no texture swizzles: the atlas goes up as white RGBA.
+  std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4, 255);
+  for (size_t i = 0; i < size_t(width) * size_t(height); ++i) rgba[i * 4 + 3] = pixels[i];
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+#else
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // One channel of coverage reads as white with that alpha, so shapes, text
-  // and colour images share one shader.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(d.fontTexture)));
   io.Fonts->ClearTexData();

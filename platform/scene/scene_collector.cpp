@@ -10,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/scene/burst_particles.h"
+#include "platform/scene/particle_stream.h"
 #include "platform/scene/point_lights.h"
 #include "platform/scene/scene_look.h"
 #include "platform/scene/scene_meshes.h"
@@ -269,13 +270,19 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     frame.shadows.push_back(shadow);
   }
 
-  // Bursts: a new play is launched from where the object is when it is first seen.
+  // Bursts: a new play is launched from where the object is when it is first seen. Streams
+  // launch their own particles.
   const double now = engine.clock().time();
   for (auto it = bursts_.begin(); it != bursts_.end();) {
     if (!it->second.owner.get()) it = bursts_.erase(it);
     else ++it;
   }
   engine.forEachObject([&](GameObject& o) {
+    if (auto* stream = o.getComponent<ParticleStream>(); stream && stream->isActiveAndEnabled()) {
+      ParticleBatchItem batch;
+      stream->particlesAt(now, batch.particles);
+      if (!batch.particles.empty()) frame.particles.push_back(std::move(batch));
+    }
     auto* burst = o.getComponent<ParticleBurst>();
     if (!burst || !burst->isActiveAndEnabled() || burst->plays() == 0 || burst->playedAt() < 0.0) return;
     BurstLaunch& launch = bursts_[burst];

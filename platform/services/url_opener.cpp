@@ -51,8 +51,11 @@ void UrlOpener::open(std::string_view url) {
     return;
   }
   std::string error;
-  if (!spawnDetached("xdg-open", {std::string(url)}, &error)) logLine("open url: " + error);
+  if (!showInBrowser(std::string(url), &error)) logLine("open url: " + error);
 }
+
+#ifndef __EMSCRIPTEN__
+bool showInBrowser(const std::string& url, std::string* error) { return spawnDetached("xdg-open", {url}, error); }
 
 bool spawnDetached(const std::string& program, const std::vector<std::string>& args, std::string* error) {
   std::vector<char*> argv;
@@ -75,5 +78,6 @@ bool spawnDetached(const std::string& program, const std::vector<std::string>& a
   }).detach();
   return true;
 }
+#endif
 
 }  // namespace rw

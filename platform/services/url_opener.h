@@ -1,7 +1,8 @@
 #pragma once
 // Opens links in the player's browser. Every link is recorded; headless, that
 // is all that happens. On the desktop the system's opener (xdg-open) is
-// started directly, without a shell, with the link as its one argument. The
+// started directly, without a shell, with the link as its one argument; in a
+// browser the link opens in a new tab (web_url_opener.cpp). The
 // game host owns the opener and provides it to the engine; urlOpener()
 // reaches it.
 
@@ -24,7 +25,10 @@ class UrlOpener {
   bool launches_ = false;
 };
 
-// Starts `program` with `args` without a shell; false with a reason on failure.
+// Hands a web link to the player's browser; false with a reason on failure.
+bool showInBrowser(const std::string& url, std::string* error);
+
+// Starts `program` with `args` without a shell; false with a reason on failure (desktop only).
 bool spawnDetached(const std::string& program, const std::vector<std::string>& args, std::string* error);
 
 // The running engine's URL opener, provided by the game host; throws when none is.

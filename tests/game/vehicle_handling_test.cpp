@@ -62,6 +62,29 @@ TEST_F(VehicleTrack, EveryVehicleTakesEveryRampAtEverySpeedAndLandsOnItsWheels) 
   }
 }
 
+// --- the body's collider ----------------------------------------------------
+
+// Every car collides as the hull of its shell from the start, so the first
+// dent replaces that hull rather than adding a shape beside another one.
+TEST_F(VehicleTrack, EveryBodyColliderIsTheHullOfItsShellFromTheStart) {
+  for (int vehicle = 1; vehicle <= kVehicles; ++vehicle) {
+    SCOPED_TRACE("vehicle " + std::to_string(vehicle));
+    int meshColliders = 0;
+    for (const auto& c : car(vehicle).components()) {
+      EXPECT_EQ(dynamic_cast<const BoxCollider*>(c.get()), nullptr) << "a box beside the hull";
+      meshColliders += dynamic_cast<const MeshCollider*>(c.get()) != nullptr;
+    }
+    EXPECT_EQ(meshColliders, 1);
+    place(vehicle, glm::vec3(0, 0.8f, 0), 0, 0);
+    seconds(1);
+    const glm::vec3 at = position(vehicle);
+    const auto hit = PhysicsSystem::current()->rayCast(at + glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), 20.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &car(vehicle));
+    EXPECT_NEAR(hit->point.y - at.y, roofHeight(vehicle), 0.08f) << "meets the top of the shell";
+  }
+}
+
 // --- recovery ----------------------------------------------------------------
 
 TEST_F(VehicleTrack, CarOnItsRoofIsRightedAfterTwoSecondsNotBefore) {
@@ -69,8 +92,7 @@ TEST_F(VehicleTrack, CarOnItsRoofIsRightedAfterTwoSecondsNotBefore) {
     SCOPED_TRACE("vehicle " + std::to_string(vehicle));
     place(vehicle, glm::vec3(0, 5, 0), 0, 0);
     // Roof down, resting on the top of its body.
-    const auto* box = car(vehicle).getComponent<BoxCollider>();
-    const float roof = box->center.y + box->size.y / 2;
+    const float roof = roofHeight(vehicle);
     GameObject& c = car(vehicle);
     c.transform().setRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
     c.transform().setPosition(glm::vec3(0, roof + 0.01f, 0));
@@ -221,6 +243,74 @@ TEST_F(VehicleFigures, SixVehiclesDifferAndTheGarageBarsRankThemAsTheyDrive) {
           EXPECT_GT(bar(menu, a, column.bar), bar(menu, b, column.bar))
               << "vehicle " << a << " (" << fa << ") beats vehicle " << b << " (" << fb << ")";
         }
+      }
+    }
+  }
+}
+
+// --- at the limit ---------------------------------------------------------------
+
+struct Limit {
+  float grip = 0;         // the tyres' friction
+  float slipDegrees = 0;  // between where the nose points and where the car goes, late in the turn
+  float speedLost = 0;    // share of the speed gone after three seconds at full lock
+  float radius = 0;       // of its path over the last second, metres
+};
+
+// Full lock at 110 km/h with the throttle that held 110 on the straight: the
+// turn eats speed the straight did not, and the more grip, the tighter the
+// car goes round. (The steering asks for no more than the tyres hold, so the
+// cars do not slide: the slip is printed, not held to a figure.)
+TEST_F(VehicleFigures, AtFullLockAtSpeedTheTurnCostsSpeedAndTheGrippyOnesTurnTighter) {
+  std::array<Limit, kVehicles + 1> limits;
+  for (int v = 1; v <= kVehicles; ++v) {
+    SCOPED_TRACE("vehicle " + std::to_string(v));
+    Limit& l = limits[v];
+    l.grip = controller(v).frictionSlip;
+    place(v, glm::vec3(0, 0.8f, -3000), 0, 110);
+    float held = 0;
+    for (int i = 0; i < 60 * 2; ++i) {
+      held = throttleFor(v, 110);
+      drive(held, 0, 0);
+      engine().frame(kStep);
+    }
+    const float before = controller(v).speedKmh();
+    float slip = 0;
+    float travelled = 0;
+    glm::vec3 last(0.0f), velocityAt2s(0.0f);
+    for (int i = 0; i < 60 * 3; ++i) {
+      drive(held, 1, 0);
+      engine().frame(kStep);
+      const glm::vec3 velocity = car(v).getComponent<Rigidbody>()->velocity();
+      if (i == 60 * 2) {
+        velocityAt2s = velocity;
+        last = position(v);
+      }
+      if (i < 60 * 2) continue;
+      const glm::vec3 forward = car(v).transform().forward();
+      const glm::vec2 going = glm::normalize(glm::vec2(velocity.x, velocity.z));
+      const glm::vec2 facing = glm::normalize(glm::vec2(forward.x, forward.z));
+      slip += glm::degrees(std::acos(std::clamp(glm::dot(going, facing), -1.0f, 1.0f))) / 60.0f;
+      travelled += glm::length(position(v) - last);
+      last = position(v);
+    }
+    const glm::vec3 velocityAfter = car(v).getComponent<Rigidbody>()->velocity();
+    const float turned = std::acos(std::clamp(glm::dot(glm::normalize(velocityAt2s), glm::normalize(velocityAfter)), -1.0f, 1.0f));
+    l.slipDegrees = slip;
+    l.speedLost = 1.0f - controller(v).speedKmh() / before;
+    l.radius = turned > 1e-3f ? travelled / turned : 1e6f;
+    std::printf("vehicle %d: grip %.2f, slip %.1f degrees, %.0f%% of its speed lost, radius %.1f m\n", v, l.grip,
+                l.slipDegrees, 100 * l.speedLost, l.radius);
+    drive(0, 0, 0);
+    EXPECT_GT(l.speedLost, 0.01f) << "the turn costs no speed";
+    EXPECT_GT(up(v).y, 0.9f) << "rolled over";
+    EXPECT_LT(l.radius, 120.0f) << "hardly turns";
+  }
+  for (int a = 1; a <= kVehicles; ++a) {
+    for (int b = 1; b <= kVehicles; ++b) {
+      if (limits[a].grip > limits[b].grip) {
+        EXPECT_LT(limits[a].radius, limits[b].radius)
+            << "vehicle " << a << " grips more than vehicle " << b << " but turns wider";
       }
     }
   }

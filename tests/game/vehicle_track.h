@@ -1,14 +1,15 @@
 #pragma once
 // A test track for the play scene's cars: the six cars of the generated
-// "GamePlay" (with their tuning, body collider, wheels and recovery, nothing
-// else) on a flat asphalt field, with the game's jumps (table-tops, gap jumps, kickers) laid on it
-// where the jump courses have them. Loaded as the scene "VehicleTrack" from
+// "GamePlay" (with their tuning, body collider and the shell it is the hull
+// of, wheels and recovery, nothing else) on a flat asphalt field, with the
+// game's jumps (table-tops, gap jumps, kickers) laid on it where the jump
+// courses have them. Loaded as the scene "VehicleTrack" from
 // a folder laid over the content.
 
 #include <unistd.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/upright_recovery.h"
 #include "platform/physics/vehicle_controller.h"
+#include "platform/scene/mesh_filter.h"
 #include "tests/game/play_fixture.h"
 
 namespace rw::testing {
@@ -111,6 +113,20 @@ class VehicleTrack : public PlayEngine {
     for (const Ramp& other : ramps_) find(other.group)->setActive(other.group == ramp.group);
   }
 
+  // The highest point of the car's shell above its origin: the roof it lies on upside down.
+  float roofHeight(int vehicle) {
+    float top = -1e9f;
+    GameObject& c = car(vehicle);
+    for (size_t i = 0; i < c.childCount(); ++i) {
+      const GameObject& panel = *c.child(i);
+      const auto* filter = panel.getComponent<MeshFilter>();
+      if (!filter) continue;
+      for (const glm::vec3& v : filter->vertices())
+        top = std::max(top, (panel.transform().localPosition() + panel.transform().localRotation() * v).y);
+    }
+    return top;
+  }
+
   glm::vec3 up(int vehicle) { return car(vehicle).transform().rotation() * glm::vec3(0, 1, 0); }
   glm::vec3 position(int vehicle) { return car(vehicle).transform().position(); }
 
@@ -121,15 +137,18 @@ class VehicleTrack : public PlayEngine {
     nlohmann::json kept = nlohmann::json::array();
     for (const auto& c : car["components"]) {
       const std::string type = c["type"];
-      if (type == "Rigidbody" || type == "BoxCollider" || type == "VehicleController" || type == "UprightRecovery")
+      if (type == "Rigidbody" || type == "MeshCollider" || type == "VehicleController" || type == "UprightRecovery")
         kept.push_back(c);
     }
     car["components"] = kept;
-    nlohmann::json wheels = nlohmann::json::array();
+    // The wheels, and the shell parts the body's collider is the hull of.
+    nlohmann::json children = nlohmann::json::array();
     for (const auto& child : car["children"]) {
-      if (child["name"].get<std::string>().rfind("Wheel", 0) == 0) wheels.push_back(child);
+      bool panel = false;
+      for (const auto& c : child.value("components", nlohmann::json::array())) panel |= c["type"] == "MeshFilter";
+      if (panel || child["name"].get<std::string>().rfind("Wheel", 0) == 0) children.push_back(child);
     }
-    car["children"] = wheels;
+    car["children"] = children;
     car["active"] = false;
     return car;
   }

@@ -28,6 +28,7 @@ const char* const kGameSounds[] = {
     "click.wav",          "settings_click.wav", "level_click.wav", "checkpoint.wav",
     "ball_hit.wav",       "crash.wav",          "level_complete.wav", "countdown_beep.wav",
     "countdown_go.wav",   "engine_loop.wav",    "balloon_pop.wav", "coins.wav",
+    "tyre_squeal.wav",    "engine_load.wav",    "landing_thump.wav", "crash_impact.wav",
 };
 
 fs::path soundPath(const std::string& name) {

@@ -26,6 +26,8 @@ TEST(MixerBackend, LoopsPlayUntilStoppedAndFollowPauseAndVolume) {
   EXPECT_EQ(backend->loopCount(), 1u);
   EXPECT_EQ(backend->device().playingVoiceCount(), 1);
   backend->setPitch(loop, 1.7f);
+  backend->setVolume(loop, 0.3f);
+  EXPECT_EQ(backend->device().playingVoiceCount(), 1) << "a quieter loop still plays";
   backend->setPaused(true);
   EXPECT_TRUE(backend->device().paused());
   backend->setPaused(false);
@@ -48,6 +50,7 @@ TEST(MixerBackend, ClipsThatAreNotSoundNamesStaySilent) {
   }
   EXPECT_EQ(backend->device().playingVoiceCount(), 0);
   backend->setPitch(12345, 2.0f);  // an unknown voice is ignored
+  backend->setVolume(12345, 0.5f);
 }
 
 }  // namespace

@@ -27,15 +27,15 @@ namespace fs = std::filesystem;
 const char* const kOneShots[] = {
     "click.wav",     "settings_click.wav", "level_click.wav", "checkpoint.wav",
     "ball_hit.wav",  "crash.wav",          "level_complete.wav", "countdown_beep.wav",
-    "countdown_go.wav", "balloon_pop.wav", "coins.wav",
+    "countdown_go.wav", "balloon_pop.wav", "coins.wav", "landing_thump.wav", "crash_impact.wav",
 };
-const char* const kEngineLoop = "engine_loop.wav";
+const char* const kLoops[] = {"engine_loop.wav", "engine_load.wav", "tyre_squeal.wav"};
 
 const fs::path kRepo = RW_REPO_DIR;
 
 std::vector<std::string> allSounds() {
   std::vector<std::string> names(std::begin(kOneShots), std::end(kOneShots));
-  names.emplace_back(kEngineLoop);
+  names.insert(names.end(), std::begin(kLoops), std::end(kLoops));
   return names;
 }
 
@@ -140,14 +140,17 @@ TEST_F(SoundContent, OneShotsStartAndEndInSilence) {
   }
 }
 
-TEST_F(SoundContent, EngineLoopJoinsWithoutASeam) {
-  const Pcm pcm = loadPcm(committed(kEngineLoop));
-  ASSERT_GT(pcm.samples.size(), 1u);
-  int largestStep = 0;
-  for (size_t i = 1; i < pcm.samples.size(); ++i) {
-    largestStep = std::max(largestStep, std::abs(pcm.samples[i] - pcm.samples[i - 1]));
+TEST_F(SoundContent, LoopsJoinWithoutASeam) {
+  for (const char* name : kLoops) {
+    SCOPED_TRACE(name);
+    const Pcm pcm = loadPcm(committed(name));
+    ASSERT_GT(pcm.samples.size(), 1u);
+    int largestStep = 0;
+    for (size_t i = 1; i < pcm.samples.size(); ++i) {
+      largestStep = std::max(largestStep, std::abs(pcm.samples[i] - pcm.samples[i - 1]));
+    }
+    EXPECT_LE(std::abs(pcm.samples.back() - pcm.samples.front()), largestStep);
   }
-  EXPECT_LE(std::abs(pcm.samples.back() - pcm.samples.front()), largestStep);
 }
 
 }  // namespace

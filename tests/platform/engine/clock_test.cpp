@@ -1,6 +1,6 @@
-// The frame clock: scaled time capped at a third of a second a frame, real
-// time that ignores the scale, and whole fixed steps of 0.02 s counted out
-// of scaled time frame by frame.
+// The frame clock: scaled time capped at a third of a second in a stall but
+// whole at a low frame rate, real time that ignores the scale, and whole
+// fixed steps of 0.02 s counted out of scaled time frame by frame.
 
 #include "platform/engine/clock.h"
 
@@ -26,7 +26,17 @@ struct ClockRow {
 const ClockRow kRows[] = {
     {"SixtyFramesASecond", 1.0, std::vector<double>(6, 1.0 / 60), {0, 1, 1, 1, 1, 1}, 1.0 / 60, 0.1, 0.1},
     {"FiftyFramesASecondIsOneStepEach", 1.0, std::vector<double>(4, 0.02), {1, 1, 1, 1}, 0.02, 0.08, 0.08},
-    {"LongFramesAreCappedAtAThirdOfASecond", 1.0, {1.0, 1.0, 0.2}, {16, 17, 10}, 0.2, 2.0 / 3 + 0.2, 2.2},
+    {"AStallAfterShortFramesIsCappedAtAThirdOfASecond", 1.0, {1.0 / 60, 1.0, 0.2}, {0, 17, 10}, 0.2,
+     1.0 / 60 + 1.0 / 3 + 0.2, 1.0 / 60 + 1.2},
+    {"TheFirstFrameCountsAsAStall", 1.0, {1.0, 0.2}, {16, 10}, 0.2, 1.0 / 3 + 0.2, 1.2},
+    // Regression: in the browser on a CPU renderer (three or four frames a
+    // second) the cap dropped part of every long frame and the level clock ran slow.
+    {"ASteadyLowFrameRateKeepsAllOfItsTime", 1.0, {0.2, 0.5, 0.5, 0.5}, {10, 25, 25, 25}, 0.5, 1.7, 1.7},
+    {"AFallingFrameRateIsFollowed", 1.0, {1.0 / 60, 0.05, 0.15, 0.45, 1.0}, {0, 3, 7, 23, 50}, 1.0, 1.0 / 60 + 1.65,
+     1.0 / 60 + 1.65},
+    {"AJitteryLowFrameRateKeepsAllOfItsTime", 1.0, {0.3, 0.1, 0.1, 0.5, 0.1, 0.6}, {15, 5, 5, 25, 5, 30}, 0.6, 1.7,
+     1.7},
+    {"AStallAtALowFrameRateIsCappedAtFourFrames", 1.0, {0.2, 0.5, 5.0}, {10, 25, 100}, 2.0, 2.7, 5.7},
     {"PausedTimeStandsStillButRealTimeRuns", 0.0, {0.5, 1.0 / 60}, {0, 0}, 0.0, 0.0, 0.5 + 1.0 / 60},
     {"HalfSpeed", 0.5, std::vector<double>(4, 0.02), {0, 1, 0, 1}, 0.01, 0.04, 0.08},
     {"TheCapHoldsForScaledTimeAtDoubleSpeed", 2.0, {0.25}, {16}, 1.0 / 3, 1.0 / 3, 0.25},

@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-#include "platform/scene/scene_meshes.h"
+#include "platform/physics/world.h"
 #include "platform/scene/mesh_filter.h"
+#include "platform/scene/scene_meshes.h"
 #include "tests/platform/physics/physics_component_fixture.h"
 
 namespace rw::testing {
@@ -102,6 +103,31 @@ TEST_F(BodyReshape, ReplacingTheColliderLeavesTheCarDrivingAsBefore) {
   EXPECT_NEAR(a.speedKmh(), b.speedKmh(), 0.01f * b.speedKmh());
   EXPECT_NEAR(swapped.transform().position().z, control.transform().position().z, 0.05f);
   EXPECT_NEAR(swapped.transform().position().y, control.transform().position().y, 0.02f);
+}
+
+TEST_F(BodyReshape, AnInertiaSetOnTheRigidbodyOutlastsEveryNewCollider) {
+  GameObject& own = panelCar({0, 5, 0}, false);
+  GameObject& set = panelCar({10, 5, 0}, false);
+  const glm::vec3 boxInertia(1260.0f, 1500.0f, 400.0f);
+  set.getComponent<Rigidbody>()->inertiaTensor = boxInertia;
+  step();
+  const glm::vec3 hull = physics().world().inertia(physics().bodyOf(own));
+  EXPECT_GT(hull.x, 0.0f) << "without a setting, the hull's own";
+  EXPECT_NE(hull, boxInertia);
+  EXPECT_EQ(physics().world().inertia(physics().bodyOf(set)), boxInertia);
+  set.getComponent<Rigidbody>()->setAngularVelocity({0.5f, 0, 0});
+  replaceCollider(set);
+  step();
+  EXPECT_EQ(physics().world().inertia(physics().bodyOf(set)), boxInertia) << "kept through the new collider";
+  EXPECT_NEAR(set.getComponent<Rigidbody>()->angularVelocity().x, 0.5f, 0.01f) << "still turning as it was";
+  set.getComponent<Rigidbody>()->inertiaTensor = glm::vec3(0.0f);
+  step();
+  EXPECT_EQ(physics().world().inertia(physics().bodyOf(set)), hull) << "cleared: the hull's own again";
+  std::vector<std::string> problems;
+  set.getComponent<Rigidbody>()->inertiaTensor = {100.0f, 0.0f, 100.0f};
+  set.getComponent<Rigidbody>()->checkContent(problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("inertiaTensor"), std::string::npos);
 }
 
 TEST_F(BodyReshape, AReplacedColliderDoesNotMeetWhatItTouchesAgain) {

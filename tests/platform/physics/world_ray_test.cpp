@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "platform/physics/world.h"
 #include "tests/platform/physics/physics_test_scene.h"
 
@@ -36,6 +39,22 @@ TEST(WorldRay, HitsAStaticBoxTooLongToCountItsCells) {
     EXPECT_EQ(hit->body, slab);
     EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);
   }
+}
+
+// A road slab a few centimetres thick: every ray from above stops on its top,
+// never on the ground under it (Bullet's GJK cast went through a third of them).
+TEST(WorldRay, FindsTheTopOfAThinSlabEverywhere) {
+  World world;
+  world.addBody(staticBody(groundMesh()));
+  const BodyId slab = world.addBody(staticBody(box({7, 0.02f, 50}), {0, 0.02f, 0}));
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> across(-6.9f, 6.9f), along(-49.9f, 49.9f);
+  int throughTheSlab = 0;
+  for (int i = 0; i < 5000; ++i) {
+    const auto hit = world.rayCast({across(rng), 1.0f, along(rng)}, {0, -1, 0}, 3.0f);
+    if (!hit || hit->body != slab || std::abs(hit->point.y - 0.04f) > 1e-3f) ++throughTheSlab;
+  }
+  EXPECT_EQ(throughTheSlab, 0);
 }
 
 TEST(WorldRay, StopsAtItsLength) {
