@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 namespace rw {
@@ -19,7 +20,9 @@ TEST(StdCompatTest, FloatReadingByStrtofAgreesWithFromChars) {
     const bool standardRead = floatFromText(text, &standard);
     const bool portableRead = detail::floatFromTextByStrtof(text, &portable);
     EXPECT_EQ(portableRead, standardRead);
-    if (standardRead && portableRead && standard == standard) EXPECT_EQ(bitCast<uint32_t>(portable), bitCast<uint32_t>(standard));
+    if (standardRead && portableRead && !std::isnan(standard)) {
+      EXPECT_EQ(bitCast<uint32_t>(portable), bitCast<uint32_t>(standard));
+    }
   }
 }
 
