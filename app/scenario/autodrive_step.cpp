@@ -2,7 +2,9 @@
 // aims at the nearest active checkpoint, then at the finish, and works the
 // same virtual axes the HUD's hold buttons do ("throttle", "steer", "brake"),
 // only while those controls are on screen, as a player's thumbs would. It
-// slows for the bend that follows the checkpoint it is heading for, backs out
+// slows for the bend that follows the checkpoint it is heading for (where the
+// level has a driving line, it follows that road instead and slows for its
+// bends), backs out
 // when it is stuck, waits for traffic that will cross its way, and stops when
 // the run ends ("Game Over") or fails when
 // the time is up (default 600 s of game time). `pace` scales the speeds it
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -62,6 +65,8 @@ constexpr float kStuckSpeed = 1.0f;     // m/s
 constexpr double kStuckSeconds = 1.5;
 constexpr double kBackOutSeconds = 1.2;
 constexpr int kTrafficRefreshFrames = 60;  // a scene's traffic is looked for again once a second
+constexpr float kLineGrip = 6.0f;        // m/s^2 sideways it plans to keep on a winding road
+constexpr float kLineSwitch = 60.0f;     // metres off its line before it takes another
 
 glm::vec2 ground(glm::vec3 p) { return {p.x, p.z}; }
 
@@ -93,6 +98,112 @@ GameObject* nearestActive(const char* tag, glm::vec2 from) {
   }
   return best;
 }
+
+// The road a route's driver follows: the points of the nearest active object
+// tagged "DrivingLine", in order, where the level has one. Winding roads
+// between the gates are driven along it rather than straight at the gate.
+class DrivingLine {
+ public:
+  void refresh(glm::vec2 from) {
+    std::vector<glm::vec3> best;
+    float bestDistance = 0;
+    for (GameObject* line : Engine::current().findAllWithTag("DrivingLine")) {
+      std::vector<glm::vec3> points;
+      float d = -1;
+      for (size_t i = 0; i < line->childCount(); ++i) {
+        points.push_back(line->child(i)->transform().position());
+        float e = glm::length(ground(points.back()) - from);
+        if (d < 0 || e < d) d = e;
+      }
+      if (points.size() >= 2 && (best.empty() || d < bestDistance)) {
+        best = std::move(points);
+        bestDistance = d;
+      }
+    }
+    if (best.empty()) {
+      points_.clear();
+      return;
+    }
+    if (points_.empty() || distanceTo(from) > kLineSwitch) {
+      points_ = std::move(best);
+      index_ = nearestIndex(from, 0, points_.size());
+    }
+  }
+
+  bool empty() const { return points_.empty(); }
+
+  // Moves on along the line to the point nearest `from`; returns the point
+  // `ahead` metres further along the line from there.
+  glm::vec2 aim(glm::vec2 from, float ahead) {
+    size_t lo = index_ > 3 ? index_ - 3 : 0;
+    index_ = nearestIndex(from, lo, std::min(points_.size(), index_ + 12));
+    // From where the car stands across the line: on the piece after the
+    // nearest point, or the one before it when the car has not reached it.
+    size_t i = index_;
+    if (i + 1 < points_.size()) {
+      glm::vec2 a = ground(points_[i]), b = ground(points_[i + 1]);
+      if (glm::dot(from - a, b - a) < 0 && i > 0) --i;
+    }
+    glm::vec2 a = ground(points_[i]);
+    glm::vec2 at = a;
+    if (i + 1 < points_.size()) {
+      glm::vec2 b = ground(points_[i + 1]);
+      float l2 = glm::dot(b - a, b - a);
+      float t = l2 > 1e-4f ? std::clamp(glm::dot(from - a, b - a) / l2, 0.0f, 1.0f) : 0.0f;
+      at = a + (b - a) * t;
+    }
+    while (i + 1 < points_.size()) {
+      glm::vec2 next = ground(points_[i + 1]);
+      float step = glm::length(next - at);
+      if (step >= ahead) return at + (next - at) * (ahead / std::max(step, 0.01f));
+      ahead -= step;
+      at = next;
+      ++i;
+    }
+    glm::vec2 last = ground(points_[points_.size() - 2]), end = ground(points_.back());
+    glm::vec2 d = glm::length(end - last) > 0.01f ? glm::normalize(end - last) : glm::vec2(0, 1);
+    return end + d * ahead;  // past the line's end the road runs on straight
+  }
+
+  // The highest speed from which the bends within `reach` metres can still be
+  // made braking at `brake`, keeping `grip` sideways.
+  float speedLimit(float reach, float grip, float brake, float cruise) const {
+    float wanted = cruise;
+    float along = 0;
+    for (size_t i = index_ + 1; i + 1 < points_.size() && along < reach; ++i) {
+      glm::vec2 a = ground(points_[i - 1]), b = ground(points_[i]), c = ground(points_[i + 1]);
+      float ab = glm::length(b - a), bc = glm::length(c - b);
+      along += ab;
+      if (ab < 0.01f || bc < 0.01f) continue;
+      float turn = std::abs(glm::radians(wrapDegrees(headingOf(c - b) - headingOf(b - a))));
+      if (turn < 1e-3f) continue;
+      float radius = 0.5f * (ab + bc) / turn;
+      float v = std::sqrt(grip * radius);
+      wanted = std::min(wanted, std::sqrt(v * v + 2.0f * brake * std::max(0.0f, along - 4.0f)));
+    }
+    return wanted;
+  }
+
+ private:
+  float distanceTo(glm::vec2 from) const {
+    float d = -1;
+    for (const glm::vec3& p : points_) {
+      float e = glm::length(ground(p) - from);
+      if (d < 0 || e < d) d = e;
+    }
+    return d;
+  }
+  size_t nearestIndex(glm::vec2 from, size_t lo, size_t hi) const {
+    size_t best = lo;
+    for (size_t i = lo; i < hi; ++i) {
+      if (glm::length(ground(points_[i]) - from) < glm::length(ground(points_[best]) - from)) best = i;
+    }
+    return best;
+  }
+
+  std::vector<glm::vec3> points_;
+  size_t index_ = 0;
+};
 
 // Where the route goes after `target`, from the level record: the next
 // checkpoint or the end point. Nothing when the target is not on the route.
@@ -189,8 +300,16 @@ class Autopilot {
     const std::optional<glm::vec2> next = afterTarget(*target);
     glm::vec2 toTarget = aim - position;
     float distance = glm::length(toTarget);
-    const float ahead = std::clamp(std::abs(speed) * kLookAheadSeconds, kLookAheadShortest, kLookAheadLongest);
-    const glm::vec2 toPoint = pursuitPoint(position, *from_, aim, next, ahead) - position;
+    if (framesToRefresh_ <= 0) line_.refresh(position);
+    glm::vec2 toPoint;
+    if (!line_.empty()) {
+      // Along the road: a point a little ahead on the line.
+      const float ahead = std::clamp(std::abs(speed) * 0.7f, 9.0f, 24.0f);
+      toPoint = line_.aim(position, ahead) - position;
+    } else {
+      const float ahead = std::clamp(std::abs(speed) * kLookAheadSeconds, kLookAheadShortest, kLookAheadLongest);
+      toPoint = pursuitPoint(position, *from_, aim, next, ahead) - position;
+    }
     float error = glm::length(toPoint) > 0.01f ? wrapDegrees(headingOf(toPoint) - headingOf(facing)) : 0.0f;
 
     // Plan the speed: brake in time for the bend after the target, and go
@@ -198,7 +317,10 @@ class Autopilot {
     const float carBrake = fullBrake(car);
     const float planBrake = carBrake > 0.0f ? kBrakeShare * carBrake : kBrakeComfort;
     float wanted = cruise_;
-    if (next) {
+    if (!line_.empty()) {
+      float reach = speed * speed / (2.0f * kBrakeComfort) + 40.0f;
+      wanted = std::min(wanted, line_.speedLimit(reach, kLineGrip * pace_ * pace_, kBrakeComfort, cruise_));
+    } else if (next) {
       glm::vec2 onward = *next - aim;
       if (glm::length(onward) > 0.01f && distance > 0.01f) {
         float bend = wrapDegrees(headingOf(onward) - headingOf(toTarget));
@@ -263,6 +385,7 @@ class Autopilot {
   std::optional<glm::vec2> from_;  // where the road to the target starts
   glm::vec2 lastAim_{0.0f};
   TrafficWatch traffic_;
+  DrivingLine line_;
   int framesToRefresh_ = 0;
 };
 

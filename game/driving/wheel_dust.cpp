@@ -52,6 +52,7 @@ void WheelDust::update() {
       case physics::SurfaceKind::Dirt: color = dirtColor; break;
       case physics::SurfaceKind::Grass: color = grassColor; break;
       case physics::SurfaceKind::Sand: color = sandColor; break;
+      case physics::SurfaceKind::Snow: color = snowColor; break;
     }
     if (wheel.surface != physics::SurfaceKind::Asphalt)
       rate = puffsPerMetre * speed + slipPuffsPerSecond * wheel.slip;

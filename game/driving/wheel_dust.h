@@ -23,6 +23,7 @@ class WheelDust : public Component {
   glm::vec4 dirtColor{0.62f, 0.50f, 0.36f, 0.75f};
   glm::vec4 grassColor{0.66f, 0.58f, 0.40f, 0.65f};  // torn-up turf: earthier than the grass it flies over
   glm::vec4 sandColor{0.90f, 0.82f, 0.62f, 0.75f};
+  glm::vec4 snowColor{0.95f, 0.97f, 1.0f, 0.8f};
   glm::vec4 smokeColor{0.92f, 0.92f, 0.92f, 0.5f};
   float puffsPerMetre = 0.7f;      // per rear wheel on loose ground, at no slip
   float slipPuffsPerSecond = 24.0f;  // more per rear wheel at full slip
@@ -36,6 +37,7 @@ class WheelDust : public Component {
         .field("dirtColor", &WheelDust::dirtColor)
         .field("grassColor", &WheelDust::grassColor)
         .field("sandColor", &WheelDust::sandColor)
+        .field("snowColor", &WheelDust::snowColor)
         .field("smokeColor", &WheelDust::smokeColor)
         .field("puffsPerMetre", &WheelDust::puffsPerMetre)
         .field("slipPuffsPerSecond", &WheelDust::slipPuffsPerSecond)

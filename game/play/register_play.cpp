@@ -5,6 +5,7 @@
 #include "game/play/countdown_cue.h"
 #include "game/play/follow_target.h"
 #include "game/play/free_mode_game_manager.h"
+#include "game/play/gate_counter.h"
 #include "game/play/get_points.h"
 #include "game/play/hud_camera_script.h"
 #include "game/play/items.h"
@@ -21,6 +22,7 @@ void registerPlayComponents(Registry& r) {
   r.add<LookAtCheckPoint>("LookAtCheckPoint");
   r.add<FollowTarget>("FollowTarget");
   r.add<SpeedReadout>("SpeedReadout");
+  r.add<GateCounter>("GateCounter");
   r.add<NextPosition>("NextPosition");
   r.add<checkp>("checkp");
   r.add<ballonmovement>("ballonmovement");

@@ -11,7 +11,8 @@ void GroundSurface::onEnable() {
 
 void GroundSurface::checkContent(std::vector<std::string>& problems) const {
   if (!physics::surfaceNamed(surface))
-    problems.push_back("surface must be \"asphalt\", \"dirt\", \"grass\" or \"sand\", not \"" + surface + "\"");
+    problems.push_back("surface must be \"asphalt\", \"dirt\", \"grass\", \"sand\" or \"snow\", not \"" + surface +
+                       "\"");
 }
 
 }  // namespace rw

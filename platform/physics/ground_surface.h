@@ -1,6 +1,6 @@
 #pragma once
 // The surface of the ground a body's colliders make: "asphalt" (also what
-// any ground without this component is), "dirt", "grass" or "sand". The
+// any ground without this component is), "dirt", "grass", "sand" or "snow". The
 // wheels of a car read it under each tyre for their grip and rolling drag.
 // It is read when the body is built; a change takes effect with the next
 // rebuild of the body (activating the object again, say).

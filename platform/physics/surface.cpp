@@ -9,12 +9,14 @@ struct Named {
 };
 
 // Grip and rolling drag chosen so a car is plainly slower and looser off the road: on grass the
-// same throttle gives a lower top speed, and sand nearly bogs it down.
+// same throttle gives a lower top speed, and sand nearly bogs it down. Packed snow drags little
+// but grips least: a car slides on it, under brakes and in the bends.
 constexpr Named kSurfaces[] = {
     {"asphalt", {SurfaceKind::Asphalt, 1.0f, 0.015f}},
     {"dirt", {SurfaceKind::Dirt, 0.8f, 0.05f}},
     {"grass", {SurfaceKind::Grass, 0.7f, 0.09f}},
     {"sand", {SurfaceKind::Sand, 0.6f, 0.2f}},
+    {"snow", {SurfaceKind::Snow, 0.4f, 0.04f}},
 };
 
 }  // namespace

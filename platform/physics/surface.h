@@ -7,7 +7,7 @@
 
 namespace rw::physics {
 
-enum class SurfaceKind { Asphalt, Dirt, Grass, Sand };
+enum class SurfaceKind { Asphalt, Dirt, Grass, Sand, Snow };
 
 struct Surface {
   SurfaceKind kind = SurfaceKind::Asphalt;
@@ -17,7 +17,7 @@ struct Surface {
 
 // The surface of each kind; ground nobody described is asphalt.
 const Surface& surfaceOf(SurfaceKind kind);
-// "asphalt", "dirt", "grass" or "sand"; nothing for any other name.
+// "asphalt", "dirt", "grass", "sand" or "snow"; nothing for any other name.
 std::optional<SurfaceKind> surfaceNamed(std::string_view name);
 const char* surfaceName(SurfaceKind kind);
 

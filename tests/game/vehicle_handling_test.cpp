@@ -1,4 +1,4 @@
-// The play scene's six cars on a test track: they take every table-top of
+// The play scene's six cars on a test track: they take every jump of
 // the jump courses and land on their wheels, a car left on its roof is put
 // back on its wheels after two seconds, and the six drive measurably apart,
 // in the order the garage's bars show.
@@ -23,7 +23,7 @@ struct RampCase {
 };
 
 TEST_F(VehicleTrack, EveryVehicleTakesEveryRampAtEverySpeedAndLandsOnItsWheels) {
-  ASSERT_EQ(ramps_.size(), 10u) << "two table-tops on each of the five jump courses";
+  ASSERT_EQ(ramps_.size(), 17u) << "the table-tops, gap jumps and kickers of the five jump courses";
   const RampCase cases[] = {{60, 0}, {100, 0}, {0, 0}, {60, 1}, {100, -1}, {0, 1}, {0, -1}};
   for (int vehicle = 1; vehicle <= kVehicles; ++vehicle) {
     for (const Ramp& ramp : ramps_) {
@@ -37,6 +37,7 @@ TEST_F(VehicleTrack, EveryVehicleTakesEveryRampAtEverySpeedAndLandsOnItsWheels) 
         // Flat out starts from the car's own top speed, reached on the long run-up of a course.
         float start = c.speedKmh;
         if (c.speedKmh == 0) start = vehicle == 3 ? 185.0f : vehicle == 5 ? 170.0f : 140.0f;
+        showOnly(ramp);
         place(vehicle, ramp.foot - forward * 40.0f + glm::vec3(0, 0.8f, 0), ramp.headingDegrees, start);
         float lowestUp = 1.0f;
         bool airborne = false;

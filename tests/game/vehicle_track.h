@@ -2,7 +2,8 @@
 // A test track for the play scene's cars: the six cars of the generated
 // "GamePlay" (with their tuning, body collider and the shell it is the hull
 // of, wheels and recovery, nothing else) on a flat asphalt field, with the
-// game's table-top ramps laid on it where the jump courses have them. Loaded as the scene "VehicleTrack" from
+// game's jumps (table-tops, gap jumps, kickers) laid on it where the jump
+// courses have them. Loaded as the scene "VehicleTrack" from
 // a folder laid over the content.
 
 #include <unistd.h>
@@ -28,12 +29,13 @@
 
 namespace rw::testing {
 
-// One table-top of the game: where its ramp up starts and which way it runs.
+// One jump of the game: where its ramp up starts and which way it runs.
 struct Ramp {
   std::string name;  // e.g. "Course6/JumpA"
   glm::vec3 foot{0.0f};
   float headingDegrees = 0.0f;
   float height = 0.0f;
+  std::string group;  // the object holding this jump's pieces, e.g. "/Ramps/Course6JumpA"
 };
 
 class VehicleTrack : public PlayEngine {
@@ -105,6 +107,12 @@ class VehicleTrack : public PlayEngine {
     return std::clamp((speedKmh - now) * 0.25f + 0.3f, 0.0f, 1.0f);
   }
 
+  // Only `ramp`'s jump laid out on the track: a course's jumps follow each other closer than a car
+  // at full throttle travels in a test run.
+  void showOnly(const Ramp& ramp) {
+    for (const Ramp& other : ramps_) find(other.group)->setActive(other.group == ramp.group);
+  }
+
   // The highest point of the car's shell above its origin: the roof it lies on upside down.
   float roofHeight(int vehicle) {
     float top = -1e9f;
@@ -145,16 +153,26 @@ class VehicleTrack : public PlayEngine {
     return car;
   }
 
-  // The table-tops of the jump courses: their pieces as they are, and where each ramp up starts.
+  // The jumps of the jump courses: their pieces as they are, each jump's under an object of its own
+  // in /Ramps (see showOnly), and where each ramp up starts.
   void collectRamps(const nlohmann::json& jumpLevels, nlohmann::json& objects) {
+    nlohmann::json groups = nlohmann::json::array();
     for (const auto& course : jumpLevels["children"]) {
       for (const auto& o : course.value("children", nlohmann::json::array())) {
         const std::string name = o["name"];
-        if (name.rfind("Jump", 0) != 0) continue;
-        objects.push_back(o);
-        if (name.size() < 3 || name.substr(name.size() - 2) != "Up") continue;
+        if (name.rfind("Jump", 0) != 0 || name.size() < 5) continue;
+        // "JumpA" from "JumpAUp", "JumpATop", "JumpADrop", ...
+        const std::string jump = course["name"].get<std::string>() + name.substr(0, 5);
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const nlohmann::json& g) { return g["name"] == jump; });
+        if (group == groups.end()) {
+          groups.push_back({{"name", jump}, {"children", nlohmann::json::array()}});
+          group = groups.end() - 1;
+        }
+        (*group)["children"].push_back(o);
+        if (name.substr(5) != "Up") continue;
         Ramp ramp;
-        ramp.name = course["name"].get<std::string>() + "/" + name.substr(0, name.size() - 2);
+        ramp.name = course["name"].get<std::string>() + "/" + name.substr(0, 5);
+        ramp.group = "/Ramps/" + jump;
         const float yaw = o["rotation"][1];
         const float length = o["scale"][2];
         const glm::vec3 middle(o["position"][0], 0.0f, o["position"][2]);
@@ -165,6 +183,7 @@ class VehicleTrack : public PlayEngine {
         ramps_.push_back(ramp);
       }
     }
+    objects.push_back({{"name", "Ramps"}, {"children", groups}});
   }
 
   std::filesystem::path overlay_;

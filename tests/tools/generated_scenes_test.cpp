@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,11 +29,12 @@ struct GeneratedScene {
   const char* generator;  // under tools/
   const char* scene;      // under content/scenes/
   size_t minimumBytes;    // well under the real size: catches a generator that writes next to nothing
+  const char* meshes = nullptr;  // under content/: the folder of mesh files it writes too, if any
 };
 
 const GeneratedScene kGeneratedScenes[] = {
     {"make_main_menu.py", "main_menu.json", 50000},
-    {"make_gameplay.py", "gameplay.json", 500000},
+    {"make_gameplay.py", "gameplay.json", 500000, "meshes/gameplay"},
     {"make_game_over.py", "game_over.json", 5000},
     {"make_free_mode.py", "free_mode.json", 100000},
 };
@@ -44,12 +46,19 @@ std::string readBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs tools/`generator` into `out` (python3 from PATH, no shell); returns its exit status.
-int runGenerator(const std::string& generator, const fs::path& out) {
+// Runs tools/`generator` into `out` (and its meshes into `meshes`, when it has
+// any) with python3 from PATH and no shell; returns its exit status.
+int runGenerator(const std::string& generator, const fs::path& out, const fs::path& meshes = {}) {
   const std::string script = (fs::path(RIDGEWAY_SOURCE_DIR) / "tools" / generator).string();
   const std::string file = out.string();
+  const std::string meshFolder = meshes.string();
   std::vector<char*> argv = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
-                             const_cast<char*>("--out"), const_cast<char*>(file.c_str()), nullptr};
+                             const_cast<char*>("--out"), const_cast<char*>(file.c_str())};
+  if (!meshes.empty()) {
+    argv.push_back(const_cast<char*>("--meshes"));
+    argv.push_back(const_cast<char*>(meshFolder.c_str()));
+  }
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -78,14 +87,33 @@ class GeneratedSceneContent : public ::testing::TestWithParam<GeneratedScene> {
 
 TEST_P(GeneratedSceneContent, TheGeneratorWritesTheSameBytesEveryRunAndTheCommittedScene) {
   const GeneratedScene& row = GetParam();
-  ASSERT_EQ(runGenerator(row.generator, dir_ / "first.json"), 0) << row.generator << " failed";
-  ASSERT_EQ(runGenerator(row.generator, dir_ / "second.json"), 0) << row.generator << " failed";
+  const fs::path firstMeshes = row.meshes ? dir_ / "first-meshes" : fs::path();
+  const fs::path secondMeshes = row.meshes ? dir_ / "second-meshes" : fs::path();
+  ASSERT_EQ(runGenerator(row.generator, dir_ / "first.json", firstMeshes), 0) << row.generator << " failed";
+  ASSERT_EQ(runGenerator(row.generator, dir_ / "second.json", secondMeshes), 0) << row.generator << " failed";
   std::string first = readBytes(dir_ / "first.json");
   ASSERT_GT(first.size(), row.minimumBytes);
   EXPECT_TRUE(first == readBytes(dir_ / "second.json")) << "two runs of tools/" << row.generator << " differ";
   EXPECT_TRUE(first == readBytes(fs::path(RIDGEWAY_CONTENT_DIR) / "scenes" / row.scene))
       << "content/scenes/" << row.scene << " is not what tools/" << row.generator
       << " writes; run the generator and commit";
+  if (!row.meshes) return;
+  const fs::path committed = fs::path(RIDGEWAY_CONTENT_DIR) / row.meshes;
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(firstMeshes)) written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  ASSERT_FALSE(written.empty()) << "tools/" << row.generator << " wrote no meshes";
+  size_t committedCount = 0;
+  for (const auto& entry : fs::directory_iterator(committed)) committedCount += entry.path().extension() == ".obj";
+  EXPECT_EQ(committedCount, written.size()) << "content/" << row.meshes << " holds other meshes than tools/"
+                                            << row.generator << " writes; run the generator and commit";
+  for (const std::string& name : written) {
+    const std::string mesh = readBytes(firstMeshes / name);
+    EXPECT_TRUE(mesh == readBytes(secondMeshes / name)) << "two runs of tools/" << row.generator << " differ in " << name;
+    EXPECT_TRUE(mesh == readBytes(committed / name))
+        << "content/" << row.meshes << "/" << name << " is not what tools/" << row.generator
+        << " writes; run the generator and commit";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGenerator, GeneratedSceneContent, ::testing::ValuesIn(kGeneratedScenes),

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/physics/ground_surface.h"
 #include "tests/platform/physics/physics_component_fixture.h"
 
 namespace rw::testing {
@@ -152,6 +153,40 @@ TEST_F(Driving, DisabledItTakesNoInputAndRollsToAStop) {
   seconds(2.0);
   EXPECT_GT(vehicle.speedKmh(), 15.0f) << "enabled again, it drives";
 }
+
+// The standard car thrown into a full-lock turn at 70 km/h on ground of each surface, beside one on
+// packed snow: on snow its tyres slide, and it turns least.
+class Cornering : public Driving, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Degrees it turns in two seconds at full lock on a floor of `surface` laid round x = `x`; the
+  // car is put away afterwards.
+  float turnOn(const char* surface, float x) {
+    GameObject& floor = object(std::string("Floor ") + surface, {x, -0.5f, 0.0f});
+    floor.addComponent<BoxCollider>()->size = {800.0f, 1.0f, 2000.0f};
+    floor.addComponent<GroundSurface>()->surface = surface;
+    GameObject& o = car({x, 0.7f, -900});
+    VehicleController& vehicle = *o.getComponent<VehicleController>();
+    EXPECT_GT(accelerateTo(vehicle, 70.0f), 0.0) << surface;
+    const float before = headingOf(o);
+    hold(0.3f, 1.0f);
+    seconds(2.0);
+    const float turned = turnedDegrees(before, headingOf(o));
+    o.setActive(false);
+    return turned;
+  }
+  static float headingOf(const GameObject& o) {
+    const glm::vec3 f = o.transform().rotation() * glm::vec3(0, 0, 1);
+    return glm::degrees(std::atan2(f.x, f.z));
+  }
+};
+
+TEST_P(Cornering, PackedSnowTurnsACarLeastAtFullLock) {
+  const float snow = turnOn("snow", -1000.0f);
+  const float other = turnOn(GetParam(), 1000.0f);
+  EXPECT_LT(snow, other * 0.85f) << "snow " << snow << " degrees, " << GetParam() << " " << other << " degrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, Cornering, ::testing::Values("asphalt", "dirt", "grass", "sand"));
 
 TEST_F(Driving, KinematicFreezesTheCarWhereItIs) {
   ground(1000);
