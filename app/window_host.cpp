@@ -130,6 +130,7 @@ void WindowHost::syncSettings() {
     if (appliedFullscreen_ >= 0 || fullscreen) setFullscreen(fullscreen != 0);
     appliedFullscreen_ = fullscreen;
   }
+  scene_->setSunShadows(progress::get(progress::kSunShadows) != 0);
   const float volume = SettingsPanel::storedVolume();
   if (volume != audio_.masterVolume()) audio_.setMasterVolume(volume);
 }

@@ -40,9 +40,10 @@ import random
 import sys
 
 import driving_feel
+import level_themes
 import vehicle_roster
-from scene_kit import (WHITE, advert_manager, binding, button, generate, label, mesh, obj, orvel_manager, part, r,
-                       rect, stretch, vec)
+from scene_kit import (WHITE, advert_manager, binding, button, generate, label, mesh, obj, orvel_manager, part,
+                       point_light, r, rect, scene_look, stretch, textured, vec)
 from vehicle_body import RIM, TYRE, body_parts, exhaust_outlet, extent, panel_names, shell_inertia
 
 # --- numbers the game relies on --------------------------------------------
@@ -385,6 +386,7 @@ def vehicle(n, v):
                    panel_cell=PANEL_CELL) + wheels + bursts + [
         obj("BallHitSound", components=[{"type": "AudioSource", "clip": "ball_hit"}]),
         obj("CheckpointSound", components=[{"type": "AudioSource", "clip": "checkpoint"}]),
+        headlights(),
     ] + driving_feel.children()
     x, z, h = FREE_DRIVE_START
     lx, lz = left_of(h)
@@ -418,7 +420,7 @@ def road(name, a, b, extra=0.0, width=ROAD_WIDTH, height=0.02):
     mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
     return obj(name, position=(mid[0], height, mid[1]), rotation=(0, h, 0), tag=CONCRETE,
                components=[box_collider((width, 2 * height, length)), surface("asphalt")], children=[
-        part("Surface", "box", (0, 0, 0), (width, 2 * height, length), ASPHALT),
+        road_surface(part("Surface", "box", (0, 0, 0), (width, 2 * height, length), ASPHALT), width),
         part("EdgeL", "box", (width / 2 - 0.5, height + 0.005, 0), (0.3, 0.01, length), LINE),
         part("EdgeR", "box", (-width / 2 + 0.5, height + 0.005, 0), (0.3, 0.01, length), LINE),
     ])
@@ -605,7 +607,9 @@ def career_route(level, start, report):
                   "model run %5.1f s leaves %4.1f s, %2d hazards"
                   % (level, checkpoints, length, legs[0][0], clock, CHECKPOINT_BONUS * checkpoints,
                      arrival_times(legs)[-1] + COUNTDOWN, spare_seconds(legs, clock), len(hazards)))
-    group = obj("Level%d" % level, active=False, children=children)
+    theme = level_themes.CAREER_THEMES[level]
+    children.append(level_look(theme))
+    group = dress(obj("Level%d" % level, active=False, children=children), theme)
     return group, record, segments
 
 
@@ -943,7 +947,9 @@ def jump_course(level, report):
     keep_out.append((HUB[0], HUB[1], FINISH_RADIUS + 10))
     objs.append(roadside([(f.ground(0), f.ground(length))], [segment] + FREE_LOOP_SEGMENTS, keep_out, random.Random(700 + level),
                          marker_side=ROAD_WIDTH / 2 + 3.5, tree_side=(17.0, 22.0)))
-    return obj("Course%d" % level, children=objs), segment
+    theme = level_themes.JUMP_THEMES[level]
+    objs.append(level_look(theme, level))
+    return dress(obj("Course%d" % level, children=objs), theme), segment
 
 
 def jump_field(report):
@@ -1095,7 +1101,8 @@ def terrain(all_segments):
     half = size / 2
     x0, z0 = cx - half + GROUND_TILE / 2, cz - half + GROUND_TILE / 2
     children = [
-        obj("Ground", position=(cx, -0.5, cz), scale=(size, 1, size), tag=CONCRETE, components=[mesh("box", GRASS)]),
+        # Drawn by the level's look: its own ground colours and picture.
+        obj("Ground", position=(cx, -0.5, cz), scale=(size, 1, size), tag=CONCRETE),
         obj("GroundTiles", children=[
             obj("Tile%d_%d" % (i, j), position=(x0 + i * GROUND_TILE, 0.0, z0 + j * GROUND_TILE), tag=CONCRETE,
                 scale=(GROUND_TILE, 1, GROUND_TILE), components=[{"type": "MeshCollider", "mesh": "plane"},
@@ -1160,6 +1167,86 @@ def crash_wall(all_segments):
     return obj("CrashWall", position=(x, 1.0, z), components=[box_collider((width, 2.0, 1.5))],
                children=[part("Block", "box", (0, 0, 0), (width, 2.0, 1.5), (0.62, 0.6, 0.56, 1), shadow=True)]
                + stripes)
+
+
+# --- the look of each level ------------------------------------------------
+#
+# Each career route and each jump course carries its theme's SceneLook (light,
+# sky, fog, the ground's colours and picture); only the level being played has
+# its look on (the jump courses are all on together, so LevelLook keeps the
+# played one's). The timer-less drive shows the world look after them all.
+# dress() paints a level's props in its theme's colours and lays the surface
+# pictures on them, by the names the layout gives its parts.
+
+HEADLIGHT = (1.0, 0.93, 0.8, 1)
+
+
+def level_look(theme, jump_level=None, ground=True):
+    """The level's SceneLook; `ground` False when the level's own land mesh replaces the look's flat ground."""
+    components = [scene_look(theme["look"], night=theme["night"],
+                             ground_texture=level_themes.surface_texture(theme["surface"]), ground=ground)]
+    if jump_level is not None:
+        components.append({"type": "LevelLook", "level": jump_level})
+    return obj("Look", components=components)
+
+
+def world_look():
+    theme = level_themes.FREE_DRIVE_THEME
+    return scene_look(theme["look"], night=theme["night"], ground_texture=level_themes.surface_texture(theme["surface"]))
+
+
+def ground_surface(o, theme, surface=None):
+    """Paints a land mesh (terrain, a verge, a cutting) as the theme's ground: its grass colour with the picture of
+    its surface kind (the theme's own by default), by world position, so the mesh needs no texture coordinates."""
+    for c in o.get("components", []):
+        if c.get("type") == "MeshRenderer":
+            c["color"] = vec(*theme["look"]["grass"], 1)
+    return textured(o, *level_themes.surface_texture(surface or theme["surface"]))
+
+
+def road_surface(o, width):
+    """A straight road's asphalt: the road picture across its whole width, repeating along it."""
+    picture, length = level_themes.ROAD_TEXTURE
+    return textured(o, picture, (width, length), mapping="object")
+
+
+def headlights():
+    """A pool of light on the road ahead of the car, lit only under a night look."""
+    light = point_light(HEADLIGHT, 24.0, 1.8)
+    light["nightOnly"] = True
+    return obj("Headlights", position=(0, 1.4, 7.0), components=[light])
+
+
+# Which colour kind (level_themes.PROP_COLOR_KINDS) a part is painted with, by the start of its name.
+DRESSED_PARTS = (("Tier", None), ("Crown", "foliage"), ("Trunk", "trunk"), ("Rock", "rock"), ("Hill", "hill"),
+                 ("Marker", "marker"))
+
+
+def dress_kind(name):
+    for prefix, kind in DRESSED_PARTS:
+        if name.startswith(prefix):
+            if kind is None:  # tiers alternate light and dark from the bottom
+                digits = name[len(prefix):]
+                return "foliage" if not digits.isdigit() or int(digits) % 2 else "foliage_dark"
+            return kind
+    return None
+
+
+def dress(o, theme):
+    """Paints the props under `o` in the theme's colours, with their surface pictures. Returns `o`."""
+    kind = dress_kind(o["name"])
+    if kind is not None:
+        for c in o.get("components", []):
+            if c.get("type") == "MeshRenderer":
+                c["color"] = vec(*level_themes.prop_color(theme, kind))
+        if kind == "hill":
+            picture, scale = level_themes.surface_texture(theme["surface"])
+            textured(o, picture, scale * 6)
+        elif kind in level_themes.PROP_TEXTURES:
+            textured(o, *level_themes.PROP_TEXTURES[kind])
+    for child in o.get("children", []):
+        dress(child, theme)
+    return o
 
 
 # --- the HUD ---------------------------------------------------------------
@@ -1351,10 +1438,12 @@ def build(report):
         "objects": [
             run,
             advert_manager(),
-            terrain(segments),
+            dress(terrain(segments), level_themes.FREE_DRIVE_THEME),
             obj("LevelSpawns", children=spawns),
             obj("OldLevels", children=routes),
             jump_root,
+            # The timer-less drive's light: it counts only when no level's look is on.
+            obj("WorldLook", components=[world_look()]),
             obj("Cars", children=cars),
             driving_feel.skid_marks(),
             camera,

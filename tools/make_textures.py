@@ -12,6 +12,11 @@ free-roam HUD's buttons take taps only where their picture is drawn.
                   a curved top, the steering wheel's upper rim and two gauges
   dash_gauges.png the gauges' green glow and needles, shown over the panel
 
+And the surfaces the 3D scenes are drawn with, each a 256 x 256 tile that
+repeats seamlessly: grass, dirt, rock, sand, snow, asphalt (worn, patched),
+road (a road's whole width with wheel tracks and a dashed centre line),
+foliage and bark.
+
 Usage: make_textures.py [--out-dir DIR]   (default: content/textures)
 The same bytes come out on every run.
 """
@@ -232,6 +237,253 @@ TEXTURES = {
 }
 
 
+# ---------------------------------------------------------------- surfaces
+# Tileable pictures of the ground and the roads, sampled by the renderer at
+# so many metres a tile. Every pattern is periodic over the picture, so the
+# edges meet. The renderer draws each surface in its object's own colour and
+# takes from the picture only how each texel differs from the picture's mean,
+# so these colours set the character (hue shifts, grain), not the shade.
+
+
+def _lattice(period, seed):
+    """A period x period grid of values in 0..1 from an integer hash (the same on every run)."""
+    grid = []
+    for j in range(period):
+        row = []
+        for i in range(period):
+            h = (i * 374761393 + j * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+            h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+            h ^= h >> 16
+            row.append((h & 0xFFFFFF) / float(0xFFFFFF))
+        grid.append(row)
+    return grid
+
+
+def value_noise(size, period, seed):
+    """A size x size field of smooth value noise repeating every `period` cells across the picture."""
+    g = _lattice(period, seed)
+    scale = period / float(size)
+    out = []
+    for py in range(size):
+        fy = py * scale
+        j = int(fy)
+        ty = fy - j
+        ty = ty * ty * (3 - 2 * ty)
+        r0, r1 = g[j % period], g[(j + 1) % period]
+        row = []
+        for px in range(size):
+            fx = px * scale
+            i = int(fx)
+            tx = fx - i
+            tx = tx * tx * (3 - 2 * tx)
+            i0, i1 = i % period, (i + 1) % period
+            a = r0[i0] + (r0[i1] - r0[i0]) * tx
+            b = r1[i0] + (r1[i1] - r1[i0]) * tx
+            row.append(a + (b - a) * ty)
+        out.append(row)
+    return out
+
+
+def fbm(size, period, octaves, seed, gain=0.5):
+    """Octaves of value noise, each twice as fine; the sum stays in 0..1."""
+    total = [[0.0] * size for _ in range(size)]
+    amplitude, weight = 1.0, 0.0
+    for o in range(octaves):
+        layer = value_noise(size, period << o, seed + 101 * o)
+        for y in range(size):
+            t, l = total[y], layer[y]
+            for x in range(size):
+                t[x] += l[x] * amplitude
+        weight += amplitude
+        amplitude *= gain
+    return [[v / weight for v in row] for row in total]
+
+
+def speckles(size, count, seed, radius):
+    """Small round stones scattered over the tile (wrapping at its edges): a field of 0..1 cover."""
+    field = [[0.0] * size for _ in range(size)]
+    state = seed * 2654435761 & 0xFFFFFFFF
+
+    def rand():
+        nonlocal state
+        state = (state * 1664525 + 1013904223) & 0xFFFFFFFF
+        return state / 4294967296.0
+
+    for _ in range(count):
+        cx, cy, rad = rand() * size, rand() * size, radius * (0.5 + rand())
+        shade = 0.5 + rand() * 0.5
+        reach = int(rad) + 2
+        for dy in range(-reach, reach + 1):
+            for dx in range(-reach, reach + 1):
+                d = math.hypot(dx + 0.5 - (cx % 1), dy + 0.5 - (cy % 1)) / rad
+                if d < 1.0:
+                    x, y = (int(cx) + dx) % size, (int(cy) + dy) % size
+                    field[y][x] = max(field[y][x], shade * (1.0 - d * d))
+    return field
+
+
+def mix(a, b, t):
+    return tuple(a[k] + (b[k] - a[k]) * t for k in range(3))
+
+
+def smooth(e0, e1, x):
+    t = min(1.0, max(0.0, (x - e0) / (e1 - e0)))
+    return t * t * (3 - 2 * t)
+
+
+def to_rows(size, colour_at):
+    rows = []
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            c = colour_at(x, y)
+            row += bytes((max(0, min(255, round(c[0] * 255))), max(0, min(255, round(c[1] * 255))),
+                          max(0, min(255, round(c[2] * 255))), 255))
+        rows.append(bytes(row))
+    return rows
+
+
+SURFACE_SIZE = 256
+
+
+def grass():
+    s = SURFACE_SIZE
+    patches, clumps, blades = fbm(s, 4, 3, 11), fbm(s, 16, 2, 12), value_noise(s, 128, 13)
+    streak = value_noise(s, 64, 14)
+
+    def at(x, y):
+        c = mix((0.27, 0.47, 0.18), (0.45, 0.55, 0.22), smooth(0.35, 0.7, patches[y][x]))
+        k = 0.78 + 0.3 * clumps[y][x] + 0.22 * (blades[y][x] - 0.5) + 0.12 * (streak[y][(x * 3) % s] - 0.5)
+        return tuple(v * k for v in c)
+    return s, to_rows(s, at)
+
+
+def dirt():
+    s = SURFACE_SIZE
+    base, grain, stones = fbm(s, 4, 4, 21), value_noise(s, 128, 22), speckles(s, 260, 23, 2.2)
+
+    def at(x, y):
+        c = mix((0.40, 0.31, 0.21), (0.56, 0.45, 0.32), base[y][x])
+        c = tuple(v * (0.88 + 0.24 * grain[y][x]) for v in c)
+        return mix(c, (0.62, 0.58, 0.52), stones[y][x] * 0.8)
+    return s, to_rows(s, at)
+
+
+def rock():
+    s = SURFACE_SIZE
+    base, fine = fbm(s, 4, 5, 31), value_noise(s, 64, 32)
+    ridge = fbm(s, 8, 3, 33)
+
+    def at(x, y):
+        crack = 1.0 - smooth(0.0, 0.06, abs(ridge[y][x] - 0.5))
+        c = mix((0.42, 0.41, 0.40), (0.62, 0.60, 0.57), base[y][x])
+        c = tuple(v * (0.9 + 0.2 * fine[y][x]) for v in c)
+        return mix(c, (0.2, 0.2, 0.21), crack * 0.7)
+    return s, to_rows(s, at)
+
+
+def sand():
+    s = SURFACE_SIZE
+    warp, grain = fbm(s, 4, 3, 41), value_noise(s, 128, 42)
+
+    def at(x, y):
+        # Wind ripples: a whole number of waves across the tile, bent by the warp.
+        ripple = 0.5 + 0.5 * math.sin(2 * math.pi * (y * 10.0 / s + x * 2.0 / s + warp[y][x] * 1.6))
+        c = mix((0.78, 0.64, 0.44), (0.90, 0.79, 0.58), 0.55 * ripple + 0.45 * warp[y][x])
+        return tuple(v * (0.93 + 0.14 * grain[y][x]) for v in c)
+    return s, to_rows(s, at)
+
+
+def snow():
+    s = SURFACE_SIZE
+    drift, grain, sparkle = fbm(s, 4, 4, 51), value_noise(s, 64, 52), value_noise(s, 256, 53)
+
+    def at(x, y):
+        c = mix((0.80, 0.85, 0.94), (0.97, 0.98, 1.0), smooth(0.3, 0.75, drift[y][x]))
+        c = tuple(v * (0.95 + 0.08 * grain[y][x]) for v in c)
+        return mix(c, (1.0, 1.0, 1.0), smooth(0.86, 0.95, sparkle[y][x]))
+    return s, to_rows(s, at)
+
+
+def _asphalt_at(base, grain, stones, patches, x, y):
+    c = (0.20 + 0.06 * base[y][x],) * 3
+    c = tuple(v * (0.85 + 0.3 * grain[y][x]) for v in c)
+    c = mix(c, (0.42, 0.41, 0.40), stones[y][x] * 0.6)
+    # Patched and worn places: smoother, a shade lighter or darker.
+    p = patches[y][x]
+    return mix(c, (0.15, 0.15, 0.16), smooth(0.66, 0.74, p) * 0.3) if p > 0.6 else mix(c, (0.3, 0.3, 0.3),
+                                                                                       smooth(0.34, 0.26, p) * 0.2)
+
+
+def asphalt():
+    s = SURFACE_SIZE
+    base, grain, stones, patches = fbm(s, 4, 3, 61), value_noise(s, 128, 62), speckles(s, 500, 63, 1.2), \
+        fbm(s, 2, 3, 64)
+    return s, to_rows(s, lambda x, y: _asphalt_at(base, grain, stones, patches, x, y))
+
+
+ROAD_TILE_LENGTH = 12.0  # metres along the road one picture covers: one dash and its gap
+
+
+def road():
+    """A whole road's width across (u) and 12 m of it along (v): worn wheel tracks and a dashed centre line."""
+    s = SURFACE_SIZE
+    base, grain, stones, patches = fbm(s, 4, 3, 71), value_noise(s, 128, 72), speckles(s, 500, 73, 1.2), \
+        fbm(s, 2, 3, 74)
+    flake = value_noise(s, 64, 75)
+
+    def at(x, y):
+        c = _asphalt_at(base, grain, stones, patches, x, y)
+        u = (x + 0.5) / s
+        v = (y + 0.5) / s
+        # Polished wheel tracks in each lane, a quarter of the width in from either edge.
+        track = max(math.exp(-((u - t) / 0.05) ** 2) for t in (0.17, 0.33, 0.67, 0.83))
+        c = tuple(k * (1.0 - 0.12 * track) for k in c)
+        # The dashed line: 4 m of paint, 8 m of gap, 0.2 m wide; the paint worn in flakes.
+        across = abs(u - 0.5) * 14.0
+        if across < 0.12 and v < 4.0 / ROAD_TILE_LENGTH:
+            paint = smooth(0.12, 0.08, across) * (0.55 + 0.45 * smooth(0.25, 0.5, flake[y][x]))
+            c = mix(c, (0.93, 0.92, 0.86), paint)
+        return c
+    return s, to_rows(s, at)
+
+
+def foliage():
+    s = SURFACE_SIZE
+    clumps, leaves, holes = fbm(s, 8, 3, 81), value_noise(s, 128, 82), value_noise(s, 32, 83)
+
+    def at(x, y):
+        c = mix((0.16, 0.34, 0.14), (0.34, 0.52, 0.2), clumps[y][x])
+        c = tuple(v * (0.75 + 0.5 * leaves[y][x]) for v in c)
+        return mix(c, (0.06, 0.12, 0.06), smooth(0.62, 0.75, holes[y][x]) * 0.7)
+    return s, to_rows(s, at)
+
+
+def bark():
+    s = SURFACE_SIZE
+    warp, grain = fbm(s, 4, 2, 91), value_noise(s, 64, 92)
+
+    def at(x, y):
+        # Furrows up the trunk: a whole number of ridges across the tile, wandering as they climb.
+        f = 0.5 + 0.5 * math.sin(2 * math.pi * (x * 12.0 / s + warp[y][x] * 1.5))
+        c = mix((0.26, 0.18, 0.11), (0.46, 0.34, 0.22), smooth(0.3, 0.7, f))
+        return tuple(v * (0.85 + 0.3 * grain[y][x]) for v in c)
+    return s, to_rows(s, at)
+
+
+SURFACES = {
+    "grass.png": grass,
+    "dirt.png": dirt,
+    "rock.png": rock,
+    "sand.png": sand,
+    "snow.png": snow,
+    "asphalt.png": asphalt,
+    "road.png": road,
+    "foliage.png": foliage,
+    "bark.png": bark,
+}
+
+
 def texture_dir():
     here = os.path.dirname(os.path.abspath(__file__))
     return os.path.join(here, "..", "content", "textures")
@@ -246,6 +498,10 @@ def main():
         w, h, layers = make()
         size = write_png(os.path.join(args.out_dir, name), w, h, paint(w, h, layers))
         print("wrote %s (%d x %d, %d bytes)" % (os.path.relpath(os.path.join(args.out_dir, name)), w, h, size))
+    for name, make in SURFACES.items():
+        s, rows = make()
+        size = write_png(os.path.join(args.out_dir, name), s, s, rows)
+        print("wrote %s (%d x %d, %d bytes)" % (os.path.relpath(os.path.join(args.out_dir, name)), s, s, size))
     return 0
 
 

@@ -3,6 +3,7 @@
 Sections:
   numbers      r, vec: millimetre rounding, so a scene reads the same on every run
   objects      obj, mesh, part, binding, advert_manager, orvel_manager
+  looks        textured, scene_look: surface pictures on meshes, a scene's light and sky
   lights       curve, point_light, light_animation: lamps whose intensity follows a curve
   UI layout    rect, stretch, label, image, button, text_button, icon_button
   writing      dumps, write_scene: one compact, stable JSON layout for every scene;
@@ -74,6 +75,39 @@ def part(name, kind, position, scale, color, rotation=None, emissive=None, shado
     """An object that is only a primitive mesh: a body panel, a post, a tree's crown."""
     return obj(name, [mesh(kind, color, emissive, shadow)], children, active=active, layer=layer, position=position,
                rotation=rotation, scale=scale)
+
+
+# ---------------------------------------------------------------- looks
+
+
+def textured(o, texture, scale, mapping="world"):
+    """Lays a surface picture (a content path such as "textures/grass.png") over the object's MeshRenderer:
+    one repeat every `scale` metres (a number, or (across, along)), by world position ("world": ground,
+    terrain, bent roads) or in the object's own axes ("object": a straight road box). Returns `o`."""
+    across, along = (scale, scale) if isinstance(scale, (int, float)) else scale
+    for c in o.get("components", []):
+        if c.get("type") == "MeshRenderer":
+            c["texture"] = texture
+            c["textureScale"] = vec(across, along)
+            if mapping != "world":
+                c["textureMapping"] = mapping
+    return o
+
+
+def scene_look(look, night=False, ground_texture=None, ground=True):
+    """A SceneLook component from a dict of its fields (colours as tuples); `ground_texture` is
+    (picture, metres a repeat) laid over the look's own ground, which `ground` False leaves out."""
+    c = {"type": "SceneLook"}
+    for key, value in look.items():
+        c[key] = vec(*value) if isinstance(value, (tuple, list)) else r(value)
+    if night:
+        c["night"] = True
+    if not ground:
+        c["ground"] = False
+    elif ground_texture:
+        c["groundTexture"] = ground_texture[0]
+        c["groundTextureScale"] = r(ground_texture[1])
+    return c
 
 
 def binding(target, component, operation, argument=None):

@@ -8,6 +8,7 @@
 #include "game/play/get_points.h"
 #include "game/play/hud_camera_script.h"
 #include "game/play/items.h"
+#include "game/play/level_look.h"
 #include "game/play/speed_readout.h"
 #include "game/play/look_at_check_point.h"
 #include "game/play/next_position.h"
@@ -27,6 +28,7 @@ void registerPlayComponents(Registry& r) {
   r.add<items>("items");
   r.add<CountdownCue>("CountdownCue");
   r.add<FreeModeGameManager>("FreeModeGameManager");
+  r.add<LevelLook>("LevelLook");
 }
 
 }  // namespace rw

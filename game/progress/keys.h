@@ -56,6 +56,7 @@ inline constexpr IntKey kCrashSpeedKmh{"crash.speedKmh", 0};
 inline constexpr FloatKey kMasterVolume{"settings.masterVolume", 1.0f};  // 0 silent .. 1 full
 inline constexpr IntKey kFullscreen{"settings.fullscreen", 0};
 inline constexpr IntKey kAutoAccelerate{"settings.autoAccelerate", 0};
+inline constexpr IntKey kSunShadows{"settings.sunShadows", 1};  // 0: blob shadows only (a slow GPU)
 // Opt-in, off by default: the fixed loading waits and the splash last kShortWaitSeconds.
 inline constexpr IntKey kShortWaits{"settings.shortWaits", 0};
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -15,6 +16,8 @@
 #include "platform/render/gl.h"
 #include "platform/render/shader_program.h"
 #include "platform/render/shaders.h"
+#include "platform/render/shadow_map.h"
+#include "platform/render/surface_textures_gl.h"
 
 namespace rw::render {
 namespace {
@@ -39,6 +42,10 @@ struct FrameBlock {
   glm::vec4 pointLightCount{0.0f};  // x
   glm::vec4 pointLightPosRange[kMaxPointLights]{};
   glm::vec4 pointLightColor[kMaxPointLights]{};  // linear, times intensity
+  glm::mat4 shadowMatrix{1.0f};
+  glm::vec4 shadowArea{0.0f};
+  glm::vec4 shadowParams{0.0f};
+  glm::vec4 skyExtra{0.0f};
 };
 
 struct GpuMesh {
@@ -81,6 +88,15 @@ glm::mat4 alignUp(glm::vec3 normal) {
   return glm::rotate(glm::mat4(1.0f), std::atan2(s, glm::dot(up, normal)), axis / s);
 }
 
+// Clouds take the colour of the light: white at noon, orange at sunset, grey-blue by moonlight.
+glm::vec3 cloudLight(const Environment& environment) {
+  const glm::vec3 light = linear(environment.sunColor) * 0.8f + linear(environment.ambient) * 0.6f;
+  return glm::clamp(glm::sqrt(light), glm::vec3(0.0f), glm::vec3(1.0f));
+}
+
+constexpr float kContactShadowShare = 0.35f;  // of a blob shadow kept where the sun's shadow map covers it
+constexpr float kFlatCaster = 0.1f;           // metres: a thing thinner than this casts no shadow worth drawing
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -89,6 +105,10 @@ struct Renderer::Impl {
   GLint groundArea = -1, groundGrass = -1, groundDry = -1, groundDirt = -1, groundDirtAmount = -1;
   GLint shadowModel = -1, shadowOpacity = -1;
   GLint particleSoft = -1;
+  GLint litSurfaceScale = -1, litSurfaceMean = -1, groundSurfaceScale = -1, groundSurfaceMean = -1;
+  SurfaceTexturesGl surfaces;
+  ShadowMap sunShadow;
+  bool sunShadowsOn = true;
 
   GLuint frameUbo = 0, emptyVao = 0, quadVao = 0, quadVbo = 0, particleVao = 0, particleVbo = 0;
   size_t particleCapacity = 0;
@@ -176,6 +196,7 @@ struct Renderer::Impl {
     glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &block);
     glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo);
+    if (block.shadowArea.w > 0.0f) sunShadow.bindForSampling();
 
     if (!particles.empty()) {
       glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
@@ -210,6 +231,7 @@ struct Renderer::Impl {
     glUniform3fv(groundDry, 1, glm::value_ptr(g.grassDry));
     glUniform3fv(groundDirt, 1, glm::value_ptr(g.dirt));
     glUniform1f(groundDirtAmount, std::clamp(g.dirtAmount, 0.0f, 1.0f));
+    surfaces.bind(g.texture, glm::vec2(g.textureScale), false, groundSurfaceScale, groundSurfaceMean);
     glBindVertexArray(quadVao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats.drawCalls;
@@ -261,12 +283,58 @@ struct Renderer::Impl {
     glBindVertexArray(quadVao);
     for (const auto& [model, opacity] : shadows) {
       glUniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(model));
-      glUniform1f(shadowOpacity, opacity);
+      glUniform1f(shadowOpacity, opacity * blobShare(glm::vec3(model[3])));
       glDrawArrays(GL_TRIANGLES, 0, 6);
       ++stats.drawCalls;
       stats.triangles += 2;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  // Near the middle of the sun's shadow map a blob shadow only darkens the
+  // ground under its caster a little; it takes over towards the map's rim.
+  float blobShare(glm::vec3 at) const {
+    if (block.shadowArea.w <= 0.0f) return 1.0f;
+    const float reach = glm::length(glm::vec2(at.x - block.shadowArea.x, at.z - block.shadowArea.z));
+    const float edge = block.shadowArea.w;
+    const float t = std::clamp((reach - edge * 0.7f) / (edge * 0.25f), 0.0f, 1.0f);
+    return kContactShadowShare + (1.0f - kContactShadowShare) * t * t * (3.0f - 2.0f * t);
+  }
+
+  // The sun's shadow map: the casters near where the camera looks drawn
+  // from the sun. Leaves the map's placement in the frame block, or no map.
+  void sunShadowPass(const MeshLibrary& meshes, const Camera& camera, FrameStats& stats) {
+    block.shadowArea = glm::vec4(0.0f);
+    if (!sunShadowsOn || !sunShadow.ready()) return;
+    const glm::vec3 sun = glm::vec3(block.sunDir);
+    if (sun.y < 0.08f) return;  // a sun this low throws shadows longer than the map
+    sunShadow.fit(camera.position, camera.rotation * glm::vec3(0, 0, 1), sun);
+    bool any = false;
+    // Every solid thing near enough casts, but not the land itself (too big to
+    // gain from it) nor what lies flat on it (roads, lines).
+    for (const MeshDraw& d : opaque) {
+      if (!meshes.contains(d.mesh)) continue;
+      const Aabb bounds = meshes.bounds(d.mesh);
+      const glm::vec3 center = glm::vec3(d.model * glm::vec4((bounds.min + bounds.max) * 0.5f, 1.0f));
+      const glm::vec3 size = bounds.max - bounds.min;
+      const glm::vec3 extent = glm::abs(glm::vec3(d.model[0])) * size.x + glm::abs(glm::vec3(d.model[1])) * size.y +
+                               glm::abs(glm::vec3(d.model[2])) * size.z;
+      const float radius = glm::length(extent) * 0.5f;
+      if (radius > ShadowMap::kRadius || std::min({extent.x, extent.y, extent.z}) < kFlatCaster) continue;
+      if (!sunShadow.reaches(center, radius)) continue;
+      const GpuMesh* m = upload(meshes, d.mesh);
+      if (!m || m->count == 0) continue;
+      if (!any) sunShadow.begin();
+      any = true;
+      sunShadow.draw(d.model, m->vao, m->count);
+      ++stats.drawCalls;
+      stats.triangles += m->count / 3;
+    }
+    if (!any) return;
+    sunShadow.end();
+    block.shadowMatrix = sunShadow.worldToMap();
+    block.shadowArea = glm::vec4(sunShadow.middle(), ShadowMap::kRadius);
+    block.shadowParams = glm::vec4(1.0f / float(ShadowMap::kSize), 0.06f, 0.0015f, 0.0f);
   }
 
   // The sky fills only what nothing else covered: it lies at the far plane.
@@ -310,6 +378,8 @@ struct Renderer::Impl {
     // Only the state that changes from one draw to the next is set again.
     GLuint boundVao = 0;
     GLenum frontFace = GL_CCW;
+    SurfaceTexturesGl::unbind(litSurfaceScale);
+    std::optional<std::tuple<uint32_t, glm::vec2, bool>> boundSurface;
     for (const MeshDraw& d : draws) {
       const GpuMesh* m = upload(meshes, d.mesh);
       if (!m || m->count == 0) continue;
@@ -326,6 +396,12 @@ struct Renderer::Impl {
       glUniform3f(litMaterial, std::max(d.material.specular, 0.0f), std::max(d.material.shininess, 1.0f),
                   std::max(d.material.emissive, 0.0f));
       glUniform1i(litFaceted, d.material.faceted ? 1 : 0);
+      const auto surface = std::make_tuple(d.material.texture, d.material.textureScale, d.material.objectMapping);
+      if (boundSurface != surface) {
+        surfaces.bind(d.material.texture, d.material.textureScale, d.material.objectMapping, litSurfaceScale,
+                      litSurfaceMean);
+        boundSurface = surface;
+      }
       if (m->vao != boundVao) {
         glBindVertexArray(m->vao);
         boundVao = m->vao;
@@ -363,6 +439,17 @@ bool Renderer::init(std::string* error) {
   r.shadowModel = r.shadow.uniform("uModel");
   r.shadowOpacity = r.shadow.uniform("uOpacity");
   r.particleSoft = r.particle.uniform("uSoft");
+  r.litSurfaceScale = r.lit.uniform("uSurfaceScale");
+  r.litSurfaceMean = r.lit.uniform("uSurfaceMean");
+  r.groundSurfaceScale = r.ground.uniform("uSurfaceScale");
+  r.groundSurfaceMean = r.ground.uniform("uSurfaceMean");
+  for (ShaderProgram* program : {&r.lit, &r.ground}) {
+    program->use();
+    glUniform1i(program->uniform("uSurface"), SurfaceTexturesGl::kUnit);
+    glUniform1i(program->uniform("uShadowMap"), ShadowMap::kUnit);
+  }
+  glUseProgram(0);
+  if (std::string reason; !r.sunShadow.init(&reason)) logLine(reason + "; blob shadows only");
 
   glGenBuffers(1, &r.frameUbo);
   glBindBuffer(GL_UNIFORM_BUFFER, r.frameUbo);
@@ -440,6 +527,8 @@ void Renderer::beginFrame(glm::ivec2 viewport, const Camera& camera, const Envir
     b.pointLightPosRange[i] = glm::vec4(light.position, std::max(light.range, 1e-3f));
     b.pointLightColor[i] = glm::vec4(linear(light.color) * std::max(light.intensity, 0.0f), 0.0f);
   }
+  const float stars = environment.night ? 1.0f - 0.8f * std::clamp(environment.cloudCover, 0.0f, 1.0f) : 0.0f;
+  b.skyExtra = glm::vec4(stars, cloudLight(environment));
   const float farReach = std::max(camera.farPlane, camera.nearPlane * 2.0f) * 0.9f;
   r.groundHalfExtent = std::min(farReach, std::max(b.fogRange.y * 1.3f, 150.0f));
 }
@@ -485,6 +574,7 @@ void Renderer::endScene() {
   if (!r.frameOpen) return;
   r.frameOpen = false;
   stats_ = {};
+  r.sunShadowPass(meshes_, camera_, stats_);
   r.beginPasses(viewport_);
   r.opaquePass(meshes_, stats_);
   r.groundPass(camera_.position, stats_);
@@ -495,6 +585,12 @@ void Renderer::endScene() {
   r.particlePass(ParticleStyle::Soft, stats_);
   r.endPasses();
 }
+
+void Renderer::setSurfaceTextures(const SurfaceTextures* textures) { impl_->surfaces.setSource(textures); }
+
+void Renderer::setSunShadows(bool on) { impl_->sunShadowsOn = on; }
+
+bool Renderer::sunShadows() const { return impl_->sunShadowsOn && impl_->sunShadow.ready(); }
 
 Image Renderer::capture() const { return readFramebuffer(viewport_); }
 

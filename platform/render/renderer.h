@@ -3,7 +3,8 @@
 // any order, endScene(). Draw calls only record; endScene() renders them in
 // the order that looks right, one pass each: opaque meshes near to far, the
 // ground, solid particles, blob shadows, the sky, see-through meshes far to
-// near, soft particles; and leaves GL ready for the UI on top.
+// near, soft particles; and leaves GL ready for the UI on top. Before them
+// the shadow casters near the camera are drawn into the sun's shadow map.
 //
 // Needs the window's GL context current for init(), every frame and the
 // destructor.
@@ -25,6 +26,7 @@
 #include "platform/scene/draw_styles.h"
 #include "platform/scene/environment.h"
 #include "platform/scene/particle.h"
+#include "platform/scene/surface_textures.h"
 
 namespace rw::render {
 
@@ -42,6 +44,12 @@ class Renderer {
 
   // Builds shaders and buffers; false with the reason in *error.
   bool init(std::string* error);
+
+  // Where the surface pictures that materials name are found (must outlive the renderer).
+  void setSurfaceTextures(const SurfaceTextures* textures);
+  // The sun's shadow map near the camera (on by default); off leaves blob shadows only.
+  void setSunShadows(bool on);
+  bool sunShadows() const;
 
   // viewport: the framebuffer size in pixels.
   void beginFrame(glm::ivec2 viewport, const Camera& camera, const Environment& environment);

@@ -11,7 +11,9 @@ namespace {
 constexpr float kBackdrop[3] = {0.06f, 0.09f, 0.14f};
 }
 
-SceneRenderer::SceneRenderer(SceneMeshes& meshes) : renderer_(meshes.library()), collector_(meshes) {}
+SceneRenderer::SceneRenderer(SceneMeshes& meshes) : renderer_(meshes.library()), collector_(meshes) {
+  renderer_.setSurfaceTextures(&meshes.textures());
+}
 
 bool SceneRenderer::init(std::string* error) { return renderer_.init(error); }
 

@@ -29,6 +29,7 @@ class SceneRenderer {
   void draw(const Engine& engine, glm::ivec2 viewport);
 
   const Renderer& renderer() const { return renderer_; }
+  void setSunShadows(bool on) { renderer_.setSunShadows(on); }
   // What the last draw() showed.
   const SceneFrame& lastFrame() const { return frame_; }
 

@@ -8,6 +8,7 @@ namespace rw::render::shaders {
 const char* const kFrame = R"(
 precision highp float;
 precision highp int;
+precision highp sampler2DShadow;
 layout(std140) uniform Frame {
   mat4 uViewProj;
   mat4 uInvViewProj;
@@ -24,7 +25,15 @@ layout(std140) uniform Frame {
   vec4 uPointLightCount;            // x
   vec4 uPointLightPosRange[8];      // xyz position, w range (metres)
   vec4 uPointLightColor[8];         // linear, times intensity
+  mat4 uShadowMatrix;  // world to the sun's shadow map (0..1 in x, y and depth)
+  vec4 uShadowArea;    // xyz the middle of what the map covers, w its radius (metres); w 0: no map
+  vec4 uShadowParams;  // x one texel (0..1 units), y normal offset (metres), z depth bias
+  vec4 uSkyExtra;      // x how bright the stars show (0 by day); yzw the clouds' colour in this light (sRGB)
 };
+uniform sampler2DShadow uShadowMap;
+uniform sampler2D uSurface;
+uniform vec4 uSurfaceScale;  // x, y repeats a metre; z 0 none, 1 by world position, 2 in the object's axes
+uniform vec3 uSurfaceMean;   // the picture's mean colour, linear
 
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 
@@ -57,6 +66,19 @@ vec3 pointLight(vec3 n, vec3 worldPos) {
   return sum;
 }
 
+// How much of the sun reaches a point: 1 outside the shadow map, which fades
+// out towards its edge where the blob shadows take over. One filtered tap
+// (the map compares its four nearest texels) keeps it cheap on CPU renderers.
+float sunShadow(vec3 worldPos, vec3 n) {
+  if (uShadowArea.w <= 0.0) return 1.0;
+  float reach = length(worldPos.xz - uShadowArea.xz);
+  if (reach > uShadowArea.w) return 1.0;
+  vec4 s = uShadowMatrix * vec4(worldPos + n * uShadowParams.y, 1.0);
+  float depth = s.z - uShadowParams.z;
+  float lit = texture(uShadowMap, vec3(s.xy, depth));
+  return mix(lit, 1.0, smoothstep(uShadowArea.w * 0.75, uShadowArea.w, reach));
+}
+
 // Sun, sky and ground bounce, the point lights, a Blinn-Phong highlight and a faint sky rim.
 vec3 shade(vec3 albedo, vec3 n, vec3 worldPos, float specular, float shininess) {
   vec3 l = uSunDir.xyz;
@@ -68,7 +90,9 @@ vec3 shade(vec3 albedo, vec3 n, vec3 worldPos, float specular, float shininess) 
   vec3 h = normalize(l + v);
   float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * specular : 0.0;
   float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.1;
-  return albedo * (ambient + uSunColor.rgb * ndl + pointLight(n, worldPos)) + uSunColor.rgb * highlight + sky * rim;
+  float sun = ndl > 0.0 ? sunShadow(worldPos, n) : 1.0;
+  return albedo * (ambient + uSunColor.rgb * (ndl * sun) + pointLight(n, worldPos)) + uSunColor.rgb * (highlight * sun) +
+         sky * rim;
 }
 
 // Lattice hash on integers, so the pattern does not smear far from the origin.
@@ -85,6 +109,18 @@ float valueNoise(vec2 p) {
   return mix(mix(hash2(i), hash2(i + vec2(1.0, 0.0)), u.x),
              mix(hash2(i + vec2(0.0, 1.0)), hash2(i + vec2(1.0, 1.0)), u.x), u.y);
 }
+
+// A surface picture's pattern at a point: how each texel differs from the
+// picture's mean, seen from the axis the surface faces most.
+vec3 surfaceDetail(vec3 p, vec3 n) {
+  if (uSurfaceScale.z < 0.5) return vec3(1.0);
+  vec3 a = abs(n);
+  vec2 uv = a.y >= max(a.x, a.z) ? p.xz : (a.x > a.z ? p.zy : p.xy);
+  uv *= uSurfaceScale.xy;
+  vec3 texel = texture(uSurface, uSurfaceScale.z > 1.5 ? uv + 0.5 : uv).rgb;
+  // Squared is near enough sRGB to linear here, and much cheaper per pixel than a decode per texel.
+  return texel * texel / max(uSurfaceMean, vec3(1e-3));
+}
 )";
 
 const char* const kLitVertex = R"(
@@ -97,10 +133,14 @@ uniform vec4 uTint;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vObjectPos;     // in the object's axes, in metres
+out vec3 vObjectNormal;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
   vNormal = uNormalMatrix * aNormal;
+  vObjectPos = aPosition * vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+  vObjectNormal = aNormal;
   vec4 c = aColor * uTint;
   vColor = vec4(toLinear(c.rgb), c.a);
   gl_Position = uViewProj * world;
@@ -111,6 +151,8 @@ const char* const kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vObjectPos;
+in vec3 vObjectNormal;
 uniform vec3 uMaterial;  // specular, shininess, emissive
 uniform bool uFaceted;
 out vec4 fragColor;
@@ -125,7 +167,10 @@ void main() {
       if (dot(n, uCameraPos.xyz - vWorldPos) < 0.0) n = -n;
     }
   }
-  vec3 lit = shade(vColor.rgb, n, vWorldPos, uMaterial.x, uMaterial.y) + vColor.rgb * uMaterial.z;
+  vec3 albedo = vColor.rgb;
+  if (uSurfaceScale.z > 0.5)
+    albedo *= uSurfaceScale.z > 1.5 ? surfaceDetail(vObjectPos, vObjectNormal) : surfaceDetail(vWorldPos, n);
+  vec3 lit = shade(albedo, n, vWorldPos, uMaterial.x, uMaterial.y) + vColor.rgb * uMaterial.z;
   fragColor = vec4(applyFog(toScreen(lit), vWorldPos), vColor.a);
 }
 )";
@@ -163,14 +208,16 @@ void main() {
   float patches = 0.55 * valueNoise(p * 0.018) + 0.3 * valueNoise(p * 0.047 + 13.0) +
                   0.15 * octave(p + 7.0, 0.11, footprint);
   float clumps = octave(p, 0.45, footprint);
-  float tufts = octave(p + 3.0, 1.7, footprint);
-  float blades = octave(p + 11.0, 5.5, footprint);
+  // A surface picture brings the fine grain itself; the finest octaves would only repeat it.
+  bool pictured = uSurfaceScale.z > 0.5;
+  float tufts = pictured ? 0.5 : octave(p + 3.0, 1.7, footprint);
+  float blades = pictured ? 0.5 : octave(p + 11.0, 5.5, footprint);
   vec3 grass = mix(toLinear(uGrass), toLinear(uGrassDry), smoothstep(0.38, 0.7, patches));
   grass *= 0.82 + 0.3 * clumps;
   grass *= 0.86 + 0.2 * tufts + 0.12 * (blades - 0.5);
   float earth = valueNoise(p * 0.03 + 41.0) * 0.7 + octave(p, 0.21, footprint) * 0.3;
   float dirtMask = smoothstep(0.74 - uDirtAmount * 0.4, 0.8 - uDirtAmount * 0.4, earth) * step(0.001, uDirtAmount);
-  vec3 albedo = mix(grass, toLinear(uDirt) * (0.9 + 0.2 * tufts), dirtMask);
+  vec3 albedo = mix(grass, toLinear(uDirt) * (0.9 + 0.2 * tufts), dirtMask) * surfaceDetail(vWorldPos, vec3(0.0, 1.0, 0.0));
   vec3 lit = shade(albedo, vec3(0.0, 1.0, 0.0), vWorldPos, 0.0, 1.0);
   fragColor = vec4(applyFog(toScreen(lit), vWorldPos), 1.0);
 }
@@ -209,12 +256,27 @@ void main() {
   sky = mix(sky, uFogColor.rgb, clamp(-up * 6.0, 0.0, 1.0));
 
   float cover = uAmbient.w;
+  float amount = 0.0;
   if (up > 0.0 && cover > 0.0) {
     vec2 layer = dir.xz / (up + 0.12) * 1.6 + uCameraPos.xz * 0.0005;
     float c = clouds(layer);
-    float amount = smoothstep(0.72 - cover * 0.3, 0.95 - cover * 0.3, c) * smoothstep(0.0, 0.3, up);
-    vec3 cloud = mix(vec3(0.82, 0.86, 0.92), vec3(1.0), smoothstep(0.5, 0.9, c));
+    amount = smoothstep(0.72 - cover * 0.3, 0.95 - cover * 0.3, c) * smoothstep(0.0, 0.3, up);
+    vec3 cloud = mix(vec3(0.82, 0.86, 0.92), vec3(1.0), smoothstep(0.5, 0.9, c)) * uSkyExtra.yzw;
     sky = mix(sky, cloud, amount * 0.9);
+  }
+
+  // Stars at night: one in some cells of a grid over the sky, twinkle-free,
+  // fainter towards the horizon and behind cloud.
+  if (uSkyExtra.x > 0.0 && up > 0.0) {
+    vec2 starUv = dir.xz / (up + 1.0) * 260.0;
+    vec2 cell = floor(starUv);
+    float pick = hash2(cell + 31.0);
+    if (pick > 0.93) {
+      vec2 at = vec2(hash2(cell + 7.0), hash2(cell + 13.0)) * 0.6 + 0.2;
+      float d = length(fract(starUv) - at);
+      float star = (1.0 - smoothstep(0.03, 0.16, d)) * (pick - 0.93) / 0.07;
+      sky += vec3(0.9, 0.93, 1.0) * star * uSkyExtra.x * smoothstep(0.0, 0.25, up) * (1.0 - amount);
+    }
   }
 
   float toSun = max(dot(dir, uSunDir.xyz), 0.0);

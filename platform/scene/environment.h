@@ -29,6 +29,7 @@ struct Environment {
   glm::vec3 skyTop{0.24f, 0.49f, 0.86f};
   glm::vec3 skyHorizon{0.78f, 0.86f, 0.93f};
   float cloudCover = 0.5f;  // 0 clear sky .. 1 mostly cloud
+  bool night = false;       // stars in the sky; the lights kept for the dark shine
   std::array<PointLight, kMaxPointLights> pointLights{};
   int pointLightCount = 0;
 };

@@ -20,7 +20,7 @@ void gatherPointLights(const Engine& engine, glm::vec3 cameraPosition, Environme
     if (!o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
       const auto* light = dynamic_cast<const Light*>(c.get());
-      if (!light || !light->shining()) continue;
+      if (!light || !light->shining() || (light->nightOnly && !environment.night)) continue;
       PointLight p;
       p.position = o.transform().position();
       p.range = light->range;

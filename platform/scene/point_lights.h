@@ -1,7 +1,8 @@
 #pragma once
 // Which point lights a frame draws with: of the lights shining in the loaded
 // scenes, those whose reach comes nearest the camera, at most
-// kMaxPointLights of them, nearest first.
+// kMaxPointLights of them, nearest first. Lights kept for the dark count only
+// when `environment.night` is set.
 
 #include <glm/vec3.hpp>
 

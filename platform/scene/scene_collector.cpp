@@ -129,6 +129,7 @@ Environment environmentOf(const SceneLook* look, const rw::Camera& camera) {
     env.skyTop = look->skyTop;
     env.skyHorizon = look->skyHorizon;
     env.cloudCover = look->cloudCover;
+    env.night = look->night;
   }
   // Far things melt into the fog before the far clip cuts them off.
   const float far = std::max(camera.farClip, camera.nearClip * 2.0f);
@@ -185,6 +186,8 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
       ground.grassDry = look->grassDry;
       ground.dirt = look->dirt;
       ground.dirtAmount = look->dirtAmount;
+      ground.texture = meshes_.textures().id(look->groundTexture, look->gameObject());
+      ground.textureScale = look->groundTextureScale;
     }
     // A hair under its height, so content surfaces laid at that height show over the grass.
     ground.height -= kGroundSink;
@@ -240,6 +243,11 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     item.material.emissive = std::max(renderer->emissive, 0.0f);
     // Shared meshes are never written; a copy that was is shaded by its true shape.
     item.material.faceted = meshes_.library().revision(mesh) > 1;
+    if (!renderer->texture.empty()) {
+      item.material.texture = meshes_.textures().id(renderer->texture, o);
+      item.material.textureScale = glm::max(renderer->textureScale, glm::vec2(0.01f));
+      item.material.objectMapping = renderer->textureMapping == "object";
+    }
     item.object = &o;
     frame.meshes.push_back(item);
   });

@@ -1,7 +1,8 @@
 #pragma once
 // The light, sky, fog and ground of a scene, as one optional component a
 // scene may carry (the first active one counts). Without it a scene gets a
-// clear midday over grass. Colours are sRGB.
+// clear midday over grass. Colours are sRGB. At `night` the sky shows stars
+// and the lights meant for the dark (Light.nightOnly: headlights, lamps) shine.
 
 #include <glm/glm.hpp>
 
@@ -28,6 +29,9 @@ class SceneLook : public Component {
   glm::vec3 sunDirection{0.35f, 0.8f, -0.45f};  // towards the sun
   glm::vec3 sunColor{1.0f, 0.95f, 0.85f};
   glm::vec3 ambient{0.55f, 0.62f, 0.72f};
+  bool night = false;
+  std::string groundTexture;         // a surface picture over the ground, e.g. "textures/sand.png"
+  float groundTextureScale = 4.0f;   // metres one repeat covers
 
   static void reflect(TypeBuilder<SceneLook>& t) {
     t.field("sky", &SceneLook::sky).field("ground", &SceneLook::ground).field("groundHeight", &SceneLook::groundHeight)
@@ -36,7 +40,9 @@ class SceneLook : public Component {
         .field("skyHorizon", &SceneLook::skyHorizon).field("fogColor", &SceneLook::fogColor)
         .field("fogStart", &SceneLook::fogStart).field("fogEnd", &SceneLook::fogEnd)
         .field("cloudCover", &SceneLook::cloudCover).field("sunDirection", &SceneLook::sunDirection)
-        .field("sunColor", &SceneLook::sunColor).field("ambient", &SceneLook::ambient);
+        .field("sunColor", &SceneLook::sunColor).field("ambient", &SceneLook::ambient)
+        .field("night", &SceneLook::night).field("groundTexture", &SceneLook::groundTexture)
+        .field("groundTextureScale", &SceneLook::groundTextureScale);
   }
   void checkContent(std::vector<std::string>& problems) const override;
 };

@@ -20,7 +20,8 @@ bool safeRelativePath(const std::filesystem::path& path) {
 
 }  // namespace
 
-SceneMeshes::SceneMeshes(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+SceneMeshes::SceneMeshes(std::filesystem::path contentDir)
+    : contentDir_(std::move(contentDir)), textures_(contentDir_) {}
 
 SceneMeshes* SceneMeshes::current() { return Engine::exists() ? Engine::current().findService<SceneMeshes>() : nullptr; }
 

@@ -19,6 +19,7 @@
 #include "platform/engine/object_ref.h"
 #include "platform/engine/subsystem.h"
 #include "platform/mesh/mesh_library.h"
+#include "platform/scene/surface_textures.h"
 
 namespace rw {
 class MeshFilter;
@@ -36,6 +37,8 @@ class SceneMeshes : public Subsystem {
 
   MeshLibrary& library() { return library_; }
   const MeshLibrary& library() const { return library_; }
+  // The surface pictures MeshRenderers and scene looks name.
+  SurfaceTextures& textures() { return textures_; }
 
   // The shared mesh for a content name: a primitive or an OBJ file under the
   // content folder ("meshes/car_body.obj"). A name that is neither, a path
@@ -86,6 +89,7 @@ class SceneMeshes : public Subsystem {
 
   std::filesystem::path contentDir_;
   MeshLibrary library_;
+  SurfaceTextures textures_;
   std::unordered_map<std::string, MeshId> byName_;
   std::unordered_set<std::string> reported_;
   std::unordered_map<const MeshRenderer*, Instance> instances_;

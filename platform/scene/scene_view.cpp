@@ -4,6 +4,13 @@
 
 namespace rw {
 
+void MeshRenderer::checkContent(std::vector<std::string>& problems) const {
+  if (texture.empty()) return;
+  if (!(textureScale.x > 0.0f && textureScale.y > 0.0f)) problems.push_back("textureScale must be above 0 metres");
+  if (textureMapping != "world" && textureMapping != "object")
+    problems.push_back("textureMapping must be \"world\" or \"object\", not \"" + textureMapping + "\"");
+}
+
 void ParticleBurst::onEnable() {
   if (playOnAwake) Play();
 }

@@ -17,19 +17,34 @@ namespace rw {
 // A mesh drawn at its object's transform. `mesh` is a procedural primitive
 // ("box", "cylinder", "sphere", "ramp", "plane", "torus", "capsule") or an OBJ
 // file under content/, e.g. "meshes/car_body.obj".
+//
+// A `texture` (a picture under content/, e.g. "textures/grass.png") lays its
+// pattern over the colour, which stays the surface's average colour. It
+// needs no texture coordinates in the mesh: "world" mapping repeats it every
+// `textureScale` metres by world position, seen from the axis the surface
+// faces most (ground, terrain, roads that bend); "object" mapping does the
+// same in the object's own axes, so a road box's picture runs along it
+// (x across, z along).
 class MeshRenderer : public Component {
  public:
   std::string mesh = "box";
   glm::vec4 color{1.0f};  // sRGB; alpha below 1 draws see-through
   float emissive = 0.0f;  // 1 glows at full colour
-  bool castShadow = false;  // a soft shadow patch under the object
+  bool castShadow = false;  // a soft shadow patch under the object (near the camera the sun's shadow map also has it)
+  std::string texture;               // empty: flat colour
+  glm::vec2 textureScale{4.0f};      // metres one repeat covers (across, along)
+  std::string textureMapping = "world";  // "world" or "object"
 
   static void reflect(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh)
         .field("color", &MeshRenderer::color)
         .field("emissive", &MeshRenderer::emissive)
-        .field("castShadow", &MeshRenderer::castShadow);
+        .field("castShadow", &MeshRenderer::castShadow)
+        .field("texture", &MeshRenderer::texture)
+        .field("textureScale", &MeshRenderer::textureScale)
+        .field("textureMapping", &MeshRenderer::textureMapping);
   }
+  void checkContent(std::vector<std::string>& problems) const override;
 };
 
 // A view into the scene. The enabled camera on an active object with the

@@ -25,8 +25,9 @@ class PointLightsTest : public ::testing::Test {
     light->intensity = intensity;
     return *light;
   }
-  std::vector<glm::vec3> gathered() {
+  std::vector<glm::vec3> gathered(bool night = false) {
     render::Environment env;
+    env.night = night;
     render::gatherPointLights(*engine_, glm::vec3(0), env);
     std::vector<glm::vec3> at;
     for (int i = 0; i < env.pointLightCount; ++i) at.push_back(env.pointLights[size_t(i)].position);
@@ -53,6 +54,13 @@ TEST_F(PointLightsTest, KeepsNoMoreThanTheRendererHolds) {
   const auto at = gathered();
   ASSERT_EQ(at.size(), size_t(render::kMaxPointLights));
   EXPECT_EQ(at.front(), glm::vec3(40 - (render::kMaxPointLights + 3), 0, 0));  // the nearest
+}
+
+TEST_F(PointLightsTest, LightsKeptForTheDarkShineOnlyAtNight) {
+  lamp("Lamp", {10, 0, 0}, 5);
+  lamp("Headlights", {5, 0, 0}, 5).nightOnly = true;
+  EXPECT_EQ(gathered(false), (std::vector<glm::vec3>{{10, 0, 0}}));
+  EXPECT_EQ(gathered(true), (std::vector<glm::vec3>{{5, 0, 0}, {10, 0, 0}}));
 }
 
 }  // namespace
