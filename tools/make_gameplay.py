@@ -340,7 +340,8 @@ def vehicle_controller(path, v):
             "maxSteerDegrees": t.steer, "frontWheel": vec(track, mount, base), "rearWheel": vec(track, mount, -base),
             "wheelRadius": r(radius), "suspensionRestLength": SUSPENSION_REST, "suspensionTravel": t.travel,
             "suspensionStiffness": t.stiffness, "suspensionDamping": t.damping,
-            "suspensionCompression": r(t.damping * 0.7), "frictionSlip": t.grip, "rollInfluence": t.roll,
+            "suspensionCompression": r(t.damping * 0.7), "frictionSlip": t.grip, "rearGrip": t.rear_grip,
+            "rollInfluence": t.roll,
             "drive": t.drive, "dragCoefficient": t.drag, "steeringSpeedDegrees": t.steer_rate,
             "maxCorneringG": t.cornering, "antiRoll": t.anti_roll, "airDamping": t.air, "propLayer": SCENERY_LAYER,
             "wheels": [path + "/WheelFL", path + "/WheelFR", path + "/WheelRL", path + "/WheelRR"]}

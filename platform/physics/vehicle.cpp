@@ -21,6 +21,13 @@ constexpr float kMsToKmh = 3.6f;
 // Below this speed (m/s) a pedal against the direction of travel drives
 // instead of braking, and steering is never capped.
 constexpr float kCrawlSpeed = 1.0f / kMsToKmh;
+// A tail that lets go grips again as the body's slip angle (radians) grows
+// from the first figure to the second: the car holds a drift instead of
+// spinning round, with no counter-steer from the driver.
+constexpr float kDriftFrom = 0.03f;
+constexpr float kDriftHeld = 0.12f;
+// Below this speed (m/s) the slip angle is noise and the rear keeps its grip share.
+constexpr float kDriftSpeed = 5.0f;
 
 }  // namespace
 
@@ -97,6 +104,7 @@ constexpr TuningLimit kTuningLimits[] = {
     {"suspensionDamping", &VehicleTuning::suspensionDamping, 0.0f, 1e3f},
     {"maxSuspensionForce", &VehicleTuning::maxSuspensionForce, 0.0f, 1e9f},
     {"frictionSlip", &VehicleTuning::frictionSlip, 0.0f, 100.0f},
+    {"rearGripShare", &VehicleTuning::rearGripShare, 0.1f, 1.0f},
     {"rollInfluence", &VehicleTuning::rollInfluence, 0.0f, 1.0f},
     {"maxEngineForce", &VehicleTuning::maxEngineForce, 0.0f, 1e9f},
     {"reverseForceScale", &VehicleTuning::reverseForceScale, 0.0f, 1.0f},
@@ -209,8 +217,10 @@ void Vehicle::beforeStep(float dt) {
   vehicle_->setSteeringValue(-steerAngle_, 0);
   vehicle_->setSteeringValue(-steerAngle_, 1);
 
+  const float rearShare = rearGripShare();
   for (int i = 0; i < kWheelCount; ++i) {
-    vehicle_->getWheelInfo(i).m_frictionSlip = tuning_.frictionSlip * surfaceOf(surface_[i]).grip;
+    const float axleShare = i < 2 ? 1.0f : rearShare;
+    vehicle_->getWheelInfo(i).m_frictionSlip = tuning_.frictionSlip * axleShare * surfaceOf(surface_[i]).grip;
   }
   drive(speed, dt);
 
@@ -221,6 +231,19 @@ void Vehicle::beforeStep(float dt) {
   antiRollBars();
   dampInAir(dt);
   wheelRays_->hits.clear();
+}
+
+float Vehicle::rearGripShare() const {
+  if (tuning_.rearGripShare >= 1.0f) return 1.0f;
+  const btRigidBody& body = *chassis_.body;
+  const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+  const btVector3 velocity = body.getLinearVelocity();
+  const float forward = static_cast<float>(velocity.dot(basis.getColumn(2)));
+  const float sideways = static_cast<float>(velocity.dot(basis.getColumn(0)));
+  if (forward < kDriftSpeed) return tuning_.rearGripShare;
+  const float slip = std::atan2(std::abs(sideways), forward);
+  const float t = std::clamp((slip - kDriftFrom) / (kDriftHeld - kDriftFrom), 0.0f, 1.0f);
+  return tuning_.rearGripShare + (1.0f - tuning_.rearGripShare) * t * t * (3.0f - 2.0f * t);
 }
 
 void Vehicle::rollingDrag(float speed) {

@@ -42,6 +42,8 @@ class Vehicle {
  private:
   float forwardSpeed() const;  // m/s along the chassis' +z
   float steerLimit(float speed) const;
+  // The rear tyres' grip share this step, from the tuning's and the body's slip angle.
+  float rearGripShare() const;
   void drive(float speed, float dt);
   void rollingDrag(float speed);
   void antiRollBars();

@@ -77,6 +77,7 @@ physics::VehicleTuning VehicleController::tuning() const {
   t.suspensionCompression = suspensionCompression;
   t.suspensionDamping = suspensionDamping;
   t.frictionSlip = frictionSlip;
+  t.rearGripShare = rearGrip;
   t.rollInfluence = rollInfluence;
   t.drive = driveWheels(drive);
   t.maxEngineForce = maxEngineForce;
@@ -111,6 +112,8 @@ void VehicleController::checkContent(std::vector<std::string>& problems) const {
   }
   if (!std::isfinite(maxSteerDegrees) || maxSteerDegrees < 0.0f || maxSteerDegrees > 85.0f)
     problems.push_back("maxSteerDegrees " + std::to_string(maxSteerDegrees) + " must lie in 0..85");
+  if (!std::isfinite(rearGrip) || rearGrip < 0.1f || rearGrip > 1.0f)
+    problems.push_back("rearGrip " + std::to_string(rearGrip) + " must lie in 0.1..1");
 }
 
 }  // namespace rw

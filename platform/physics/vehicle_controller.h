@@ -42,6 +42,7 @@ class VehicleController : public Component {
   float suspensionDamping = 3.5f;      // while extending
   float suspensionCompression = 2.4f;  // while compressing
   float frictionSlip = 2.0f;           // tyre grip
+  float rearGrip = 1.0f;               // 0.1..1: the rear tyres' share of it; below 1 the car drifts at the limit
   float rollInfluence = 0.1f;          // 0..1: how far cornering rolls the body
   std::string drive = "rear";          // driven wheels: "rear", "front" or "all"
   float maxReverseKmh = 40.0f;
@@ -70,6 +71,7 @@ class VehicleController : public Component {
         .field("suspensionDamping", &VehicleController::suspensionDamping)
         .field("suspensionCompression", &VehicleController::suspensionCompression)
         .field("frictionSlip", &VehicleController::frictionSlip)
+        .field("rearGrip", &VehicleController::rearGrip)
         .field("rollInfluence", &VehicleController::rollInfluence)
         .field("drive", &VehicleController::drive)
         .field("maxReverseKmh", &VehicleController::maxReverseKmh)

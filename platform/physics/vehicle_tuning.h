@@ -40,6 +40,10 @@ struct VehicleTuning {
   float suspensionDamping = 3.5f;            // damping while extending
   float maxSuspensionForce = 40000.0f;       // N per wheel; high so landings are caught
   float frictionSlip = 2.0f;                 // tyre grip, as a friction coefficient
+  // The rear tyres' grip as a share of frictionSlip while the car runs
+  // straight: below 1 the tail lets go first at the limit and the car drifts
+  // instead of pushing wide; the share climbs back to 1 as the slip grows.
+  float rearGripShare = 1.0f;
   float rollInfluence = 0.1f;                // 0..1: how much cornering force rolls the body
   DriveWheels drive = DriveWheels::Rear;
   float maxEngineForce = 5600.0f;            // N at full throttle, over all driven wheels

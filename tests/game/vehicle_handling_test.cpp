@@ -141,8 +141,58 @@ struct Figures {
 };
 
 
+struct Limit {
+  float grip = 0;         // the tyres' friction
+  float slipDegrees = 0;  // between where the nose points and where the car goes, late in the turn
+  float speedLost = 0;    // share of the speed gone after three seconds at full lock
+  float radius = 0;       // of its path over the last second, metres
+};
+
 class VehicleFigures : public VehicleTrack {
  public:
+  // Full lock at 110 km/h for three seconds, after two seconds of holding 110
+  // on the straight: with the throttle that held 110 there, or flat out. The
+  // slip is its average over the last second, the radius that of the path over it.
+  Limit fullLockAt110(int v, bool flatOut) {
+    Limit l;
+    l.grip = controller(v).frictionSlip;
+    place(v, glm::vec3(0, 0.8f, -3000), 0, 110);
+    float held = 0;
+    for (int i = 0; i < 60 * 2; ++i) {
+      held = throttleFor(v, 110);
+      drive(held, 0, 0);
+      engine().frame(kStep);
+    }
+    const float throttle = flatOut ? 1.0f : held;
+    const float before = controller(v).speedKmh();
+    float slip = 0;
+    float travelled = 0;
+    glm::vec3 last(0.0f), velocityAt2s(0.0f);
+    for (int i = 0; i < 60 * 3; ++i) {
+      drive(throttle, 1, 0);
+      engine().frame(kStep);
+      const glm::vec3 velocity = car(v).getComponent<Rigidbody>()->velocity();
+      if (i == 60 * 2) {
+        velocityAt2s = velocity;
+        last = position(v);
+      }
+      if (i < 60 * 2) continue;
+      const glm::vec3 forward = car(v).transform().forward();
+      const glm::vec2 going = glm::normalize(glm::vec2(velocity.x, velocity.z));
+      const glm::vec2 facing = glm::normalize(glm::vec2(forward.x, forward.z));
+      slip += glm::degrees(std::acos(std::clamp(glm::dot(going, facing), -1.0f, 1.0f))) / 60.0f;
+      travelled += glm::length(position(v) - last);
+      last = position(v);
+    }
+    const glm::vec3 velocityAfter = car(v).getComponent<Rigidbody>()->velocity();
+    const float turned = std::acos(std::clamp(glm::dot(glm::normalize(velocityAt2s), glm::normalize(velocityAfter)), -1.0f, 1.0f));
+    l.slipDegrees = slip;
+    l.speedLost = 1.0f - controller(v).speedKmh() / before;
+    l.radius = turned > 1e-3f ? travelled / turned : 1e6f;
+    drive(0, 0, 0);
+    return l;
+  }
+
   Figures measureVehicle(int vehicle) {
     Figures f;
     // 0-100 from rest, then on to the top speed.
@@ -250,58 +300,16 @@ TEST_F(VehicleFigures, SixVehiclesDifferAndTheGarageBarsRankThemAsTheyDrive) {
 
 // --- at the limit ---------------------------------------------------------------
 
-struct Limit {
-  float grip = 0;         // the tyres' friction
-  float slipDegrees = 0;  // between where the nose points and where the car goes, late in the turn
-  float speedLost = 0;    // share of the speed gone after three seconds at full lock
-  float radius = 0;       // of its path over the last second, metres
-};
-
 // Full lock at 110 km/h with the throttle that held 110 on the straight: the
 // turn eats speed the straight did not, and the more grip, the tighter the
-// car goes round. (The steering asks for no more than the tyres hold, so the
-// cars do not slide: the slip is printed, not held to a figure.)
+// car goes round.
 TEST_F(VehicleFigures, AtFullLockAtSpeedTheTurnCostsSpeedAndTheGrippyOnesTurnTighter) {
   std::array<Limit, kVehicles + 1> limits;
   for (int v = 1; v <= kVehicles; ++v) {
     SCOPED_TRACE("vehicle " + std::to_string(v));
-    Limit& l = limits[v];
-    l.grip = controller(v).frictionSlip;
-    place(v, glm::vec3(0, 0.8f, -3000), 0, 110);
-    float held = 0;
-    for (int i = 0; i < 60 * 2; ++i) {
-      held = throttleFor(v, 110);
-      drive(held, 0, 0);
-      engine().frame(kStep);
-    }
-    const float before = controller(v).speedKmh();
-    float slip = 0;
-    float travelled = 0;
-    glm::vec3 last(0.0f), velocityAt2s(0.0f);
-    for (int i = 0; i < 60 * 3; ++i) {
-      drive(held, 1, 0);
-      engine().frame(kStep);
-      const glm::vec3 velocity = car(v).getComponent<Rigidbody>()->velocity();
-      if (i == 60 * 2) {
-        velocityAt2s = velocity;
-        last = position(v);
-      }
-      if (i < 60 * 2) continue;
-      const glm::vec3 forward = car(v).transform().forward();
-      const glm::vec2 going = glm::normalize(glm::vec2(velocity.x, velocity.z));
-      const glm::vec2 facing = glm::normalize(glm::vec2(forward.x, forward.z));
-      slip += glm::degrees(std::acos(std::clamp(glm::dot(going, facing), -1.0f, 1.0f))) / 60.0f;
-      travelled += glm::length(position(v) - last);
-      last = position(v);
-    }
-    const glm::vec3 velocityAfter = car(v).getComponent<Rigidbody>()->velocity();
-    const float turned = std::acos(std::clamp(glm::dot(glm::normalize(velocityAt2s), glm::normalize(velocityAfter)), -1.0f, 1.0f));
-    l.slipDegrees = slip;
-    l.speedLost = 1.0f - controller(v).speedKmh() / before;
-    l.radius = turned > 1e-3f ? travelled / turned : 1e6f;
+    Limit& l = limits[v] = fullLockAt110(v, false);
     std::printf("vehicle %d: grip %.2f, slip %.1f degrees, %.0f%% of its speed lost, radius %.1f m\n", v, l.grip,
                 l.slipDegrees, 100 * l.speedLost, l.radius);
-    drive(0, 0, 0);
     EXPECT_GT(l.speedLost, 0.01f) << "the turn costs no speed";
     EXPECT_GT(up(v).y, 0.9f) << "rolled over";
     EXPECT_LT(l.radius, 120.0f) << "hardly turns";
@@ -312,6 +320,27 @@ TEST_F(VehicleFigures, AtFullLockAtSpeedTheTurnCostsSpeedAndTheGrippyOnesTurnTig
         EXPECT_LT(limits[a].radius, limits[b].radius)
             << "vehicle " << a << " grips more than vehicle " << b << " but turns wider";
       }
+    }
+  }
+}
+
+// Flat out at full lock at 110 km/h: a car whose rear tyres hold less than
+// its front ones lets the tail go and drifts, and the slide scrubs off speed;
+// one with the same grip front and rear stays planted. Neither spins or rolls.
+TEST_F(VehicleFigures, FlatOutAtFullLockTheLooseTailedCarsDriftAndLoseSpeed) {
+  for (int v = 1; v <= kVehicles; ++v) {
+    SCOPED_TRACE("vehicle " + std::to_string(v));
+    const bool drifts = controller(v).rearGrip < 1.0f;
+    const Limit l = fullLockAt110(v, true);
+    std::printf("vehicle %d: rear grip %.2f, flat out: slip %.1f degrees, %.0f%% of its speed lost, radius %.1f m\n",
+                v, controller(v).rearGrip, l.slipDegrees, 100 * l.speedLost, l.radius);
+    EXPECT_GT(up(v).y, 0.9f) << "rolled over";
+    EXPECT_LT(l.slipDegrees, 30.0f) << "spun round";
+    if (drifts) {
+      EXPECT_GT(l.slipDegrees, 4.0f) << "the tail never lets go";
+      EXPECT_GT(l.speedLost, 0.05f) << "the slide costs no speed";
+    } else {
+      EXPECT_LT(l.slipDegrees, 2.0f) << "a planted car slides";
     }
   }
 }

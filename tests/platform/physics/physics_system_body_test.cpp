@@ -368,5 +368,28 @@ TEST_F(BodyLife, BadContentIsReportedWithItsPlace) {
   EXPECT_NE(problems[0].find("Rigidbody"), std::string::npos);
 }
 
+// The rear tyres' share of the grip: from a tail that barely holds to the
+// same grip as the front, never more (a car that can never drift) or nothing.
+TEST_F(BodyLife, RearGripOutsideATenthToOneIsAContentProblem) {
+  GameObject& car = object("Car", {0, 0, 0});
+  car.addComponent<Rigidbody>();
+  VehicleController* vehicle = car.addComponent<VehicleController>();
+  const struct {
+    float rearGrip;
+    bool problem;
+  } cases[] = {{1.0f, false}, {0.6f, false}, {0.1f, false}, {0.05f, true}, {0.0f, true},
+               {1.2f, true},  {-0.5f, true}, {std::nanf(""), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("rearGrip " + std::to_string(c.rearGrip));
+    vehicle->rearGrip = c.rearGrip;
+    std::vector<std::string> problems;
+    vehicle->checkContent(problems);
+    ASSERT_EQ(problems.size(), c.problem ? 1u : 0u);
+    if (c.problem) {
+      EXPECT_NE(problems[0].find("rearGrip"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rw::testing
