@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/std_compat.h"
+
 namespace rw::quickjson {
 
 enum class Result { Done, Unsure };
@@ -235,8 +237,7 @@ class Reader {
       return r.ec == std::errc() && r.ptr == p_ && sax_.number_unsigned(v);
     }
     double v = 0;
-    const auto r = std::from_chars(start, p_, v);
-    if (r.ec != std::errc() || r.ptr != p_) return false;  // beyond a double's range either way
+    if (!numberFromText(std::string_view(start, size_t(p_ - start)), &v)) return false;  // beyond a double's range
     number_.assign(start, p_);
     return sax_.number_float(v, number_);
   }

@@ -41,8 +41,11 @@ To bitCast(const From& from) noexcept {
 }
 
 namespace detail {
-// floatFromText by strtof, for standard libraries without a float from_chars.
-inline bool floatFromTextByStrtof(std::string_view text, float* out) {
+// numberFromText by strtof or strtod, for standard libraries without a
+// floating-point from_chars.
+template <class T>
+bool numberFromTextByStrto(std::string_view text, T* out) {
+  static_assert(std::is_same_v<T, float> || std::is_same_v<T, double>);
   const std::string_view digits = text.substr(text.starts_with('-') ? 1 : 0);
   if (digits.empty() || digits[0] == '+' || digits[0] == '-' || digits[0] == ' ' ||
       (digits[0] >= '\t' && digits[0] <= '\r') || digits.starts_with("0x") || digits.starts_with("0X"))
@@ -50,22 +53,32 @@ inline bool floatFromTextByStrtof(std::string_view text, float* out) {
   const std::string copy(text);
   char* end = nullptr;
   errno = 0;
-  const float value = std::strtof(copy.c_str(), &end);
+  T value;
+  if constexpr (std::is_same_v<T, float>) {
+    value = std::strtof(copy.c_str(), &end);
+  } else {
+    value = std::strtod(copy.c_str(), &end);
+  }
   if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
   *out = value;
   return true;
 }
+
+inline bool floatFromTextByStrtof(std::string_view text, float* out) { return numberFromTextByStrto(text, out); }
 }  // namespace detail
 
-// The whole of `text` as a float, as std::from_chars reads it (no leading
-// space or '+', no hex); false when it is not one.
-inline bool floatFromText(std::string_view text, float* out) {
+// The whole of `text` as a float or double, as std::from_chars reads it (no
+// leading space or '+', no hex); false when it is not one.
+template <class T>
+bool numberFromText(std::string_view text, T* out) {
 #if !defined(_LIBCPP_VERSION) || defined(__cpp_lib_to_chars)
   const auto result = std::from_chars(text.data(), text.data() + text.size(), *out);
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 #else
-  return detail::floatFromTextByStrtof(text, out);
+  return detail::numberFromTextByStrto(text, out);
 #endif
 }
+
+inline bool floatFromText(std::string_view text, float* out) { return numberFromText(text, out); }
 
 }  // namespace rw

@@ -26,6 +26,18 @@ TEST(StdCompatTest, FloatReadingByStrtofAgreesWithFromChars) {
   }
 }
 
+TEST(StdCompatTest, DoubleReadingByStrtodAgreesWithFromChars) {
+  for (const char* text : {"0", "-1.5e300", "1e400", "0.1", "2.2250738585072014e-308", "-", "1e", "12.5x"}) {
+    SCOPED_TRACE(text);
+    double standard = -99.0, portable = -99.0;
+    const bool standardRead = numberFromText(std::string_view(text), &standard);
+    EXPECT_EQ(detail::numberFromTextByStrto(std::string_view(text), &portable), standardRead);
+    if (standardRead) {
+      EXPECT_EQ(bitCast<uint64_t>(portable), bitCast<uint64_t>(standard));
+    }
+  }
+}
+
 TEST(StdCompatTest, BitCastKeepsTheBits) {
   EXPECT_EQ(bitCast<uint32_t>(1.0f), 0x3f800000u);
   EXPECT_EQ(bitCast<float>(0xbf000000u), -0.5f);
