@@ -221,6 +221,38 @@ bool sameKindOfBody(const physics::BodyDesc& was, const physics::BodyDesc& now) 
 
 }  // namespace
 
+// Settings probes ---------------------------------------------------------------
+//
+// A static body's settings as it was built: its owner's layer and, in
+// colliderProbes_[first, first + count), what each of its colliders was like.
+// A body with a Rigidbody, or one whose tree changed since, takes the whole
+// look of settingsChanged instead.
+struct PhysicsSystem::BodyProbe {
+  Entry* entry;
+  const GameObject* owner;
+  int layer;
+  bool moving;
+  bool relayered;  // its owner was given a layer since the last step
+  uint64_t structure;
+  uint32_t first;
+  uint32_t count;
+};
+
+struct PhysicsSystem::ColliderProbe {
+  const Collider* collider;
+  const GameObject* object;  // the collider's
+  const MeshCollider* mesh;  // as in its slot
+  const MeshRenderer* renderer;
+  bool counted;              // it shaped the body
+  uint32_t stamp;            // its place in the entry's stamps, when counted
+  bool trigger;
+  glm::vec3 center;
+  glm::vec4 size;
+  uint64_t revision;
+  uint64_t objectVersion;
+  std::string meshName;
+};
+
 PhysicsSystem::PhysicsSystem() : world_(std::make_unique<physics::World>()) {}
 
 PhysicsSystem::~PhysicsSystem() {
@@ -545,37 +577,7 @@ bool PhysicsSystem::settingsChanged(Entry& entry) {
   return !stampsStillHold(owner, entry.slots, entry.colliders);
 }
 
-// Settings probes ---------------------------------------------------------------
-//
-// A static body's settings as it was built: its owner's layer and, in
-// colliderProbes_[first, first + count), what each of its colliders was like.
-// A body with a Rigidbody, or one whose tree changed since, takes the whole
-// look of settingsChanged instead.
-struct PhysicsSystem::BodyProbe {
-  Entry* entry;
-  const GameObject* owner;
-  int layer;
-  bool moving;
-  bool relayered;  // its owner was given a layer since the last step
-  uint64_t structure;
-  uint32_t first;
-  uint32_t count;
-};
-
-struct PhysicsSystem::ColliderProbe {
-  const Collider* collider;
-  const GameObject* object;  // the collider's
-  const MeshCollider* mesh;  // as in its slot
-  const MeshRenderer* renderer;
-  bool counted;              // it shaped the body
-  uint32_t stamp;            // its place in the entry's stamps, when counted
-  bool trigger;
-  glm::vec3 center;
-  glm::vec4 size;
-  uint64_t revision;
-  uint64_t objectVersion;
-  std::string meshName;
-};
+// Building the settings probes and checking them each step.
 
 void PhysicsSystem::buildProbes() {
   bodyProbes_.clear();
