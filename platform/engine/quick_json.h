@@ -67,24 +67,15 @@ class Reader {
       ++p_;
       return sax_.end_object();
     }
-    while (true) {
+    for (bool more = true; more;) {
       if (p_ == end_ || *p_ != '"' || !string() || !sax_.key(text_)) return false;
       skipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
       skipSpace();
-      if (!value(depth)) return false;
-      skipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        skipSpace();
-        continue;
-      }
-      if (*p_ != '}') return false;
-      ++p_;
-      return sax_.end_object();
+      if (!value(depth) || !commaOrClose('}', &more)) return false;
     }
+    return sax_.end_object();
   }
 
   bool array(int depth) {
@@ -96,19 +87,20 @@ class Reader {
       ++p_;
       return sax_.end_array();
     }
-    while (true) {
-      if (!value(depth)) return false;
-      skipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        skipSpace();
-        continue;
-      }
-      if (*p_ != ']') return false;
-      ++p_;
-      return sax_.end_array();
+    for (bool more = true; more;) {
+      if (!value(depth) || !commaOrClose(']', &more)) return false;
     }
+    return sax_.end_array();
+  }
+
+  // After a member or an element: a comma (`more` set) or the container's `closer` (`more` clear).
+  bool commaOrClose(char closer, bool* more) {
+    skipSpace();
+    if (p_ == end_ || (*p_ != ',' && *p_ != closer)) return false;
+    *more = *p_ == ',';
+    ++p_;
+    if (*more) skipSpace();
+    return true;
   }
 
   static int hexDigit(char c) {
