@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "app/user_folders.h"
 #include "game/progress/keys.h"
 #include "game/register_components.h"
 #include "game/shared/back_key.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/store.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/mesh_cache_folder.h"
 #include "platform/physics/physics_system.h"
 #include "platform/scene/scene_meshes.h"
 #include "platform/scene/scene_view.h"
@@ -26,6 +28,17 @@ std::filesystem::path makeTempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "ridgeway-store-XXXXXX").string();
   if (char* made = mkdtemp(pattern.data())) return made;
   return std::filesystem::temp_directory_path();
+}
+
+// The browser keeps its files in memory: a copy of every prepared mesh
+// there would cost more than preparing it.
+std::filesystem::path collisionCacheFolder(const HostOptions& options) {
+#ifdef __EMSCRIPTEN__
+  (void)options;
+  return {};
+#else
+  return options.collisionCacheDir.value_or(userCacheFolder() / "collision");
+#endif
 }
 
 }  // namespace
@@ -42,6 +55,7 @@ std::filesystem::path defaultStorePath() {
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   registerGameComponents();
+  physics::setMeshShapeCacheFolder(collisionCacheFolder(options_));
   engine_ = std::make_unique<Engine>(Engine::Config{options_.contentDir, options_.headless});
   for (const auto& overlay : options_.sceneOverlays) engine_->scenes().addOverlay(overlay);
   engine_->screen().width = options_.screenSize.x;

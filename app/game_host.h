@@ -55,6 +55,9 @@ struct HostOptions {
   // What the advert networks' loads do: the game's own seeded fill, unless a
   // scenario starts them empty (adverts then appear only where it says so).
   ads::FillKind advertFill = ads::FillKind::Default;
+  // Where prepared collision meshes are kept between runs; none: the user's
+  // cache folder's "collision". An empty path keeps none.
+  std::optional<std::filesystem::path> collisionCacheDir;
 };
 
 class GameHost {

@@ -1,9 +1,14 @@
 #include "platform/physics/collision_mesh.h"
 
+#include <cstring>
 #include <map>
+#include <optional>
 
+#include "platform/engine/log.h"
 #include "platform/mesh/obj_loader.h"
 #include "platform/mesh/primitives.h"
+#include "platform/physics/cache_file.h"
+#include "platform/physics/mesh_cache_folder.h"
 
 namespace rw::physics {
 namespace {
@@ -27,6 +32,82 @@ std::vector<glm::vec3> primitive(const std::string& name) {
   if (name == "plane") return positionsOf(p::plane());
   if (name == "torus") return positionsOf(p::torus(0.2f, 24, 8));
   return {};
+}
+
+// An OBJ file's positions kept in the cache folder, named by a hash of the
+// file's bytes: reading them back is far quicker than parsing the text.
+constexpr char kTrianglesMagic[8] = {'R', 'W', 'T', 'R', 'I', 'S', 'v', '1'};
+
+static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "positions are kept as they lie in memory");
+
+struct TrianglesHeader {
+  char magic[8];
+  uint64_t sourceHash;
+  uint64_t count;  // positions
+  uint64_t payloadHash;
+};
+
+std::filesystem::path keptTrianglesPath(uint64_t sourceHash) {
+  const std::filesystem::path folder = physics::meshShapeCacheFolder();
+  return folder.empty() ? folder : folder / (physics::hexOf(sourceHash) + ".tris");
+}
+
+std::optional<std::vector<glm::vec3>> keptTriangles(const std::filesystem::path& file, uint64_t sourceHash) {
+  const std::optional<std::vector<char>> bytes = physics::readWholeFile(file);
+  if (!bytes) return std::nullopt;  // not made yet
+  const auto refuse = [&file](const char* why) -> std::optional<std::vector<glm::vec3>> {
+    logLine("physics: collision cache " + file.string() + " " + why + "; reading the mesh again");
+    return std::nullopt;
+  };
+  TrianglesHeader header;
+  if (bytes->size() < sizeof header) return refuse("is damaged (too short)");
+  std::memcpy(&header, bytes->data(), sizeof header);
+  const char* payload = bytes->data() + sizeof header;
+  const size_t payloadBytes = bytes->size() - sizeof header;
+  if (std::memcmp(header.magic, kTrianglesMagic, sizeof kTrianglesMagic) != 0)
+    return refuse("is stale or damaged (not a triangle list this game writes)");
+  if (header.sourceHash != sourceHash) return refuse("is stale (it was made for another file)");
+  if (header.count != payloadBytes / sizeof(glm::vec3) || payloadBytes % sizeof(glm::vec3) != 0 ||
+      header.payloadHash != physics::hashBytes(payload, payloadBytes, sourceHash))
+    return refuse("is damaged (its contents do not match their checksum)");
+  std::vector<glm::vec3> triangles(header.count);
+  if (payloadBytes > 0) std::memcpy(triangles.data(), payload, payloadBytes);
+  return triangles;
+}
+
+void keepTriangles(const std::filesystem::path& file, uint64_t sourceHash, const std::vector<glm::vec3>& triangles) {
+  TrianglesHeader header{};
+  std::memcpy(header.magic, kTrianglesMagic, sizeof kTrianglesMagic);
+  header.sourceHash = sourceHash;
+  header.count = triangles.size();
+  const size_t payloadBytes = triangles.size() * sizeof(glm::vec3);
+  header.payloadHash = physics::hashBytes(triangles.data(), payloadBytes, sourceHash);
+  std::vector<char> bytes(sizeof header + payloadBytes);
+  std::memcpy(bytes.data(), &header, sizeof header);
+  if (payloadBytes > 0) std::memcpy(bytes.data() + sizeof header, triangles.data(), payloadBytes);
+  physics::writeCacheFile(file, bytes);
+}
+
+// The file's positions, from the cache folder when they were kept from
+// these very bytes; parsed (and kept) otherwise.
+bool objTriangles(const std::filesystem::path& path, std::vector<glm::vec3>& triangles, std::string* error) {
+  std::filesystem::path kept;
+  uint64_t sourceHash = 0;
+  if (!physics::meshShapeCacheFolder().empty()) {
+    if (const std::optional<std::vector<char>> source = physics::readWholeFile(path)) {
+      sourceHash = physics::hashBytes(source->data(), source->size(), source->size());
+      kept = keptTrianglesPath(sourceHash);
+      if (std::optional<std::vector<glm::vec3>> found = keptTriangles(kept, sourceHash)) {
+        triangles = std::move(*found);
+        return true;
+      }
+    }
+  }
+  std::vector<render::Vertex> vertices;
+  if (!render::loadObj(path, &vertices, error)) return false;
+  triangles = positionsOf(vertices);
+  if (!kept.empty()) keepTriangles(kept, sourceHash, triangles);
+  return true;
 }
 
 }  // namespace
@@ -55,9 +136,7 @@ const std::vector<glm::vec3>* meshTriangles(const std::string& name, const std::
                "nor an .obj file";
       return nullptr;
     }
-    std::vector<render::Vertex> vertices;
-    if (!render::loadObj(contentDir / name, &vertices, error)) return nullptr;
-    triangles = positionsOf(vertices);
+    if (!objTriangles(contentDir / name, triangles, error)) return nullptr;
   }
   return &cache.emplace(key, std::move(triangles)).first->second;
 }

@@ -19,6 +19,7 @@
 
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/input_check.h"
+#include "platform/physics/mesh_shape_cache.h"
 
 namespace rw::physics {
 namespace {
@@ -88,29 +89,34 @@ std::unique_ptr<btCollisionShape> makeConvexHull(const MeshData& mesh) {
 // tree and its inner edges) costs far more than looking for a twin.
 struct SharedTriangleMesh {
   MeshData mesh;
+  std::unique_ptr<PreparedMesh> prepared;  // the tree and inner edges the shape reads
   std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
-
-uint64_t hashOf(const MeshData& mesh) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* data, size_t bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  };
-  mix(mesh.vertices.data(), mesh.vertices.size() * sizeof(btScalar));
-  mix(mesh.indices.data(), mesh.indices.size() * sizeof(int));
-  return h;
-}
 
 bool sameTriangles(const MeshData& a, const MeshData& b) {
   return a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
          std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(btScalar)) == 0;
 }
 
+// What Bullet's own constructor would build for the mesh, worked out here so
+// that it can be kept: the shape's box, its tree and its inner edges.
+std::unique_ptr<PreparedMesh> prepare(uint64_t meshHash, MeshData& mesh, btBvhTriangleMeshShape& shape) {
+  auto prepared = std::make_unique<PreparedMesh>();
+  prepared->aabbMin = shape.getLocalAabbMin();
+  prepared->aabbMax = shape.getLocalAabbMax();
+  prepared->bvh = std::make_unique<StoredBvh>();
+  prepared->bvh->build(mesh.array.get(), true, prepared->aabbMin, prepared->aabbMax);
+  shape.setOptimizedBvh(prepared->bvh.get());
+  prepared->edges = std::make_unique<StoredEdges>();
+  btGenerateInternalEdgeInfo(&shape, prepared->edges.get());
+  savePreparedMesh(meshHash, mesh.vertices, mesh.indices, *prepared);
+  return prepared;
+}
+
 std::shared_ptr<btCollisionShape> makeTriangleMesh(std::unique_ptr<MeshData> data) {
   static std::mutex guard;
   static std::unordered_map<uint64_t, std::vector<std::weak_ptr<SharedTriangleMesh>>> built;
-  const uint64_t key = hashOf(*data);
+  const uint64_t key = hashMeshData(data->vertices, data->indices);
   std::lock_guard<std::mutex> lock(guard);
   if (built.size() > 1024) {
     for (auto it = built.begin(); it != built.end();) {
@@ -132,9 +138,16 @@ std::shared_ptr<btCollisionShape> makeTriangleMesh(std::unique_ptr<MeshData> dat
       static_cast<int>(mesh.indices.size() / 3), mesh.indices.data(),
       static_cast<int>(3 * sizeof(int)), static_cast<int>(mesh.vertices.size() / 3),
       mesh.vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-  shared->shape = std::make_unique<btBvhTriangleMeshShape>(mesh.array.get(), true);
-  mesh.edges = std::make_unique<btTriangleInfoMap>();
-  btGenerateInternalEdgeInfo(shared->shape.get(), mesh.edges.get());
+  shared->prepared = loadPreparedMesh(key, mesh.vertices, mesh.indices);
+  // Given its box, the shape's constructor skips its own pass over every triangle.
+  if (shared->prepared) mesh.array->setPremadeAabb(shared->prepared->aabbMin, shared->prepared->aabbMax);
+  shared->shape = std::make_unique<btBvhTriangleMeshShape>(mesh.array.get(), true, false);
+  if (shared->prepared) {
+    shared->shape->setOptimizedBvh(shared->prepared->bvh.get());
+    shared->shape->setTriangleInfoMap(shared->prepared->edges.get());
+  } else {
+    shared->prepared = prepare(key, mesh, *shared->shape);
+  }
   twins.push_back(shared);
   return std::shared_ptr<btCollisionShape>(shared, shared->shape.get());
 }
