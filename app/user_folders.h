@@ -1,7 +1,8 @@
 #pragma once
 // Where the game keeps the player's files: progress and the log in the user's
-// data folder (SDL's preference path), the no-display demo's pictures in the
-// user's cache folder, so that nothing lands in the folder the game was started from.
+// data folder (SDL's preference path), the no-display demo's pictures and the
+// prepared collision meshes ("collision") in the user's cache folder, so that
+// nothing lands in the folder the game was started from.
 
 #include <filesystem>
 
