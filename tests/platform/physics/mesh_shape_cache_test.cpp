@@ -302,7 +302,7 @@ TEST_F(KeptObjTriangles, ADamagedListIsSaidSoAndTheFileParsedAgain) {
     const char* said;
   } cases[] = {
       {"a position changed", [](std::vector<char>& b) { b.back() ^= 0x10; }, "checksum"},
-      {"cut short", [](std::vector<char>& b) { b.resize(b.size() - 5); }, "checksum"},
+      {"cut short", [](std::vector<char>& b) { b.erase(b.end() - 5, b.end()); }, "checksum"},
       {"too short for its header", [](std::vector<char>& b) { b.resize(10); }, "too short"},
       {"another kind of file", [](std::vector<char>& b) { b[0] = '#'; }, "not a triangle list"},
       {"kept for another file", [](std::vector<char>& b) { b[8] ^= 1; }, "made for another file"},
