@@ -88,7 +88,9 @@ template <class T>
 bool takeArray(const char*& at, const char* end, btAlignedObjectArray<T>& array, uint64_t capacity = 0) {
   uint64_t count = 0;
   if (!take(at, end, count)) return false;
-  if (count > static_cast<uint64_t>(end - at) / sizeof(T) || count > 0x7fffffffull || capacity > 0x7fffffffull)
+  // Arrays grow by doubling, so more room than twice the count was never
+  // asked for: refusing it keeps a bad file from reserving gigabytes.
+  if (count > static_cast<uint64_t>(end - at) / sizeof(T) || count > 0x3fffffffull || capacity > 2 * count + 1)
     return false;
   array.clear();
   array.reserve(static_cast<int>(std::max(count, capacity)));
