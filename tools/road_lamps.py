@@ -18,11 +18,11 @@ LAMP_SPACING = 50.0          # metres between lamps along the road, alternating 
 FIRST_LAMP = 25.0            # the first lamp this far down the road; off the marker posts' 60 m beat
 PAIR_OFFSET = 20.0           # a gate's or junction's pair stands this far before and after it
 LAMP_LATERAL = terrain_roads.SHOULDER_HALF + 2.5  # the post's foot, from the road's centre
-ARM_REACH = 3.0              # the arm carries the head this far in over the road
+ARM_REACH = 4.5              # the arm carries the head this far in over the road
 POST_HEIGHT = 7.0
 POST_SINK = 1.0              # the post runs this far into the verge, which falls away from the road
 LIGHT_RANGE = 26.0
-LIGHT_INTENSITY = 1.6
+LIGHT_INTENSITY = 3.2
 NEAR_ANOTHER = 12.0          # no lamp this close to one already placed
 
 POST = (0.22, 0.22, 0.24, 1)
