@@ -287,6 +287,8 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
   // is not part of the caster, or on the ground: a mesh's own triangles
   // where they can be sampled, else the top of its box.
   for (const Caster& caster : casters) {
+    // A shadow out of view would be drawn nowhere; looking one up costs a few triangles of the land.
+    if (!frustum.sphereVisible(caster.box.center(), caster.box.radius() * 1.5f + 1.0f)) continue;
     const glm::vec2 middle{(caster.box.min.x + caster.box.max.x) * 0.5f, (caster.box.min.z + caster.box.max.z) * 0.5f};
     const float bottom = caster.box.min.y;
     const float highest = bottom + kRestTolerance;

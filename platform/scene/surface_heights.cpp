@@ -82,31 +82,37 @@ std::optional<SurfaceHeights::Hit> SurfaceHeights::under(const MeshLibrary& libr
   const int c = std::min(int(cellAt.x), f.columns - 1), r = std::min(int(cellAt.y), f.rows - 1);
   const size_t cell = size_t(r) * size_t(f.columns) + size_t(c);
   const std::vector<Vertex>& v = library.vertices(mesh);
-  // A mirroring placement turns the triangles over: their tops would face down.
-  const float facing = glm::determinant(plan) * model[1][1] < 0.0f ? -1.0f : 1.0f;
-  std::optional<Hit> best;
+  // Upright, world y is the local y scaled and moved: the triangles are tested where they are made.
+  const float highestLocal = (highest - model[3][1]) / model[1][1];
+  std::optional<float> bestLocal;
+  glm::vec3 bestNormal{0, 1, 0};
+  const glm::vec2 p = local;
   for (uint32_t i = f.start[cell]; i < f.start[cell + 1]; ++i) {
     const uint32_t t = f.triangles[i];
-    const glm::vec3 a = glm::vec3(model * glm::vec4(v[t].position, 1.0f));
-    const glm::vec3 b = glm::vec3(model * glm::vec4(v[t + 1].position, 1.0f));
-    const glm::vec3 d = glm::vec3(model * glm::vec4(v[t + 2].position, 1.0f));
-    glm::vec3 normal = glm::cross(b - a, d - a);
-    const float length = glm::length(normal);
-    if (length <= 0.0f) continue;
-    normal *= facing / length;
-    if (normal.y < kUpwards) continue;  // a wall or an underside: no surface to lie on
-    // Where the vertical line through (x, z) meets the triangle's plane, and whether that is inside it.
-    const glm::vec2 p{x, z}, pa{a.x, a.z}, pb{b.x, b.z}, pd{d.x, d.z};
+    const glm::vec3 a = v[t].position, b = v[t + 1].position, d = v[t + 2].position;
+    // Where the vertical line through p meets the triangle's plane, and whether that is inside it.
+    const glm::vec2 pa{a.x, a.z}, pb{b.x, b.z}, pd{d.x, d.z};
     const float area = (pb.x - pa.x) * (pd.y - pa.y) - (pd.x - pa.x) * (pb.y - pa.y);
-    if (std::abs(area) < 1e-10f) continue;
+    // cross(b - a, d - a).y is -area: a top has it above 0.
+    if (-area < 1e-10f) continue;  // an underside, or a wall
     const float u = ((p.x - pa.x) * (pd.y - pa.y) - (pd.x - pa.x) * (p.y - pa.y)) / area;
     const float w = ((pb.x - pa.x) * (p.y - pa.y) - (p.x - pa.x) * (pb.y - pa.y)) / area;
     if (u < -kOnEdge || w < -kOnEdge || u + w > 1.0f + kOnEdge) continue;
     const float height = a.y + u * (b.y - a.y) + w * (d.y - a.y);
-    if (height > highest || (best && height <= best->height)) continue;
-    best = Hit{height, normal};
+    if (height > highestLocal || (bestLocal && height <= *bestLocal)) continue;
+    const glm::vec3 normal = glm::cross(b - a, d - a);
+    bestLocal = height;
+    bestNormal = normal;
   }
-  return best;
+  if (!bestLocal) return std::nullopt;
+  // Normals go by the inverse transpose. Tops as made stay tops: an upright placement keeps up as up, mirrored or not.
+  const glm::mat3 toWorld = glm::transpose(glm::inverse(glm::mat3(model)));
+  glm::vec3 normal = toWorld * bestNormal;
+  const float length = glm::length(normal);
+  if (length <= 0.0f) return std::nullopt;
+  normal /= length;
+  if (normal.y < kUpwards) return std::nullopt;  // an underside or a wall: no surface to lie on
+  return Hit{model[1][1] * *bestLocal + model[3][1], normal};
 }
 
 }  // namespace rw::render
