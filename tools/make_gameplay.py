@@ -43,6 +43,7 @@ import sys
 
 import driving_feel
 import level_themes
+import road_lamps
 import terrain_land
 import terrain_ribbons
 import terrain_roads
@@ -665,7 +666,11 @@ def career_route(plan, land, world, report):
         keep_out += [((p[0] + q[0]) / 2, (p[1] + q[1]) / 2, math.hypot(q[0] - p[0], q[1] - p[1]) / 2 + 8)
                      for p, q in side_roads]
     theme = level_themes.CAREER_THEMES[level]
-    children.append(roadside(road, world, keep_out, random.Random(500 + level), theme, land))
+    if theme["night"]:
+        junctions = plan["traffic"][2] if plan["traffic"] is not None else ()
+        children.append(road_lamps.lamp_posts(road, land, keep_out, SCENERY_LAYER, spots, junctions))
+    children.append(roadside(road, world, keep_out, random.Random(500 + level), theme, land,
+                             scatter_lamps=not theme["night"]))
     record = {
         "levelno": "Level %d" % level,
         "startPoint": path + "/Start",
@@ -1346,14 +1351,17 @@ def scenery_prop(kind, name, x, y, z, size, heading, rng):
     raise SystemExit("make_gameplay.py: no scenery of kind %r" % kind)
 
 
-def roadside(road, world, keep_out, rng, theme, land, until=None):
+def roadside(road, world, keep_out, rng, theme, land, until=None, scatter_lamps=True):
     """Scenery along `road` in the theme's kinds (the first the most common): marker posts at the
     shoulders' edges and props out beyond the verges, all on the ground, off every road of `world`
-    and out of the circles in `keep_out` ((x, z, radius): hazards, gates and the like)."""
+    and out of the circles in `keep_out` ((x, z, radius): hazards, gates and the like). A road lit by
+    its own street lamps (`scatter_lamps` False) gets no unlit lamps among its props."""
     kinds = theme["props"]
     weights = [3.0 / (i + 1) for i in range(len(kinds))]
     if theme["night"] and "lamp" not in kinds:
         kinds, weights = kinds + ["lamp"], weights + [1.0]
+    if not scatter_lamps and "lamp" in kinds:
+        weights = [0.0 if k == "lamp" else w for k, w in zip(kinds, weights)]
     until = road.length if until is None else until
 
     def free(x, z, gap):

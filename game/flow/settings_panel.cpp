@@ -41,6 +41,7 @@ void SettingsPanel::refresh() {
   setText(fullscreenLabel, onOff(progress::get(progress::kFullscreen) != 0));
   setText(autoAccelerateLabel, onOff(progress::get(progress::kAutoAccelerate) != 0));
   setText(shortWaitsLabel, onOff(progress::get(progress::kShortWaits) != 0));
+  setText(shadowsLabel, progress::get(progress::kSunShadows) != 0 ? "Sun" : "Blobs only");
 }
 
 void SettingsPanel::Open() {
@@ -81,6 +82,12 @@ void SettingsPanel::ToggleFullscreen() {
 void SettingsPanel::ToggleShortWaits() {
   playClick();
   progress::set(progress::kShortWaits, progress::get(progress::kShortWaits) != 0 ? 0 : 1);
+  refresh();
+}
+
+void SettingsPanel::ToggleSunShadows() {
+  playClick();
+  progress::set(progress::kSunShadows, progress::get(progress::kSunShadows) != 0 ? 0 : 1);
   refresh();
 }
 

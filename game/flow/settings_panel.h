@@ -1,10 +1,11 @@
 #pragma once
-// The settings panel: master volume, fullscreen, auto-accelerate and short
-// waits, kept in the progress store under keys of their own
+// The settings panel: master volume, fullscreen, auto-accelerate, short
+// waits and shadows, kept in the progress store under keys of their own
 // ("settings.masterVolume", "settings.fullscreen", "settings.autoAccelerate",
-// "settings.shortWaits"). The panel writes them;
-// the sound follows the volume at once, and the window follows fullscreen
-// and auto-accelerate from the store, so headless runs keep the same values.
+// "settings.shortWaits", "settings.sunShadows"). The panel writes them;
+// the sound follows the volume at once, and the window follows fullscreen,
+// auto-accelerate and shadows from the store from the next frame, so headless
+// runs keep the same values.
 //
 // Content: content/prefabs/settings_panel.json, a root object with this
 // component whose `dialog` shows and hides. A button anywhere opens it with
@@ -29,6 +30,7 @@ class SettingsPanel : public Component {
   CompRef<Label> fullscreenLabel;  // "On" / "Off"
   CompRef<Label> autoAccelerateLabel;
   CompRef<Label> shortWaitsLabel;
+  CompRef<Label> shadowsLabel;  // "Sun" (the sun's shadow map) / "Blobs only" (for a slow GPU)
 
   static void reflect(TypeBuilder<SettingsPanel>& t) {
     t.field("click", &SettingsPanel::click).field("dialog", &SettingsPanel::dialog, kRequired)
@@ -36,11 +38,13 @@ class SettingsPanel : public Component {
         .field("fullscreenLabel", &SettingsPanel::fullscreenLabel, kRequired)
         .field("autoAccelerateLabel", &SettingsPanel::autoAccelerateLabel, kRequired)
         .field("shortWaitsLabel", &SettingsPanel::shortWaitsLabel)
+        .field("shadowsLabel", &SettingsPanel::shadowsLabel)
         .op("Open", &SettingsPanel::Open).op("Close", &SettingsPanel::Close)
         .op("VolumeUp", &SettingsPanel::VolumeUp).op("VolumeDown", &SettingsPanel::VolumeDown)
         .op("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
         .op("ToggleAutoAccelerate", &SettingsPanel::ToggleAutoAccelerate)
-        .op("ToggleShortWaits", &SettingsPanel::ToggleShortWaits);
+        .op("ToggleShortWaits", &SettingsPanel::ToggleShortWaits)
+        .op("ToggleSunShadows", &SettingsPanel::ToggleSunShadows);
   }
 
   void awake() override;
@@ -51,6 +55,7 @@ class SettingsPanel : public Component {
   void ToggleFullscreen();
   void ToggleAutoAccelerate();
   void ToggleShortWaits();
+  void ToggleSunShadows();
 
   // The stored volume as the game uses it: 0..1; a bad stored value is
   // logged once and read as the nearest sound value (1 when not a number).

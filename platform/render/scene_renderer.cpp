@@ -35,7 +35,7 @@ void SceneRenderer::draw(const Engine& engine, glm::ivec2 viewport) {
   for (const MeshDrawItem& item : frame_.meshes) renderer_.drawMesh(item.mesh, item.model, item.material);
   for (const MeshDrawItem& item : frame_.sunCasters) renderer_.castSunShadow(item.mesh, item.model);
   for (const ShadowItem& shadow : frame_.shadows)
-    renderer_.drawBlobShadow(shadow.position, shadow.yaw, shadow.size, shadow.opacity);
+    renderer_.drawBlobShadow(shadow.position, shadow.yaw, shadow.size, shadow.opacity, shadow.groundNormal);
   for (const ParticleBatchItem& batch : frame_.particles) renderer_.drawParticles(batch.particles, batch.style);
   renderer_.endScene();
 }

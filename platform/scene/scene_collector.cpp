@@ -141,7 +141,6 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
   frame.camera.nearPlane = camera->nearClip;
   frame.camera.farPlane = camera->farClip;
   frame.environment = environmentOf(look, *camera);
-  gatherPointLights(engine, frame.camera.position, frame.environment);
   if (!frame.sky) frame.environment.skyTop = frame.environment.skyHorizon = frame.environment.fogColor;
   if (!look || look->ground) {
     GroundStyle ground;
@@ -161,6 +160,7 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
 
   const glm::mat4 viewProj = projectionMatrix(frame.camera, aspect) * viewMatrix(frame.camera);
   const Frustum frustum(viewProj);
+  gatherPointLights(engine, frame.camera.position, frame.environment, &frustum);
   const float farClip = std::max(camera->farClip, camera->nearClip * 2.0f);
   // A layer's cull distance, 0 when the layer has none.
   const auto cullDistance = [&](int layer) {
@@ -223,7 +223,7 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     const glm::mat4 model = o.transform().localToWorld();
     const Aabb local = meshes_.library().bounds(mesh);
     const WorldBox box = worldBox(local.min, local.max, model);
-    supports.add(&o, box);
+    supports.add(&o, box, mesh, model);
     if (renderer->castShadow) {
       const glm::vec3 scale = glm::abs(o.transform().lossyScale());
       const glm::vec3 size = local.size() * scale;
@@ -283,19 +283,36 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     }
   }
 
-  // A blob shadow lies on the highest thing under the caster's middle that
-  // is not part of the caster, or on the ground.
+  // A blob shadow lies on the highest surface under the caster's middle that
+  // is not part of the caster, or on the ground: a mesh's own triangles
+  // where they can be sampled, else the top of its box.
   for (const Caster& caster : casters) {
+    // A shadow out of view would be drawn nowhere; looking one up costs a few triangles of the land.
+    if (!frustum.sphereVisible(caster.box.center(), caster.box.radius() * 1.5f + 1.0f)) continue;
     const glm::vec2 middle{(caster.box.min.x + caster.box.max.x) * 0.5f, (caster.box.min.z + caster.box.max.z) * 0.5f};
     const float bottom = caster.box.min.y;
+    const float highest = bottom + kRestTolerance;
     std::optional<float> surface;
-    if (frame.ground && frame.ground->height <= bottom + kRestTolerance) surface = frame.ground->height;
-    const auto tryOn = [&](const GameObject* object, const WorldBox& box) {
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    if (frame.ground && frame.ground->height <= highest) surface = frame.ground->height;
+    const auto tryOn = [&](const SupportGrid::Support& support) {
+      const WorldBox& box = support.box;
       if (middle.x < box.min.x || middle.x > box.max.x || middle.y < box.min.z || middle.y > box.max.z) return;
-      if (box.max.y > bottom + kRestTolerance) return;
-      if (surface && box.max.y <= *surface) return;
-      if (isInSubtree(object, caster.object) || isInSubtree(caster.object, object)) return;
-      surface = box.max.y;
+      if (box.min.y > highest || (surface && box.max.y <= *surface)) return;
+      if (isInSubtree(support.object, caster.object) || isInSubtree(caster.object, support.object)) return;
+      float top = box.max.y;
+      glm::vec3 up{0.0f, 1.0f, 0.0f};
+      if (support.mesh != kNoMesh && SurfaceHeights::upright(support.model)) {
+        const auto hit = heights_.under(meshes_.library(), support.mesh, support.model, middle.x, middle.y, highest);
+        if (!hit) return;
+        top = hit->height;
+        up = hit->normal;
+      } else if (top > highest) {
+        return;
+      }
+      if (surface && top <= *surface) return;
+      surface = top;
+      normal = up;
     };
     supports.near(middle.x, middle.y, tryOn);
     if (batches_) batches_->supports().near(middle.x, middle.y, tryOn);
@@ -305,6 +322,7 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     if (fade <= 0.0f) continue;
     ShadowItem shadow;
     shadow.position = {middle.x, *surface, middle.y};
+    shadow.groundNormal = normal;
     shadow.yaw = caster.yaw;
     shadow.size = caster.size * (1.15f + height * 0.08f);
     shadow.opacity = kShadowOpacity * fade;

@@ -22,6 +22,7 @@
 #include "platform/scene/draw_styles.h"
 #include "platform/scene/environment.h"
 #include "platform/scene/particle.h"
+#include "platform/scene/surface_heights.h"
 
 namespace rw {
 class Engine;
@@ -44,6 +45,7 @@ struct MeshDrawItem {
 
 struct ShadowItem {
   glm::vec3 position{0.0f};
+  glm::vec3 groundNormal{0.0f, 1.0f, 0.0f};  // of what it lies on, so it tilts with a slope
   float yaw = 0.0f;
   glm::vec2 size{1.0f};
   float opacity = 0.5f;
@@ -96,6 +98,7 @@ class SceneCollector {
   SceneMeshes& meshes_;
   std::unique_ptr<StaticBatches> batches_;
   std::unordered_map<const ParticleBurst*, BurstLaunch> bursts_;
+  SurfaceHeights heights_;  // the supports' own surfaces, filed as blob shadows first ask
 };
 
 }  // namespace rw::render

@@ -235,7 +235,7 @@ void StaticBatches::refresh(const Engine& engine, std::vector<MeshRenderer*>& lo
     for (uint32_t i = 0; i < members_.size(); ++i) {
       const Member& m = members_[i];
       if (m.batch < 0) continue;
-      supports_.add(m.object, m.box);
+      supports_.add(m.object, m.box, m.mesh, m.model);
       if (m.castShadow) casters_.push_back(i);
     }
   }

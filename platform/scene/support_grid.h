@@ -2,8 +2,9 @@
 // The renderers a blob shadow may fall on, found by where they lie on the
 // ground plan: a grid of square cells, each holding the boxes that reach into
 // it; boxes too wide for the grid are kept aside and tried for every caster.
-// A shadow takes the highest box under its caster, so which extra boxes are
-// tried changes nothing.
+// A shadow takes the highest surface under its caster, so which extra boxes
+// are tried changes nothing. Each box may carry its mesh and placement, for
+// the shadow to find the mesh's own surface under it (SurfaceHeights).
 
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/mesh/vertex.h"
 #include "platform/scene/frustum.h"
 
 namespace rw {
@@ -24,16 +26,23 @@ class SupportGrid {
   static constexpr float kCell = 8.0f;
   static constexpr int kMaxCellsPerBox = 64;
 
+  struct Support {
+    const GameObject* object = nullptr;
+    WorldBox box;
+    MeshId mesh = kNoMesh;  // none: only the box is known
+    glm::mat4 model{1.0f};
+  };
+
   void clear() {
     supports_.clear();
     wide_.clear();
     cells_.clear();
   }
 
-  void add(const GameObject* object, const WorldBox& box) {
+  void add(const GameObject* object, const WorldBox& box, MeshId mesh = kNoMesh, const glm::mat4& model = glm::mat4(1)) {
     const int x0 = cellOf(box.min.x), x1 = cellOf(box.max.x), z0 = cellOf(box.min.z), z1 = cellOf(box.max.z);
     const size_t index = supports_.size();
-    supports_.push_back({object, box});
+    supports_.push_back({object, box, mesh, model});
     if (!std::isfinite(box.min.x) || !std::isfinite(box.max.x) || !std::isfinite(box.min.z) ||
         !std::isfinite(box.max.z) || int64_t(x1 - x0 + 1) * int64_t(z1 - z0 + 1) > kMaxCellsPerBox) {
       wide_.push_back(index);
@@ -43,17 +52,17 @@ class SupportGrid {
       for (int z = z0; z <= z1; ++z) cells_[key(x, z)].push_back(index);
   }
 
-  // Calls `visit` with every box whose cell holds the point (x, z), and the wide ones.
+  // Calls `visit` with every Support whose cell holds the point (x, z), and the wide ones.
   template <class Visit>
   void near(float x, float z, Visit visit) const {
-    for (size_t i : wide_) visit(supports_[i].first, supports_[i].second);
+    for (size_t i : wide_) visit(supports_[i]);
     if (!std::isfinite(x) || !std::isfinite(z)) {
-      for (const auto& [object, box] : supports_) visit(object, box);
+      for (const Support& support : supports_) visit(support);
       return;
     }
     auto it = cells_.find(key(cellOf(x), cellOf(z)));
     if (it == cells_.end()) return;
-    for (size_t i : it->second) visit(supports_[i].first, supports_[i].second);
+    for (size_t i : it->second) visit(supports_[i]);
   }
 
  private:
@@ -63,7 +72,7 @@ class SupportGrid {
   }
   static uint64_t key(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
 
-  std::vector<std::pair<const GameObject*, WorldBox>> supports_;
+  std::vector<Support> supports_;
   std::vector<size_t> wide_;
   std::unordered_map<uint64_t, std::vector<size_t>> cells_;
 };
