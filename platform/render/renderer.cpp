@@ -18,6 +18,7 @@
 #include "platform/render/shaders.h"
 #include "platform/render/shadow_map.h"
 #include "platform/render/stream_buffer.h"
+#include "platform/render/vertex_indexing.h"
 #include "platform/render/surface_textures_gl.h"
 
 namespace rw::render {
@@ -52,7 +53,8 @@ struct FrameBlock {
 struct GpuMesh {
   GLuint vao = 0;
   GLuint vbo = 0;
-  GLsizei count = 0;
+  GLuint ebo = 0;
+  GLsizei count = 0;  // indices, three a triangle
   uint64_t revision = 0;
 };
 
@@ -176,6 +178,7 @@ struct Renderer::Impl {
   ~Impl() {
     for (const GpuMesh& m : gpu) {
       if (m.vbo) glDeleteBuffers(1, &m.vbo);
+      if (m.ebo) glDeleteBuffers(1, &m.ebo);
       if (m.vao) glDeleteVertexArrays(1, &m.vao);
     }
     if (quadVbo) glDeleteBuffers(1, &quadVbo);
@@ -200,11 +203,13 @@ struct Renderer::Impl {
     GpuMesh& m = gpu[id - 1];
     const uint64_t revision = meshes.revision(id);
     if (m.revision == revision) return &m;
-    const std::vector<Vertex>& vertices = meshes.vertices(id);
+    const IndexedVertices indexed = indexVertices(meshes.vertices(id));
     if (!m.vao) {
       glGenVertexArrays(1, &m.vao);
       glGenBuffers(1, &m.vbo);
+      glGenBuffers(1, &m.ebo);
       glBindVertexArray(m.vao);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
       glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
       glEnableVertexAttribArray(0);
       glEnableVertexAttribArray(1);
@@ -217,12 +222,15 @@ struct Renderer::Impl {
         glVertexAttribDivisor(attribute, 1);
       }
     } else {
+      glBindVertexArray(m.vao);
       glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     }
     // A mesh changed after its first upload keeps changing (damage), hence DYNAMIC.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 m.revision == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
-    m.count = GLsizei(vertices.size());
+    const GLenum usage = m.revision == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(indexed.vertices.size() * sizeof(Vertex)), indexed.vertices.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexed.indices.size() * sizeof(uint32_t)), indexed.indices.data(),
+                 usage);
+    m.count = GLsizei(indexed.indices.size());
     m.revision = revision;
     return &m;
   }
@@ -517,7 +525,7 @@ struct Renderer::Impl {
       // Each mesh keeps its own vertex array; the copies' attributes are pointed into it for each call.
       glBindVertexArray(m->vao);
       pointInstances(g.firstInstance);
-      glDrawArraysInstanced(GL_TRIANGLES, 0, m->count, g.count);
+      glDrawElementsInstanced(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr, g.count);
       ++stats.drawCalls;
       stats.triangles += int64_t(m->count / 3) * g.count;
     }
