@@ -65,7 +65,7 @@ struct MeshDraw {
   float depth;  // along the view direction
 };
 
-// Per copy of a mesh in one instanced draw; mirrors the instance attributes of kLitVertex.
+// Per copy of a mesh in one instanced draw; mirrors the instance attributes of kLitVertex. The tint is linear.
 struct Instance {
   glm::mat4 model;
   glm::mat3 normalMatrix;
@@ -129,6 +129,18 @@ glm::mat4 alignUp(glm::vec3 normal) {
   const float s = glm::length(axis);
   if (s < 1e-6f) return normal.y > 0 ? glm::mat4(1.0f) : glm::rotate(glm::mat4(1.0f), glm::pi<float>(), {1, 0, 0});
   return glm::rotate(glm::mat4(1.0f), std::atan2(s, glm::dot(up, normal)), axis / s);
+}
+
+// Neighbouring vertices mostly share a colour (a batch bakes one per member), so each run is converted once.
+void toLinearColors(std::vector<Vertex>& vertices) {
+  glm::vec4 lastIn{-1.0f}, lastOut{0.0f};
+  for (Vertex& v : vertices) {
+    if (v.color != lastIn) {
+      lastIn = v.color;
+      lastOut = glm::vec4(linear(glm::vec3(v.color)), v.color.a);
+    }
+    v.color = lastOut;
+  }
 }
 
 // Clouds take the colour of the light: white at noon, orange at sunset, grey-blue by moonlight.
@@ -203,7 +215,8 @@ struct Renderer::Impl {
     GpuMesh& m = gpu[id - 1];
     const uint64_t revision = meshes.revision(id);
     if (m.revision == revision) return &m;
-    const IndexedVertices indexed = indexVertices(meshes.vertices(id));
+    IndexedVertices indexed = indexVertices(meshes.vertices(id));
+    toLinearColors(indexed.vertices);
     if (!m.vao) {
       glGenVertexArrays(1, &m.vao);
       glGenBuffers(1, &m.vbo);
@@ -266,7 +279,8 @@ struct Renderer::Impl {
         {first.mesh, &first.material, mirror[order[from]] != 0, instances.size(), GLsizei(to - from), first.depth});
     for (size_t i = from; i < to; ++i) {
       const MeshDraw& d = draws[order[i]];
-      instances.push_back({d.model, glm::inverseTranspose(glm::mat3(d.model)), d.material.tint});
+      const glm::vec4 tint{linear(glm::vec3(d.material.tint)), d.material.tint.a};
+      instances.push_back({d.model, glm::inverseTranspose(glm::mat3(d.model)), tint});
     }
   }
 
