@@ -3,8 +3,10 @@
 // boxes casting blob shadows, all in view, drawn in a real window at
 // 1280 x 720 with Mesa's software GL (on a virtual display the benchmark
 // starts when there is none). Each scene is
-// drawn with the still scenery merged into batches, as the game draws, and
-// again with every renderer a draw of its own, in the same run.
+// drawn with the still scenery merged into batches, as the game draws; with
+// no batches but the copies of one mesh drawn together (instanced), as the
+// game draws things that move; and with every renderer a draw of its own,
+// all in the same run.
 //
 // Per frame: "collect" is the scene walk alone (camera, culling, shadows,
 // batches; no GL), "submit" the whole SceneRenderer::draw (collect, then the
@@ -80,8 +82,20 @@ struct Run {
   int meshes = 0;
 };
 
-Run measure(rw::Engine& engine, rw::render::SceneMeshes& meshes, rw::render::Window& window, bool batching,
+enum class Mode { Batched, Instanced, OneEach };
+
+const char* nameOf(Mode mode) {
+  switch (mode) {
+    case Mode::Batched: return "batched";
+    case Mode::Instanced: return "instanced";
+    case Mode::OneEach: return "one each";
+  }
+  return "";
+}
+
+Run measure(rw::Engine& engine, rw::render::SceneMeshes& meshes, rw::render::Window& window, Mode mode,
             int frames) {
+  const bool batching = mode == Mode::Batched;
   rw::render::SceneRenderer scene(meshes);
   std::string error;
   if (!scene.init(&error)) {
@@ -89,6 +103,7 @@ Run measure(rw::Engine& engine, rw::render::SceneMeshes& meshes, rw::render::Win
     std::exit(1);
   }
   scene.setStaticBatching(batching);
+  scene.setInstancing(mode != Mode::OneEach);
   rw::render::SceneCollector collector(meshes);
   collector.setStaticBatching(batching);
   const glm::ivec2 size = window.drawableSize();
@@ -164,11 +179,11 @@ int main(int argc, char** argv) {
     rw::render::SceneMeshes meshes("");
     engine.provide(&meshes);
     buildField(engine, c.mesh, c.colours, c.scale, c.castShadow);
-    for (bool batching : {true, false}) {
-      const Run run = measure(engine, meshes, *window, batching, frames);
+    for (Mode mode : {Mode::Batched, Mode::Instanced, Mode::OneEach}) {
+      const Run run = measure(engine, meshes, *window, mode, frames);
       std::printf("%-24s %-9s collect median %6.2f ms p99 %6.2f | submit median %6.2f ms p99 %6.2f | finish median "
                   "%6.2f ms | %5d draw calls\n",
-                  c.name, batching ? "batched" : "one each", run.collect.median, run.collect.p99, run.submit.median,
+                  c.name, nameOf(mode), run.collect.median, run.collect.p99, run.submit.median,
                   run.submit.p99, run.finish.median, run.draws);
       std::fflush(stdout);
     }

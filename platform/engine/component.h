@@ -71,8 +71,7 @@ class Component {
   bool startQueued_ = false;
   bool destroyed_ = false;
   uint32_t phaseSlot_[3] = {0, 0, 0};  // slots in the engine's per-frame pass lists
-  uint32_t liveSlot_ = 0;              // slot in the engine's live list of its type
-  uint32_t typeSlot_ = 0;  // slot in the engine's list of components of its type
+  uint32_t typeSlot_ = 0;  // slot in the engine's list of components of its type (the live ones first)
   bool typeIndexed_ = false;
   bool destroyQueued_ = false;  // Engine::destroy(Component&) was called
 };

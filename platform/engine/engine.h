@@ -40,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -113,9 +114,9 @@ class Engine {
   // The live components (enabled, on an active object) of one registered
   // type, in no set order: what is drawn each frame is found without a walk
   // of every object.
-  const std::vector<Component*>& liveComponents(const ComponentType& type) const;
+  std::span<Component* const> liveComponents(const ComponentType& type) const;
   template <class T>
-  const std::vector<Component*>& liveComponents() const {
+  std::span<Component* const> liveComponents() const {
     return liveComponents(registry().ensure<T>());
   }
   // Bumped whenever a component goes live or stops being live.
@@ -232,6 +233,9 @@ class Engine {
   // component is on an object until its memory goes.
   void indexComponent(Component& component);
   void unindexComponent(Component& component);
+  struct TypeList;
+  void swapSlots(TypeList& list, uint32_t a, uint32_t b);
+  TypeList* listOf(const Component& component);
   // Tag index upkeep: `object`'s tag was `oldTag` (see tag_index.cpp).
   void retag(GameObject& object, const std::string& oldTag);
   void untag(GameObject& object);
@@ -286,7 +290,6 @@ class Engine {
   template <void (Component::*Callback)()>
   void runPass(Pass pass);
   PassList passes_[kPassCount];
-  std::unordered_map<const ComponentType*, std::vector<Component*>> liveByType_;
   uint64_t liveVersion_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<RoutineEntry> routines_;
@@ -318,8 +321,13 @@ class Engine {
   };
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
 
-  // Every component on an object, by its type's name, in no order.
-  std::unordered_map<std::string, std::vector<Component*>, TagHash, std::equal_to<>> byType_;
+  // Every component on an object, by its type's name: the live ones first,
+  // in the order they went live, then the others in no order.
+  struct TypeList {
+    std::vector<Component*> items;
+    uint32_t live = 0;
+  };
+  std::unordered_map<std::string, TypeList, TagHash, std::equal_to<>> byType_;
 
   uint64_t structureVersion_ = 0;
   std::vector<Subsystem*> subsystems_;

@@ -82,10 +82,10 @@ unsigned passesOf(const ComponentType* type) { return type ? type->framePhases :
 
 void Engine::addLive(Component& c) {
   ++liveVersion_;
-  if (c.type_) {
-    auto& ofType = liveByType_[c.type_];
-    c.liveSlot_ = static_cast<uint32_t>(ofType.size());
-    ofType.push_back(&c);
+  indexComponent(c);
+  if (TypeList* list = listOf(c); list && c.typeSlot_ >= list->live) {
+    swapSlots(*list, c.typeSlot_, list->live);
+    ++list->live;
   }
   const unsigned phases = passesOf(c.type_);
   for (int p = 0; p < kPassCount; ++p) {
@@ -98,13 +98,10 @@ void Engine::addLive(Component& c) {
 
 void Engine::removeLive(Component& c) {
   ++liveVersion_;
-  if (c.type_) {
-    auto& ofType = liveByType_[c.type_];
-    if (c.liveSlot_ < ofType.size() && ofType[c.liveSlot_] == &c) {
-      ofType[c.liveSlot_] = ofType.back();
-      ofType[c.liveSlot_]->liveSlot_ = c.liveSlot_;
-      ofType.pop_back();
-    }
+  // The last live one takes its slot, the way a list of the live ones alone would be kept.
+  if (TypeList* list = listOf(c); list && c.typeSlot_ < list->live) {
+    swapSlots(*list, c.typeSlot_, list->live - 1);
+    --list->live;
   }
   const unsigned phases = passesOf(c.type_);
   for (int p = 0; p < kPassCount; ++p) {
@@ -118,10 +115,10 @@ void Engine::removeLive(Component& c) {
   }
 }
 
-const std::vector<Component*>& Engine::liveComponents(const ComponentType& type) const {
-  static const std::vector<Component*> kNone;
-  auto it = liveByType_.find(&type);
-  return it == liveByType_.end() ? kNone : it->second;
+std::span<Component* const> Engine::liveComponents(const ComponentType& type) const {
+  auto it = byType_.find(type.name);
+  if (it == byType_.end()) return {};
+  return {it->second.items.data(), it->second.live};
 }
 
 void Engine::runStarts() {

@@ -17,6 +17,8 @@
 #include "platform/render/shader_program.h"
 #include "platform/render/shaders.h"
 #include "platform/render/shadow_map.h"
+#include "platform/render/stream_buffer.h"
+#include "platform/render/vertex_indexing.h"
 #include "platform/render/surface_textures_gl.h"
 
 namespace rw::render {
@@ -51,7 +53,8 @@ struct FrameBlock {
 struct GpuMesh {
   GLuint vao = 0;
   GLuint vbo = 0;
-  GLsizei count = 0;
+  GLuint ebo = 0;
+  GLsizei count = 0;  // indices, three a triangle
   uint64_t revision = 0;
 };
 
@@ -61,6 +64,46 @@ struct MeshDraw {
   Material material;
   float depth;  // along the view direction
 };
+
+// Per copy of a mesh in one instanced draw; mirrors the instance attributes of kLitVertex. The tint is linear.
+struct Instance {
+  glm::mat4 model;
+  glm::mat3 normalMatrix;
+  glm::vec4 tint;
+};
+constexpr GLuint kInstanceModel = 3, kInstanceNormal = 7, kInstanceTint = 10;
+
+// Copies of one mesh in one material, drawn in one call.
+struct DrawGroup {
+  MeshId mesh;
+  const Material* material;
+  bool mirrored;
+  size_t firstInstance;
+  GLsizei count;
+  float depth;  // of its first copy
+};
+
+// A mirrored transform flips the winding the culling relies on.
+bool mirrored(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0.0f; }
+
+// Whether two draws can share one instanced call: all but the tint, which goes per copy.
+bool sameGroup(const MeshDraw& a, bool aMirrored, const MeshDraw& b, bool bMirrored) {
+  const Material& x = a.material;
+  const Material& y = b.material;
+  return a.mesh == b.mesh && aMirrored == bMirrored && x.texture == y.texture && x.textureScale == y.textureScale &&
+         x.objectMapping == y.objectMapping && x.faceted == y.faceted && x.specular == y.specular &&
+         x.shininess == y.shininess && x.emissive == y.emissive;
+}
+
+// A strict order over what sameGroup compares, so equal draws sort next to each other.
+bool groupBefore(const MeshDraw& a, bool aMirrored, const MeshDraw& b, bool bMirrored) {
+  const Material& x = a.material;
+  const Material& y = b.material;
+  return std::tie(a.mesh, aMirrored, x.texture, x.textureScale.x, x.textureScale.y, x.objectMapping, x.faceted,
+                  x.specular, x.shininess, x.emissive) < std::tie(b.mesh, bMirrored, y.texture, y.textureScale.x,
+                                                                  y.textureScale.y, y.objectMapping, y.faceted,
+                                                                  y.specular, y.shininess, y.emissive);
+}
 
 struct ParticleBatch {
   size_t first;
@@ -88,6 +131,18 @@ glm::mat4 alignUp(glm::vec3 normal) {
   return glm::rotate(glm::mat4(1.0f), std::atan2(s, glm::dot(up, normal)), axis / s);
 }
 
+// Neighbouring vertices mostly share a colour (a batch bakes one per member), so each run is converted once.
+void toLinearColors(std::vector<Vertex>& vertices) {
+  glm::vec4 lastIn{-1.0f}, lastOut{0.0f};
+  for (Vertex& v : vertices) {
+    if (v.color != lastIn) {
+      lastIn = v.color;
+      lastOut = glm::vec4(linear(glm::vec3(v.color)), v.color.a);
+    }
+    v.color = lastOut;
+  }
+}
+
 // Clouds take the colour of the light: white at noon, orange at sunset, grey-blue by moonlight.
 glm::vec3 cloudLight(const Environment& environment) {
   const glm::vec3 light = linear(environment.sunColor) * 0.8f + linear(environment.ambient) * 0.6f;
@@ -101,7 +156,7 @@ constexpr float kFlatCaster = 0.1f;           // metres: a thing thinner than th
 
 struct Renderer::Impl {
   ShaderProgram lit, ground, sky, shadow, particle;
-  GLint litModel = -1, litNormal = -1, litTint = -1, litMaterial = -1, litFaceted = -1;
+  GLint litMaterial = -1, litFaceted = -1;
   GLint groundArea = -1, groundGrass = -1, groundDry = -1, groundDirt = -1, groundDirtAmount = -1;
   GLint shadowModel = -1, shadowOpacity = -1;
   GLint particleSoft = -1;
@@ -109,9 +164,10 @@ struct Renderer::Impl {
   SurfaceTexturesGl surfaces;
   ShadowMap sunShadow;
   bool sunShadowsOn = true;
+  bool instancing = true;
 
-  GLuint frameUbo = 0, emptyVao = 0, quadVao = 0, quadVbo = 0, particleVao = 0, particleVbo = 0;
-  size_t particleCapacity = 0;
+  GLuint emptyVao = 0, quadVao = 0, quadVbo = 0, particleVao = 0;
+  StreamBuffer frameUbo{GL_UNIFORM_BUFFER}, particleVbo{GL_ARRAY_BUFFER}, instanceVbo{GL_ARRAY_BUFFER};
   std::vector<GpuMesh> gpu;  // by MeshId - 1
 
   FrameBlock block;
@@ -121,6 +177,11 @@ struct Renderer::Impl {
   float groundHalfExtent = 0.0f;
   std::vector<MeshDraw> opaque, transparent;
   std::vector<MeshDraw> shadowOnly;  // drawn into the sun's shadow map alone
+  // This frame's instanced draws in the order they are drawn, and their copies.
+  std::vector<DrawGroup> opaqueGroups, transparentGroups;
+  std::vector<Instance> instances;
+  std::vector<uint32_t> order;
+  std::vector<uint8_t> mirror;  // by draw: mirrored(model)
   std::vector<std::pair<glm::mat4, float>> shadows;
   std::vector<ParticleInstance> particles;
   std::vector<ParticleBatch> particleBatches;
@@ -129,10 +190,10 @@ struct Renderer::Impl {
   ~Impl() {
     for (const GpuMesh& m : gpu) {
       if (m.vbo) glDeleteBuffers(1, &m.vbo);
+      if (m.ebo) glDeleteBuffers(1, &m.ebo);
       if (m.vao) glDeleteVertexArrays(1, &m.vao);
     }
-    for (GLuint buffer : {frameUbo, quadVbo, particleVbo})
-      if (buffer) glDeleteBuffers(1, &buffer);
+    if (quadVbo) glDeleteBuffers(1, &quadVbo);
     for (GLuint vao : {emptyVao, quadVao, particleVao})
       if (vao) glDeleteVertexArrays(1, &vao);
   }
@@ -154,11 +215,14 @@ struct Renderer::Impl {
     GpuMesh& m = gpu[id - 1];
     const uint64_t revision = meshes.revision(id);
     if (m.revision == revision) return &m;
-    const std::vector<Vertex>& vertices = meshes.vertices(id);
+    IndexedVertices indexed = indexVertices(meshes.vertices(id));
+    toLinearColors(indexed.vertices);
     if (!m.vao) {
       glGenVertexArrays(1, &m.vao);
       glGenBuffers(1, &m.vbo);
+      glGenBuffers(1, &m.ebo);
       glBindVertexArray(m.vao);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
       glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
       glEnableVertexAttribArray(0);
       glEnableVertexAttribArray(1);
@@ -166,13 +230,20 @@ struct Renderer::Impl {
       glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
       glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
       glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+      for (GLuint attribute = kInstanceModel; attribute <= kInstanceTint; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+      }
     } else {
+      glBindVertexArray(m.vao);
       glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     }
     // A mesh changed after its first upload keeps changing (damage), hence DYNAMIC.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 m.revision == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
-    m.count = GLsizei(vertices.size());
+    const GLenum usage = m.revision == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(indexed.vertices.size() * sizeof(Vertex)), indexed.vertices.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexed.indices.size() * sizeof(uint32_t)), indexed.indices.data(),
+                 usage);
+    m.count = GLsizei(indexed.indices.size());
     m.revision = revision;
     return &m;
   }
@@ -194,21 +265,69 @@ struct Renderer::Impl {
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Fresh storage every frame (the old one is let go): writing into the
-    // buffer the previous frame still reads would wait for that frame to be
-    // drawn, which Mesa's software renderer may not have started yet.
-    glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
-    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), &block, GL_DYNAMIC_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo);
+    frameUbo.write(&block, sizeof(FrameBlock));
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo.buffer());
     if (block.shadowArea.w > 0.0f) sunShadow.bindForSampling();
 
-    if (!particles.empty()) {
-      glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-      const size_t bytes = particles.size() * sizeof(ParticleInstance);
-      particleCapacity = std::max(bytes, particleCapacity);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity), nullptr, GL_STREAM_DRAW);
-      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), particles.data());
+    if (!particles.empty()) particleVbo.write(particles.data(), particles.size() * sizeof(ParticleInstance));
+    if (!instances.empty()) instanceVbo.write(instances.data(), instances.size() * sizeof(Instance));
+  }
+
+  void addInstances(const std::vector<MeshDraw>& draws, size_t from, size_t to, std::vector<DrawGroup>& groups) {
+    const MeshDraw& first = draws[order[from]];
+    groups.push_back(
+        {first.mesh, &first.material, mirror[order[from]] != 0, instances.size(), GLsizei(to - from), first.depth});
+    for (size_t i = from; i < to; ++i) {
+      const MeshDraw& d = draws[order[i]];
+      const glm::vec4 tint{linear(glm::vec3(d.material.tint)), d.material.tint.a};
+      instances.push_back({d.model, glm::inverseTranspose(glm::mat3(d.model)), tint});
     }
+  }
+
+  // Splits `draws`, taken in `order`, into runs that can share a call.
+  template <class Emit>
+  void forEachRun(const std::vector<MeshDraw>& draws, Emit emit) {
+    for (size_t from = 0; from < order.size();) {
+      size_t to = from + 1;
+      while (instancing && to < order.size() &&
+             sameGroup(draws[order[from]], mirror[order[from]] != 0, draws[order[to]], mirror[order[to]] != 0))
+        ++to;
+      emit(from, to);
+      from = to;
+    }
+  }
+
+  void markMirrored(const std::vector<MeshDraw>& draws) {
+    mirror.resize(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) mirror[i] = mirrored(draws[i].model) ? 1 : 0;
+    order.resize(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) order[i] = uint32_t(i);
+  }
+
+  // Opaque copies of a mesh in one material share a call; the calls go near
+  // to far by their nearest copy, and each call's copies near to far, so
+  // hidden pixels still mostly fail the depth test before shading.
+  void groupOpaque() {
+    opaqueGroups.clear();
+    markMirrored(opaque);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      const MeshDraw& x = opaque[a];
+      const MeshDraw& y = opaque[b];
+      if (!instancing || sameGroup(x, mirror[a] != 0, y, mirror[b] != 0)) return x.depth < y.depth;
+      return groupBefore(x, mirror[a] != 0, y, mirror[b] != 0);
+    });
+    forEachRun(opaque, [&](size_t from, size_t to) { addInstances(opaque, from, to, opaqueGroups); });
+    std::stable_sort(opaqueGroups.begin(), opaqueGroups.end(),
+                     [](const DrawGroup& a, const DrawGroup& b) { return a.depth < b.depth; });
+  }
+
+  // See-through things must blend far to near: only neighbours in that order share a call.
+  void groupTransparent() {
+    transparentGroups.clear();
+    markMirrored(transparent);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return transparent[a].depth > transparent[b].depth; });
+    forEachRun(transparent, [&](size_t from, size_t to) { addInstances(transparent, from, to, transparentGroups); });
   }
 
   // Opaque near to far, so hidden pixels fail the depth test before shading.
@@ -216,8 +335,7 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-    std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
-    drawMeshes(meshes, opaque, stats);
+    drawMeshes(meshes, opaqueGroups, stats);
   }
 
   void groundPass(glm::vec3 cameraPosition, FrameStats& stats) {
@@ -259,7 +377,7 @@ struct Renderer::Impl {
         particle.use();
         glUniform1i(particleSoft, style == ParticleStyle::Soft ? 1 : 0);
         glBindVertexArray(particleVao);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo.buffer());
         any = true;
       }
       const GLsizei stride = sizeof(ParticleInstance);
@@ -356,14 +474,12 @@ struct Renderer::Impl {
 
   // See-through things far to near, over everything opaque.
   void transparentPass(const MeshLibrary& meshes, FrameStats& stats) {
-    if (transparent.empty()) return;
+    if (transparentGroups.empty()) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    std::sort(transparent.begin(), transparent.end(),
-              [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-    drawMeshes(meshes, transparent, stats);
+    drawMeshes(meshes, transparentGroups, stats);
     glDisable(GL_CULL_FACE);
   }
 
@@ -377,42 +493,55 @@ struct Renderer::Impl {
     glUseProgram(0);
   }
 
-  void drawMeshes(const MeshLibrary& meshes, const std::vector<MeshDraw>& draws, FrameStats& stats) {
+  void pointInstances(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo.buffer());
+    const GLsizei stride = sizeof(Instance);
+    const size_t base = first * sizeof(Instance);
+    const auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (GLuint column = 0; column < 4; ++column)
+      glVertexAttribPointer(kInstanceModel + column, 4, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(Instance, model) + column * sizeof(glm::vec4)));
+    for (GLuint column = 0; column < 3; ++column)
+      glVertexAttribPointer(kInstanceNormal + column, 3, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(Instance, normalMatrix) + column * sizeof(glm::vec3)));
+    glVertexAttribPointer(kInstanceTint, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, tint)));
+  }
+
+  void drawMeshes(const MeshLibrary& meshes, const std::vector<DrawGroup>& groups, FrameStats& stats) {
     lit.use();
     // Only the state that changes from one draw to the next is set again.
-    GLuint boundVao = 0;
     GLenum frontFace = GL_CCW;
     SurfaceTexturesGl::unbind(litSurfaceScale);
     std::optional<std::tuple<uint32_t, glm::vec2, bool>> boundSurface;
-    for (const MeshDraw& d : draws) {
-      const GpuMesh* m = upload(meshes, d.mesh);
+    std::optional<std::tuple<float, float, float, bool>> boundMaterial;
+    for (const DrawGroup& g : groups) {
+      const GpuMesh* m = upload(meshes, g.mesh);
       if (!m || m->count == 0) continue;
-      const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
-      // A mirrored transform flips the winding the culling relies on.
-      const GLenum face = glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CW : GL_CCW;
+      const Material& material = *g.material;
+      const GLenum face = g.mirrored ? GL_CW : GL_CCW;
       if (face != frontFace) {
         glFrontFace(face);
         frontFace = face;
       }
-      glUniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(d.model));
-      glUniformMatrix3fv(litNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      glUniform4fv(litTint, 1, glm::value_ptr(d.material.tint));
-      glUniform3f(litMaterial, std::max(d.material.specular, 0.0f), std::max(d.material.shininess, 1.0f),
-                  std::max(d.material.emissive, 0.0f));
-      glUniform1i(litFaceted, d.material.faceted ? 1 : 0);
-      const auto surface = std::make_tuple(d.material.texture, d.material.textureScale, d.material.objectMapping);
+      const auto shading = std::make_tuple(std::max(material.specular, 0.0f), std::max(material.shininess, 1.0f),
+                                           std::max(material.emissive, 0.0f), material.faceted);
+      if (boundMaterial != shading) {
+        glUniform3f(litMaterial, std::get<0>(shading), std::get<1>(shading), std::get<2>(shading));
+        glUniform1i(litFaceted, material.faceted ? 1 : 0);
+        boundMaterial = shading;
+      }
+      const auto surface = std::make_tuple(material.texture, material.textureScale, material.objectMapping);
       if (boundSurface != surface) {
-        surfaces.bind(d.material.texture, d.material.textureScale, d.material.objectMapping, litSurfaceScale,
+        surfaces.bind(material.texture, material.textureScale, material.objectMapping, litSurfaceScale,
                       litSurfaceMean);
         boundSurface = surface;
       }
-      if (m->vao != boundVao) {
-        glBindVertexArray(m->vao);
-        boundVao = m->vao;
-      }
-      glDrawArrays(GL_TRIANGLES, 0, m->count);
+      // Each mesh keeps its own vertex array; the copies' attributes are pointed into it for each call.
+      glBindVertexArray(m->vao);
+      pointInstances(g.firstInstance);
+      glDrawElementsInstanced(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr, g.count);
       ++stats.drawCalls;
-      stats.triangles += m->count / 3;
+      stats.triangles += int64_t(m->count / 3) * g.count;
     }
     glFrontFace(GL_CCW);
   }
@@ -430,9 +559,6 @@ bool Renderer::init(std::string* error) {
       !r.build(r.shadow, "shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
       !r.build(r.particle, "particle", shaders::kParticleVertex, shaders::kParticleFragment, error))
     return false;
-  r.litModel = r.lit.uniform("uModel");
-  r.litNormal = r.lit.uniform("uNormalMatrix");
-  r.litTint = r.lit.uniform("uTint");
   r.litMaterial = r.lit.uniform("uMaterial");
   r.litFaceted = r.lit.uniform("uFaceted");
   r.groundArea = r.ground.uniform("uGround");
@@ -455,11 +581,6 @@ bool Renderer::init(std::string* error) {
   glUseProgram(0);
   if (std::string reason; !r.sunShadow.init(&reason)) logLine(reason + "; blob shadows only");
 
-  glGenBuffers(1, &r.frameUbo);
-  glBindBuffer(GL_UNIFORM_BUFFER, r.frameUbo);
-  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
-  glBindBuffer(GL_UNIFORM_BUFFER, 0);
-
   glGenVertexArrays(1, &r.emptyVao);
 
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
@@ -472,7 +593,6 @@ bool Renderer::init(std::string* error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 
   glGenVertexArrays(1, &r.particleVao);
-  glGenBuffers(1, &r.particleVbo);
   glBindVertexArray(r.particleVao);
   glBindBuffer(GL_ARRAY_BUFFER, r.quadVbo);
   glEnableVertexAttribArray(0);
@@ -581,6 +701,9 @@ void Renderer::endScene() {
   if (!r.frameOpen) return;
   r.frameOpen = false;
   stats_ = {};
+  r.instances.clear();
+  r.groupOpaque();
+  r.groupTransparent();
   r.sunShadowPass(meshes_, camera_, stats_);
   r.beginPasses(viewport_);
   r.opaquePass(meshes_, stats_);
@@ -596,6 +719,8 @@ void Renderer::endScene() {
 void Renderer::setSurfaceTextures(const SurfaceTextures* textures) { impl_->surfaces.setSource(textures); }
 
 void Renderer::setSunShadows(bool on) { impl_->sunShadowsOn = on; }
+
+void Renderer::setInstancing(bool on) { impl_->instancing = on; }
 
 bool Renderer::sunShadows() const { return impl_->sunShadowsOn && impl_->sunShadow.ready(); }
 

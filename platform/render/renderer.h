@@ -50,6 +50,8 @@ class Renderer {
   // The sun's shadow map near the camera (on by default); off leaves blob shadows only.
   void setSunShadows(bool on);
   bool sunShadows() const;
+  // Copies of one mesh in one material drawn in one call (on by default); off, every mesh is a call of its own.
+  void setInstancing(bool on);
 
   // viewport: the framebuffer size in pixels.
   void beginFrame(glm::ivec2 viewport, const Camera& camera, const Environment& environment);

@@ -20,7 +20,7 @@ bool SceneRenderer::init(std::string* error) { return renderer_.init(error); }
 
 void SceneRenderer::draw(const Engine& engine, glm::ivec2 viewport) {
   viewport = glm::max(viewport, glm::ivec2(1));
-  frame_ = collector_.collect(engine, float(viewport.x) / float(viewport.y));
+  collector_.collect(engine, float(viewport.x) / float(viewport.y), frame_);
   if (!frame_.hasCamera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewport.x, viewport.y);

@@ -32,8 +32,14 @@ class SceneRenderer {
   void setSunShadows(bool on) { renderer_.setSunShadows(on); }
   // What the last draw() showed.
   const SceneFrame& lastFrame() const { return frame_; }
-  // Still scenery merged into few draws (on by default); off draws every renderer on its own.
-  void setStaticBatching(bool on) { collector_.setStaticBatching(on); }
+  // Still scenery merged into few draws and copies of one mesh drawn
+  // together (on by default); off draws every renderer on its own.
+  void setStaticBatching(bool on) {
+    collector_.setStaticBatching(on);
+    renderer_.setInstancing(on);
+  }
+  // Copies of one mesh in one material drawn in one call, whether or not the still scenery is merged.
+  void setInstancing(bool on) { renderer_.setInstancing(on); }
 
  private:
   Renderer renderer_;

@@ -123,26 +123,29 @@ vec3 surfaceDetail(vec3 p, vec3 n) {
 }
 )";
 
+// One draw covers every copy of a mesh in one material: each copy's place,
+// normal matrix and tint come per instance. Colours and tints arrive already
+// linear (the power of a product is the product of the powers), which spares
+// the software renderer a pow() per vertex.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform vec4 uTint;
+layout(location = 2) in vec4 aColor;          // linear
+layout(location = 3) in mat4 aModel;         // locations 3 to 6
+layout(location = 7) in mat3 aNormalMatrix;  // locations 7 to 9
+layout(location = 10) in vec4 aTint;          // linear
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vObjectPos;     // in the object's axes, in metres
 out vec3 vObjectNormal;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vObjectPos = aPosition * vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+  vNormal = aNormalMatrix * aNormal;
+  vObjectPos = aPosition * vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz));
   vObjectNormal = aNormal;
-  vec4 c = aColor * uTint;
-  vColor = vec4(toLinear(c.rgb), c.a);
+  vColor = aColor * aTint;
   gl_Position = uViewProj * world;
 }
 )";

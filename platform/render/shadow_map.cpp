@@ -111,7 +111,7 @@ void ShadowMap::begin() {
 void ShadowMap::draw(const glm::mat4& model, GLuint vao, GLsizei count) {
   glUniformMatrix4fv(modelUniform_, 1, GL_FALSE, glm::value_ptr(model));
   glBindVertexArray(vao);
-  glDrawArrays(GL_TRIANGLES, 0, count);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
 }
 
 void ShadowMap::end() {

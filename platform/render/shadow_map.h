@@ -42,6 +42,7 @@ class ShadowMap {
 
   // Binds the map as the target and its depth program; draw() each caster, then end().
   void begin();
+  // `vao` holds the mesh's 32-bit triangle indices; `count` of them are drawn.
   void draw(const glm::mat4& model, GLuint vao, GLsizei count);
   void end();
 

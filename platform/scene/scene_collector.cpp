@@ -128,10 +128,26 @@ void SceneCollector::setStaticBatching(bool on) {
 
 SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
   SceneFrame frame;
+  collect(engine, aspect, frame);
+  return frame;
+}
+
+void SceneCollector::collect(const Engine& engine, float aspect, SceneFrame& frame) {
+  // Everything but the lists' storage starts afresh.
+  frame.hasCamera = false;
+  frame.camera = {};
+  frame.environment = {};
+  frame.sky = true;
+  frame.ground.reset();
+  frame.meshes.clear();
+  frame.sunCasters.clear();
+  frame.shadows.clear();
+  frame.particles.clear();
+  frame.culled = 0;
   rw::Camera* camera = activeCamera(engine);
   const SceneLook* look = findLook(engine);
   frame.sky = look ? look->sky : true;
-  if (!camera) return frame;
+  if (!camera) return;
 
   frame.hasCamera = true;
   const Transform& eye = camera->gameObject().transform();
@@ -373,7 +389,6 @@ SceneFrame SceneCollector::collect(const Engine& engine, float aspect) {
     burstParticles(settings, launch.origin, launch.seed, float(now - burst->playedAt()), batch.particles);
     if (!batch.particles.empty()) frame.particles.push_back(std::move(batch));
   }
-  return frame;
 }
 
 }  // namespace rw::render

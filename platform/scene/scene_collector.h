@@ -81,6 +81,8 @@ class SceneCollector {
 
   // `aspect` is the view's width over its height.
   SceneFrame collect(const Engine& engine, float aspect);
+  // The same into `frame`, whose lists keep their storage from frame to frame.
+  void collect(const Engine& engine, float aspect, SceneFrame& frame);
 
   // On: still scenery is merged into few draws (see static_batches.h), whose
   // items in SceneFrame::meshes have no object. Off (as made): every

@@ -57,6 +57,14 @@ void collect(GameObject& object, glm::vec4 parentRect, glm::vec2 parentScale, st
   for (size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i), rect, scale, out);
 }
 
+// A canvas inside another canvas is laid out as part of its parent.
+bool nestedInCanvas(const GameObject& object) {
+  for (const GameObject* p = object.parent(); p; p = p->parent()) {
+    if (p->getComponent<Canvas>()) return true;
+  }
+  return false;
+}
+
 // The scroll list that a drag starting on `object` moves: its own, or its nearest ancestor's.
 ScrollList* scrollListAbove(GameObject* object) {
   for (GameObject* o = object; o; o = o->parent()) {
@@ -76,15 +84,13 @@ std::string UiHit::describe() const {
 
 std::vector<UiElementView> UiSystem::layout() const {
   std::vector<std::pair<int, GameObject*>> canvases;
-  Engine::current().forEachObject([&](GameObject& o) {
-    if (Canvas* c = o.getComponent<Canvas>(); c && o.activeInHierarchy()) {
-      // A canvas inside another canvas is laid out as part of its parent.
-      for (GameObject* p = o.parent(); p; p = p->parent()) {
-        if (p->getComponent<Canvas>()) return;
-      }
-      canvases.emplace_back(c->sortOrder, &o);
-    }
-  });
+  // The engine's index finds the canvases in scene order, without a walk of every object.
+  for (Component* found : Engine::current().findAllComponents(ComponentTypeName<Canvas>::value)) {
+    auto* c = static_cast<Canvas*>(found);
+    GameObject& o = c->gameObject();
+    if (!o.activeInHierarchy() || nestedInCanvas(o)) continue;
+    canvases.emplace_back(c->sortOrder, &o);
+  }
   std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<UiElementView> out;
   glm::vec4 screen{0, 0, kLogicalSize.x, kLogicalSize.y};
