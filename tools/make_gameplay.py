@@ -1408,6 +1408,7 @@ def roadside(road, world, keep_out, rng, theme, land, until=None):
 
 MESH_DIR = "meshes/gameplay"
 RIBBON_POINTS = 100           # road points per ribbon piece: about 400 m, so the pieces cull
+LAND_PICTURE_SPREAD = 2.0     # the land's pictures repeat this many times less often than their surface's own
 NIGHT_PAINT_GLOW = 0.3        # the road's paint on a night level shines back a little, as reflective paint does
 EDGE_WALL_LENGTH = 400.0
 FIRST_TREE = (100.0, -800.0)
@@ -1489,7 +1490,7 @@ def ribbon_objects(road, land, meshes, theme):
             if bridge:
                 o["children"] = bridge_supports(run, origin, land)
             else:
-                textured(o, *level_themes.surface_texture(level_themes.land_surface(theme)))
+                textured(o, *land_picture(level_themes.land_surface(theme)))
             out.append(o)
     return out
 
@@ -1541,7 +1542,7 @@ def terrain(roads, land, meshes, report):
                 o = obj("Chunk%d_%d%s" % (ci, cj, kind.capitalize()), position=(ox, 0, oz), tag=CONCRETE,
                         components=[mesh(mesh_name, WHITE), {"type": "MeshCollider", "mesh": mesh_name},
                                     surface(kind if kind in GROUND_SURFACES else "dirt")])
-                ground.append(textured(o, *level_themes.surface_texture(kind)))
+                ground.append(textured(o, *land_picture(kind)))
     road_objects = []
     loop_objects = []
     for road in roads:
@@ -1598,6 +1599,13 @@ def terrain(roads, land, meshes, report):
                      len(ground),
                      len(road_objects), min(land.height), max(land.height)))
     return obj("Terrain", children=children)
+
+
+def land_picture(kind):
+    """(picture, metres a repeat) of the land's ground of a kind: the surface's picture, spread wider than on a
+    prop, as the land is mostly seen from afar, where a tight repeat shows as a lattice."""
+    picture, scale = level_themes.surface_texture(kind)
+    return picture, scale * LAND_PICTURE_SPREAD
 
 
 def road_theme(road):

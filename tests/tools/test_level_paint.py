@@ -17,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
-import level_themes  # noqa: E402
+import make_gameplay  # noqa: E402
 import terrain_ribbons  # noqa: E402
 import terrain_roads  # noqa: E402
 from test_level_ground import CONTENT, Ground, child, load_scene, placed, read_obj, top  # noqa: E402
@@ -58,7 +58,7 @@ class GroundPictures(unittest.TestCase):
         for piece in self.pieces:
             with self.subTest(piece=piece["name"]):
                 r = renderer(piece)
-                picture, scale = level_themes.surface_texture(self.kind(piece))
+                picture, scale = make_gameplay.land_picture(self.kind(piece))
                 self.assertEqual(r.get("texture"), picture)
                 self.assertEqual(r.get("textureScale"), [scale, scale])
                 self.assertNotIn("textureMapping", r)  # by world position: the chunks batch together
