@@ -9,6 +9,11 @@ it. Colours are sRGB, directions point towards the sun.
   terrain   the character of the land: "rolling", "hills", "canyon",
             "mountain", "coast", "moor" or "flat"
   surface   the ground beside the road (a GroundSurface kind)
+  yellow_centre (optional)
+            the roads' centre line is yellow
+  snow_above, sand_below (optional)
+            the height over which the land lies under snow, or under which
+            it is a sandy shore
   props     the kinds of scenery the roadside is dressed with, most common first
   night     headlights on, lamps along the road, a dark sky
   look      SceneLook fields
@@ -74,7 +79,7 @@ CAREER_THEMES = {
                       (0.52, 0.50, 0.22), (0.72, 0.55, 0.25), (0.48, 0.35, 0.24), 0.35),
         "colors": _colors((0.80, 0.44, 0.12), (0.66, 0.24, 0.10), (0.40, 0.28, 0.20), (0.55, 0.50, 0.44), (0.60, 0.50, 0.26), RED_POST)},
     3: {"name": "Desert canyon", "terrain": "canyon", "surface": "sand", "props": ["cactus", "boulder", "mesa"],
-        "night": False,
+        "night": False, "yellow_centre": True,
         "look": _look((0.30, 0.55, 0.88), (0.96, 0.86, 0.70), (0.93, 0.82, 0.66), 120, 700, 0.1,
                       (0.2, 0.9, 0.3), (1.0, 0.93, 0.80), (0.70, 0.62, 0.55),
                       (0.80, 0.64, 0.42), (0.86, 0.72, 0.50), (0.70, 0.42, 0.26), 0.6),
@@ -86,7 +91,7 @@ CAREER_THEMES = {
                       (0.90, 0.93, 0.97), (0.80, 0.85, 0.92), (0.50, 0.48, 0.46), 0.2),
         "colors": _colors((0.14, 0.30, 0.22), (0.86, 0.90, 0.95), (0.35, 0.25, 0.18), (0.45, 0.45, 0.48), (0.86, 0.89, 0.94), ORANGE_POST)},
     5: {"name": "Coastal cliffs", "terrain": "coast", "surface": "grass", "props": ["rock", "bush", "lighthouse"],
-        "night": False,
+        "night": False, "sand_below": -5.0,
         "look": _look((0.20, 0.48, 0.90), (0.80, 0.90, 0.97), (0.80, 0.90, 0.97), 90, 600, 0.35,
                       (-0.3, 0.75, 0.5), (1.0, 0.97, 0.90), (0.58, 0.66, 0.76),
                       (0.36, 0.58, 0.26), (0.58, 0.64, 0.34), (0.60, 0.56, 0.46), 0.3),
@@ -104,7 +109,7 @@ CAREER_THEMES = {
                       (0.62, 0.58, 0.28), (0.80, 0.66, 0.34), (0.58, 0.42, 0.28), 0.45),
         "colors": _colors((0.56, 0.56, 0.22), (0.46, 0.42, 0.18), TRUNK, (0.60, 0.50, 0.40), (0.72, 0.60, 0.30), RED_POST)},
     8: {"name": "Alpine lakes", "terrain": "mountain", "surface": "grass", "props": ["pine", "rock", "snowpine"],
-        "night": False,
+        "night": False, "snow_above": 45.0,
         "look": _look((0.18, 0.44, 0.88), (0.74, 0.85, 0.95), (0.74, 0.85, 0.95), 100, 650, 0.5,
                       (0.5, 0.7, -0.3), (1.0, 0.96, 0.88), (0.56, 0.64, 0.76),
                       (0.26, 0.50, 0.22), (0.44, 0.56, 0.28), (0.46, 0.44, 0.40), 0.3),
@@ -116,7 +121,7 @@ CAREER_THEMES = {
                       (0.36, 0.44, 0.26), (0.48, 0.42, 0.32), (0.36, 0.30, 0.24), 0.4),
         "colors": _colors((0.44, 0.30, 0.42), (0.32, 0.24, 0.30), (0.30, 0.24, 0.18), (0.50, 0.50, 0.48), (0.40, 0.42, 0.30), YELLOW_POST)},
     10: {"name": "Volcanic badlands", "terrain": "canyon", "surface": "dirt", "props": ["boulder", "dead_tree", "mesa"],
-         "night": False,
+         "night": False, "yellow_centre": True,
          "look": _look((0.40, 0.38, 0.46), (0.86, 0.64, 0.52), (0.70, 0.56, 0.50), 60, 450, 0.6,
                        (0.6, 0.45, 0.2), (1.0, 0.78, 0.60), (0.56, 0.48, 0.46),
                        (0.30, 0.26, 0.24), (0.42, 0.34, 0.28), (0.24, 0.20, 0.19), 0.7),
@@ -160,6 +165,24 @@ FREE_DRIVE_THEME = CAREER_THEMES[1]
 def surface_texture(surface):
     """(picture, metres a repeat) of a ground surface kind; grass for a kind without a picture of its own."""
     return SURFACE_TEXTURES.get(surface, SURFACE_TEXTURES["grass"])
+
+
+ROAD_LINE = (0.93, 0.93, 0.88)
+NIGHT_ROAD_LINE = (0.98, 0.98, 0.94)
+YELLOW_CENTRE = (0.95, 0.76, 0.18)
+
+
+def road_line_colours(theme):
+    """(edge lines, centre line) colours of a theme's roads: white, with the yellow centre line of
+    the dry lands' highways where the theme has "yellow_centre"."""
+    edge = NIGHT_ROAD_LINE if theme["night"] else ROAD_LINE
+    return edge, YELLOW_CENTRE if theme.get("yellow_centre") else edge
+
+
+def land_surface(theme):
+    """The picture kind of a theme's open land: its ground surface, grass where that is a paved one."""
+    kind = theme["surface"]
+    return "grass" if kind == "asphalt" else kind
 
 
 def prop_color(theme, kind):

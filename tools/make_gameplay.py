@@ -1416,6 +1416,8 @@ def roadside(road, world, keep_out, rng, theme, land, until=None, scatter_lamps=
 
 MESH_DIR = "meshes/gameplay"
 RIBBON_POINTS = 100           # road points per ribbon piece: about 400 m, so the pieces cull
+LAND_PICTURE_SPREAD = 2.0     # the land's pictures repeat this many times less often than their surface's own
+NIGHT_PAINT_GLOW = 0.3        # the road's paint on a night level shines back a little, as reflective paint does
 EDGE_WALL_LENGTH = 400.0
 FIRST_TREE = (100.0, -800.0)
 FREE_LOOP_RADIUS = 60.0
@@ -1433,14 +1435,23 @@ def free_loop_road():
     return terrain_roads.Road("FreeLoop", points, bends, "free")
 
 
-def ground_colours(theme):
+def ground_of(theme):
+    """The land's ground under a theme (terrain_land.Land's `ground_of`): its colours, the picture
+    kind of its own ground and its snow or shore line."""
     look = theme["look"]
     rock = tuple(0.55 * a + 0.45 * b for a, b in zip(look["dirt"], (0.5, 0.48, 0.46)))
-    return look["grass"], rock
+    out = {"grass": look["grass"], "rock": rock, "surface": level_themes.land_surface(theme)}
+    for key in ("snow_above", "sand_below"):
+        if key in theme:
+            out[key] = theme[key]
+    return out
 
 
-def ribbon_objects(road, land, meshes, surface_kind, verge_colour):
-    """The road's ribbon pieces: surface, verges and bridge sides, each a mesh of its own."""
+def ribbon_objects(road, land, meshes, theme):
+    """The road's ribbon pieces: surface, painted lines, verges and bridge sides, each a mesh of its own."""
+    surface_kind, verge_colour = off_road_surface(theme), theme["look"]["grass"]
+    solid = terrain_ribbons.solid_centre(road.bends)
+    line_colour, centre_colour = level_themes.road_line_colours(theme)
     out = []
     pts = road.points
     for n, i0 in enumerate(range(0, len(pts) - 1, RIBBON_POINTS)):
@@ -1450,9 +1461,17 @@ def ribbon_objects(road, land, meshes, surface_kind, verge_colour):
         meshes[name + ".obj"] = terrain_ribbons.road_obj(piece, origin)
         mesh_name = MESH_DIR + "/" + name + ".obj"
         label = "Loop%d" % (n + 1) if road.group == "free" else "%sRoad%d" % (road.name, n + 1)
-        out.append(obj(label, position=(origin[0], 0, origin[1]), rotation=(0, origin[2], 0), tag=CONCRETE,
-                       components=[mesh(mesh_name, WHITE), {"type": "MeshCollider", "mesh": mesh_name},
-                                   surface("asphalt")]))
+        out.append(textured(obj(label, position=(origin[0], 0, origin[1]), rotation=(0, origin[2], 0), tag=CONCRETE,
+                                components=[mesh(mesh_name, WHITE), {"type": "MeshCollider", "mesh": mesh_name},
+                                            surface("asphalt")]),
+                            *level_themes.surface_texture("asphalt")))
+        # The paint lies just over the asphalt and is only seen: the wheels run on the surface under it.
+        lines_name = name + "_lines.obj"
+        meshes[lines_name] = terrain_ribbons.lines_obj(piece, origin, solid, line_colour, centre_colour)
+        out.append(obj("%sLines%d" % (road.name, n + 1), position=(origin[0], 0, origin[1]),
+                       rotation=(0, origin[2], 0),
+                       components=[mesh(MESH_DIR + "/" + lines_name, WHITE,
+                                        emissive=NIGHT_PAINT_GLOW if theme["night"] else None)]))
         # Verges where the road is on the ground, deck sides and railings where it is on a bridge.
         runs = []
         for p in piece:
@@ -1478,6 +1497,8 @@ def ribbon_objects(road, land, meshes, surface_kind, verge_colour):
                                 surface(surface_kind)])
             if bridge:
                 o["children"] = bridge_supports(run, origin, land)
+            else:
+                textured(o, *land_picture(level_themes.land_surface(theme)))
             out.append(o)
     return out
 
@@ -1521,18 +1542,20 @@ def terrain(roads, land, meshes, report):
     ground = []
     for cj in range(land.chunks_z):
         for ci in range(land.chunks_x):
-            text, (ox, oz) = land.chunk_obj(ci, cj)
-            name = "ground_%02d_%02d.obj" % (ci, cj)
-            meshes[name] = text
-            mesh_name = MESH_DIR + "/" + name
-            ground.append(obj("Chunk%d_%d" % (ci, cj), position=(ox, 0, oz), tag=CONCRETE,
-                              components=[mesh(mesh_name, WHITE), {"type": "MeshCollider", "mesh": mesh_name},
-                                          surface("grass")]))
+            texts, (ox, oz) = land.chunk_objs(ci, cj)
+            for kind, text in texts.items():
+                name = "ground_%02d_%02d_%s.obj" % (ci, cj, kind)
+                meshes[name] = text
+                mesh_name = MESH_DIR + "/" + name
+                o = obj("Chunk%d_%d%s" % (ci, cj, kind.capitalize()), position=(ox, 0, oz), tag=CONCRETE,
+                        components=[mesh(mesh_name, WHITE), {"type": "MeshCollider", "mesh": mesh_name},
+                                    surface(kind if kind in GROUND_SURFACES else "dirt")])
+                ground.append(textured(o, *land_picture(kind)))
     road_objects = []
     loop_objects = []
     for road in roads:
         theme = road_theme(road)
-        pieces = ribbon_objects(road, land, meshes, off_road_surface(theme), theme["look"]["grass"])
+        pieces = ribbon_objects(road, land, meshes, theme)
         (loop_objects if road.group == "free" else road_objects).extend(pieces)
     children = [obj("Ground", children=ground), obj("Roads", children=road_objects),
                 obj("FreeRoads", children=loop_objects)]
@@ -1579,10 +1602,18 @@ def terrain(roads, land, meshes, report):
             part("Crown", "sphere", (0, 4.5, 0), (3.6, 4.2, 3.6), (0.18, 0.45, 0.2, 1), shadow=True),
         ]))
     children.append(obj("Trees", children=trees))
-    report.append("land: %d x %d m in %d chunks of %d m, %d road pieces, heights %.0f to %.0f m"
-                  % (x1 - x0, z1 - z0, len(ground), terrain_land.CELL * terrain_land.CHUNK_CELLS,
+    report.append("land: %d x %d m in %d chunks of %d m (%d meshes by ground picture), %d road pieces, heights %.0f to %.0f m"
+                  % (x1 - x0, z1 - z0, land.chunks_x * land.chunks_z, terrain_land.CELL * terrain_land.CHUNK_CELLS,
+                     len(ground),
                      len(road_objects), min(land.height), max(land.height)))
     return obj("Terrain", children=children)
+
+
+def land_picture(kind):
+    """(picture, metres a repeat) of the land's ground of a kind: the surface's picture, spread wider than on a
+    prop, as the land is mostly seen from afar, where a tight repeat shows as a lattice."""
+    picture, scale = level_themes.surface_texture(kind)
+    return picture, scale * LAND_PICTURE_SPREAD
 
 
 def road_theme(road):
@@ -1989,7 +2020,7 @@ def build(report, meshes):
     plans, spokes, loop, roads, pads = plan_levels(report)
     kinds = {road.name: road_theme(road)["terrain"] for road in roads}
     land = terrain_land.Land(roads, pads, lambda road: kinds[road.name],
-                             lambda road: ground_colours(road_theme(road)))
+                             lambda road: ground_of(road_theme(road)))
     for road in roads:
         terrain_roads.lay_profile(road, land.natural_height, land.pad_at)
     for plan in plans:

@@ -18,6 +18,11 @@ BRIDGE_CLEARANCE = 3.0      # and at least this far under a bridge's deck
 LEVEL_REACH = 28.0          # the ground is level with the road this far either side of it ...
 BLEND_REACH = 90.0          # ... and back to the untouched land this far out
 FAR = 1.0e9
+ROCK_FROM, ROCK_TO = 0.14, 0.26  # slopes (rise a metre, over a 32 m lattice) over which the ground turns to bare rock
+SNOW_BLEND = 5.0            # metres either side of a theme's snow line over which snow comes in
+SAND_BLEND = 1.5            # and either side of its shore line for sand
+SNOW_COLOUR = (0.88, 0.91, 0.95)
+SAND_COLOUR = (0.80, 0.73, 0.54)
 
 
 # The character of each kind of land: the height of a spot far from any road.
@@ -80,9 +85,11 @@ class Pad:
 
 class Land:
     """The world's height field. `roads` are terrain_roads.Road objects (profiles not laid yet);
-    `kind_of(road)` names the land around a road and `colour_of(road)` its ground colours."""
+    `kind_of(road)` names the land around a road and `ground_of(road)` its ground: a dict of
+    "grass" and "rock" (colours), "surface" (the picture kind of its own ground) and, where the theme
+    has them, "snow_above" (a snow line's height) or "sand_below" (a shore line's) with "sand"."""
 
-    def __init__(self, roads, pads, kind_of, colours_of, margin=700.0):
+    def __init__(self, roads, pads, kind_of, ground_of, margin=700.0):
         self.roads, self.pads = roads, pads
         xs = [p.x for r in roads for p in r.points]
         zs = [p.z for r in roads for p in r.points]
@@ -95,7 +102,7 @@ class Land:
         self.nz = self.chunks_z * CHUNK_CELLS + 1
         self.samples = [p for r in roads for p in r.points]
         self._nearest_road_points()
-        self._kind_weights(kind_of, colours_of)
+        self._kind_weights(kind_of, ground_of)
         for pad in pads:
             if pad.height is None:  # level with the land where it lies
                 i = int(round((pad.cx - self.x0) / CELL))
@@ -152,7 +159,7 @@ class Land:
                                     best[idx] = k
         self.nearest, self.distance = best, dist
 
-    def _kind_weights(self, kind_of, colours_of):
+    def _kind_weights(self, kind_of, ground_of):
         """Each lattice point's mix of land kinds and ground colours: those of the nearest road,
         blurred over a few hundred metres on a coarse lattice so the themes shade into each other."""
         step = 8  # coarse lattice: every 8th point
@@ -178,7 +185,7 @@ class Land:
                 mix[(ci, cj)] = {name: c / total for name, c in counts.items()}
         self._coarse = (step, cnx, cnz, mix)
         self._kind = {r.name: kind_of(r) for r in roads}
-        self._colours = {r.name: colours_of(r) for r in roads}
+        self._colours = {r.name: ground_of(r) for r in roads}
 
     def mix_at(self, i, j):
         """Weights of the roads' themes at lattice point (i, j)."""
@@ -343,44 +350,82 @@ class Land:
         return best
 
     # --- meshes
-    def colour_at(self, i, j, slope):
+    def ground_at(self, i, j, slope):
+        """The ground at lattice point (i, j): its colour, and how much of it is each kind of surface
+        picture (the themes' own ground, snow over their snow line, sand under their shore line,
+        rock on steep slopes). The colour blends smoothly; the pictures go by triangle."""
         mix = self.mix_at(i, j)
-        total = sum(mix.values())
-        grass = [0.0, 0.0, 0.0]
+        total = sum(mix.values()) or 1.0
+        h = self.height[j * self.nx + i]
+        colour = [0.0, 0.0, 0.0]
         rock = [0.0, 0.0, 0.0]
+        kinds = {}
         for name, w in mix.items():
-            g, r = self._colours[name]
+            w /= total
+            g = self._colours[name]
+            own, t = g["grass"], 0.0
+            if g.get("snow_above") is not None:
+                t = smoothstep(g["snow_above"] - SNOW_BLEND, g["snow_above"] + SNOW_BLEND, h)
+                cover, kind = SNOW_COLOUR, "snow"
+            elif g.get("sand_below") is not None:
+                t = 1.0 - smoothstep(g["sand_below"] - SAND_BLEND, g["sand_below"] + SAND_BLEND, h)
+                cover, kind = g.get("sand", SAND_COLOUR), "sand"
             for c in range(3):
-                grass[c] += w * g[c] / total
-                rock[c] += w * r[c] / total
-        t = smoothstep(0.35, 0.75, slope)
-        return [grass[c] + (rock[c] - grass[c]) * t for c in range(3)]
+                colour[c] += w * (own[c] + (cover[c] - own[c]) * t if t else own[c])
+                rock[c] += w * g["rock"][c]
+            kinds[g["surface"]] = kinds.get(g["surface"], 0.0) + w * (1.0 - t)
+            if t:
+                kinds[kind] = kinds.get(kind, 0.0) + w * t
+        t = smoothstep(ROCK_FROM, ROCK_TO, slope)
+        if t:
+            kinds = {k: v * (1.0 - t) for k, v in kinds.items()}
+            kinds["rock"] = kinds.get("rock", 0.0) + t
+        return [colour[c] + (rock[c] - colour[c]) * t for c in range(3)], kinds
 
-    def chunk_obj(self, ci, cj):
-        """One chunk as OBJ text, its vertices relative to the chunk's corner, coloured by theme and
-        slope; and that corner."""
+    def chunk_objs(self, ci, cj):
+        """One chunk as OBJ texts, one per kind of surface picture its triangles take, each
+        vertex relative to the chunk's corner and coloured by theme, height and slope; and that
+        corner. A triangle takes the kind its three corners hold most of."""
         nx = self.nx
         i0, j0 = ci * CHUNK_CELLS, cj * CHUNK_CELLS
         ox, oz = self.xz(i0, j0)
-        lines = []
+        w = CHUNK_CELLS + 1
+        vertex_lines, vertex_kinds = [], []
         for j in range(j0, j0 + CHUNK_CELLS + 1):
             for i in range(i0, i0 + CHUNK_CELLS + 1):
                 h = self.height[j * nx + i]
                 hx = self.height[j * nx + min(nx - 1, i + 1)] - self.height[j * nx + max(0, i - 1)]
                 hz = self.height[min(self.nz - 1, j + 1) * nx + i] - self.height[max(0, j - 1) * nx + i]
                 slope = math.hypot(hx, hz) / (2 * CELL)
-                r, g, b = self.colour_at(i, j, slope)
+                (r, g, b), kinds = self.ground_at(i, j, slope)
                 x, z = self.xz(i, j)
-                lines.append("v %g %.2f %g %.2f %.2f %.2f" % (x - ox, h, z - oz, r, g, b))
-        w = CHUNK_CELLS + 1
+                vertex_lines.append("v %g %.2f %g %.2f %.2f %.2f" % (x - ox, h, z - oz, r, g, b))
+                vertex_kinds.append(kinds)
+        by_kind = {}
         for j in range(CHUNK_CELLS):
             for i in range(CHUNK_CELLS):
-                a = j * w + i + 1
+                a = j * w + i
                 b, c, d = a + 1, a + w, a + w + 1
                 # Counter-clockwise seen from above (y up): a, d, b and a, c, d.
-                lines.append("f %d %d %d" % (a, d, b))
-                lines.append("f %d %d %d" % (a, c, d))
-        return "\n".join(lines) + "\n", (ox, oz)
+                for tri in ((a, d, b), (a, c, d)):
+                    weights = {}
+                    for v in tri:
+                        for k, x in vertex_kinds[v].items():
+                            weights[k] = weights.get(k, 0.0) + x
+                    kind = max(sorted(weights), key=lambda k: weights[k])
+                    by_kind.setdefault(kind, []).append(tri)
+        texts = {}
+        for kind, tris in sorted(by_kind.items()):
+            index = {}
+            lines = []
+            for tri in tris:
+                for v in tri:
+                    if v not in index:
+                        index[v] = len(index) + 1
+                        lines.append(vertex_lines[v])
+            lines += ["f %d %d %d" % tuple(index[v] for v in tri) for tri in tris]
+            texts[kind] = "\n".join(lines) + "\n"
+        return texts, (ox, oz)
 
 
 SHOULDER_HALF_AND_VERGE = 18.0  # terrain_roads.SHOULDER_HALF + VERGE

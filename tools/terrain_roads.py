@@ -18,6 +18,8 @@ MAX_BANK = 0.06       # rise per metre across the road in the tightest bends
 BANK_SPEED = 24.0     # m/s the bank is laid for
 BRIDGE_LIFT = 4.5     # a road this far over the land stands on a bridge (an embankment stays under 5 m)
 PROFILE_SMOOTHING = 60.0  # metres either side the land is averaged over for the profile
+CREST_RADIUS = 400.0  # metres: the sharpest brow a cutting leaves, 0.3 g of lift at 125 km/h
+ROUNDING_PASSES = 2000
 
 
 class Point:
@@ -202,9 +204,26 @@ def cut_crests(road, stops, pinned, eye, targets, margin=1.5, reach=80.0):
         h[i] = min(h[i], h[i - 1] + rise)
     for i in range(len(h) - 2, -1, -1):
         h[i] = min(h[i], h[i + 1] + rise)
+    _round_brows(h)
     for p, v in zip(pts, h):
         w, ph = pinned(p.x, p.z)
         p.h = ph if w >= 0.999 else v
+
+
+def _round_brows(h):
+    """Rounds every brow of a profile to at least CREST_RADIUS by lowering it (so a line of sight
+    over it stays clear): a cutting's edge would otherwise fold from level to MAX_GRADE down in one
+    step, and a car over it at speed leaves the road just where it brakes for the next bend."""
+    bend = STEP * STEP / CREST_RADIUS  # the most the grade may fall from one step to the next
+    for _ in range(ROUNDING_PASSES):
+        changed = False
+        for i in range(1, len(h) - 1):
+            cap = (h[i - 1] + h[i + 1] + bend) / 2
+            if h[i] > cap + 1e-6:
+                h[i] = cap
+                changed = True
+        if not changed:
+            return
 
 
 def sight_clear(a, b, ground, eye=3.0, target=7.0, step=10.0):

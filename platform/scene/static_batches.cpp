@@ -34,7 +34,7 @@ bool StaticBatches::fits(const std::vector<Scene*>& scenes, const MeshRenderer& 
   const GameObject& o = renderer.gameObject();
   if (o.getComponent<MeshRenderer>() != &renderer) return false;  // only the first one is drawn
   if (o.getComponent<MeshFilter>() || meshes_.hasInstance(renderer)) return false;
-  if (!renderer.texture.empty()) return false;
+  if (!renderer.texture.empty() && renderer.textureMapping == "object") return false;
   for (const GameObject* p = &o; p; p = p->parent())
     if (p->getComponent("Rigidbody")) return false;
   if (std::find(scenes.begin(), scenes.end(), o.scene()) == scenes.end()) return false;

@@ -49,12 +49,31 @@ std::string fieldScene() {
   return R"({ "scene": "Field", "objects": [)" + objects + "] }";
 }
 
+// Two rows of ground tiles with a surface picture each, laid by world position,
+// and a row of road boxes with theirs laid in their own axes.
+std::string picturedScene() {
+  std::string objects = R"(
+    { "name": "Eye", "position": [0, 40, -60], "rotation": [35, 0, 0],
+      "components": [ { "type": "Camera", "farClip": 400 } ] },
+    { "name": "Tiles", "children": [)";
+  for (int i = 0; i < 36; ++i) {
+    const char* kind = i < 12 ? "Grass" : i < 24 ? "Rock" : "Road";
+    const std::string texture = i < 12 ? "textures/grass.png" : i < 24 ? "textures/rock.png" : "textures/road.png";
+    objects += std::string(i ? "," : "") + R"({ "name": ")" + kind + std::to_string(i % 12) + R"(", "position": [)" +
+               std::to_string((i % 12) * 8 - 44) + ", 0, " + std::to_string((i / 12) * 8 - 8) +
+               R"(], "scale": [8, 0.2, 8], "components": [ { "type": "MeshRenderer", "mesh": "box", "texture": ")" + texture +
+               R"(", "textureScale": [3, 3])" + (i >= 24 ? R"(, "textureMapping": "object")" : "") + " } ] }";
+  }
+  objects += "] }";
+  return R"({ "scene": "Field", "objects": [)" + objects + "] }";
+}
+
 struct Fixture {
   testing::TestContent content;
   std::unique_ptr<GameHost> host;
   std::unique_ptr<render::SceneCollector> batchedCollector, singleCollector;
-  Fixture() {
-    content.addScene("field.json", fieldScene());
+  explicit Fixture(const std::string& scene = fieldScene()) {
+    content.addScene("field.json", scene);
     host = std::make_unique<GameHost>(content.host());
     std::string error;
     if (!host->boot("Field", &error)) ADD_FAILURE() << error;
@@ -134,6 +153,25 @@ TEST(StaticBatches, HoldTheStillRenderersAndNeverABodyOrADentablePanel) {
   EXPECT_TRUE(isBatched(f->batched(), f->object("/Field/Post5")));
   const render::SceneFrame frame = f->batched().collect(f->engine(), 16.0f / 9.0f);
   EXPECT_LT(frame.meshes.size(), 40u);  // against 149 drawn one by one
+}
+
+TEST(StaticBatches, TakeRenderersWithAPictureByWorldPositionAndLeaveThoseWithOneInTheirOwnAxes) {
+  auto f = std::make_unique<Fixture>(picturedScene());
+  expectTheSameObjectsShown(*f, "the tiles from above");
+  for (int i = 0; i < 12; ++i) {
+    const std::string n = std::to_string(i);
+    EXPECT_TRUE(isBatched(f->batched(), f->object(("/Tiles/Grass" + n).c_str()))) << "Grass" << n;
+    EXPECT_TRUE(isBatched(f->batched(), f->object(("/Tiles/Rock" + n).c_str()))) << "Rock" << n;
+    EXPECT_FALSE(isBatched(f->batched(), f->object(("/Tiles/Road" + n).c_str()))) << "Road" << n;
+  }
+  // Each batch keeps one picture: grass and rock never share a draw.
+  for (const auto& b : f->batched().staticBatches()->batches()) {
+    ASSERT_FALSE(b.members.empty());
+    const std::string first = f->batched().staticBatches()->members()[b.members[0]].object->name().substr(0, 4);
+    EXPECT_EQ(b.texture, first == "Gras" ? "textures/grass.png" : "textures/rock.png");
+    for (uint32_t index : b.members)
+      EXPECT_EQ(f->batched().staticBatches()->members()[index].object->name().substr(0, 4), first);
+  }
 }
 
 TEST(StaticBatches, ShowWhatDrawingEachRendererShowsWhereverTheCameraLooks) {
