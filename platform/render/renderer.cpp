@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/gl.h"
+#include "platform/render/shader_features.h"
 #include "platform/render/shader_program.h"
 #include "platform/render/shaders.h"
 #include "platform/render/shadow_map.h"
@@ -99,13 +101,29 @@ constexpr float kFlatCaster = 0.1f;           // metres: a thing thinner than th
 
 }  // namespace
 
+// The features each family of programs is built in every combination of.
+constexpr unsigned kLitFeatures = kFaceted | kSurfaceWorld | kSurfaceObject | kSunShadow;
+constexpr unsigned kGroundFeatures = kSurfaceWorld | kSunShadow;
+constexpr unsigned kSkyFeatures = kClouds | kStars;
+
+struct LitProgram {
+  ShaderProgram program;
+  GLint model = -1, normal = -1, tint = -1, material = -1, surfaceScale = -1, surfaceMean = -1;
+};
+
+struct GroundProgram {
+  ShaderProgram program;
+  GLint area = -1, grass = -1, dry = -1, dirt = -1, dirtAmount = -1, surfaceScale = -1, surfaceMean = -1;
+};
+
 struct Renderer::Impl {
-  ShaderProgram lit, ground, sky, shadow, particle;
-  GLint litModel = -1, litNormal = -1, litTint = -1, litMaterial = -1, litFaceted = -1;
-  GLint groundArea = -1, groundGrass = -1, groundDry = -1, groundDirt = -1, groundDirtAmount = -1;
+  // By feature mask (shader_features.h); only the masks within each family's features are built.
+  std::array<LitProgram, kShaderVariants> lit;
+  std::array<GroundProgram, kShaderVariants> ground;
+  std::array<ShaderProgram, kShaderVariants> sky;
+  ShaderProgram shadow, particle;
   GLint shadowModel = -1, shadowOpacity = -1;
   GLint particleSoft = -1;
-  GLint litSurfaceScale = -1, litSurfaceMean = -1, groundSurfaceScale = -1, groundSurfaceMean = -1;
   SurfaceTexturesGl surfaces;
   ShadowMap sunShadow;
   bool sunShadowsOn = true;
@@ -137,11 +155,58 @@ struct Renderer::Impl {
       if (vao) glDeleteVertexArrays(1, &vao);
   }
 
-  bool build(ShaderProgram& program, const char* name, const char* vs, const char* fs, std::string* error) {
-    if (!program.build(name, std::string(shaders::kFrame) + vs, std::string(shaders::kFrame) + fs, error))
-      return false;
+  bool build(ShaderProgram& program, const std::string& name, const char* vs, const char* fs, std::string* error,
+             unsigned features = 0) {
+    const std::string defines = featureDefines(features);
+    if (!program.build(name, defines + shaders::kFrame + vs, defines + shaders::kFrame + fs, error)) return false;
     program.bindBlock("Frame", kFrameBinding);
+    program.use();
+    glUniform1i(program.uniform("uSurface"), SurfaceTexturesGl::kUnit);
+    glUniform1i(program.uniform("uShadowMap"), ShadowMap::kUnit);
     return true;
+  }
+
+  // Every variant of the lit, ground and sky programs. Picture on the
+  // object's axes and by world position exclude each other.
+  bool buildVariants(std::string* error) {
+    for (unsigned mask = 0; mask < kShaderVariants; ++mask) {
+      if ((mask & kSurfaceWorld) && (mask & kSurfaceObject)) continue;
+      const std::string suffix = mask ? " " + featureDefines(mask) : "";
+      if ((mask & ~kLitFeatures) == 0) {
+        LitProgram& p = lit[mask];
+        if (!build(p.program, "lit" + suffix, shaders::kLitVertex, shaders::kLitFragment, error, mask)) return false;
+        p.model = p.program.uniform("uModel");
+        p.normal = p.program.uniform("uNormalMatrix");
+        p.tint = p.program.uniform("uTint");
+        p.material = p.program.uniform("uMaterial");
+        p.surfaceScale = p.program.uniform("uSurfaceScale");
+        p.surfaceMean = p.program.uniform("uSurfaceMean");
+      }
+      if ((mask & ~kGroundFeatures) == 0) {
+        GroundProgram& p = ground[mask];
+        if (!build(p.program, "ground" + suffix, shaders::kGroundVertex, shaders::kGroundFragment, error, mask))
+          return false;
+        p.area = p.program.uniform("uGround");
+        p.grass = p.program.uniform("uGrass");
+        p.dry = p.program.uniform("uGrassDry");
+        p.dirt = p.program.uniform("uDirt");
+        p.dirtAmount = p.program.uniform("uDirtAmount");
+        p.surfaceScale = p.program.uniform("uSurfaceScale");
+        p.surfaceMean = p.program.uniform("uSurfaceMean");
+      }
+      if ((mask & ~kSkyFeatures) == 0 &&
+          !build(sky[mask], "sky" + suffix, shaders::kSkyVertex, shaders::kSkyFragment, error, mask))
+        return false;
+    }
+    return true;
+  }
+
+  // The sun's shadow map, when this frame has one.
+  unsigned frameFeatures() const { return block.shadowArea.w > 0.0f ? kSunShadow : 0u; }
+
+  unsigned surfaceFeatures(TextureId texture, bool objectAxes) {
+    if (!surfaces.usable(texture)) return 0;
+    return objectAxes ? kSurfaceObject : kSurfaceWorld;
   }
 
   const GpuMesh* upload(const MeshLibrary& meshes, MeshId id) {
@@ -227,13 +292,14 @@ struct Renderer::Impl {
     glDisable(GL_CULL_FACE);
     const GroundStyle& g = *groundStyle;
     const float extent = g.halfExtent > 0.0f ? g.halfExtent : groundHalfExtent;
-    ground.use();
-    glUniform4f(groundArea, cameraPosition.x, cameraPosition.z, extent, g.height);
-    glUniform3fv(groundGrass, 1, glm::value_ptr(g.grass));
-    glUniform3fv(groundDry, 1, glm::value_ptr(g.grassDry));
-    glUniform3fv(groundDirt, 1, glm::value_ptr(g.dirt));
-    glUniform1f(groundDirtAmount, std::clamp(g.dirtAmount, 0.0f, 1.0f));
-    surfaces.bind(g.texture, glm::vec2(g.textureScale), false, groundSurfaceScale, groundSurfaceMean);
+    const GroundProgram& p = ground[frameFeatures() | surfaceFeatures(g.texture, false)];
+    p.program.use();
+    glUniform4f(p.area, cameraPosition.x, cameraPosition.z, extent, g.height);
+    glUniform3fv(p.grass, 1, glm::value_ptr(linear(g.grass)));
+    glUniform3fv(p.dry, 1, glm::value_ptr(linear(g.grassDry)));
+    glUniform3fv(p.dirt, 1, glm::value_ptr(linear(g.dirt)));
+    glUniform1f(p.dirtAmount, std::clamp(g.dirtAmount, 0.0f, 1.0f));
+    surfaces.bind(g.texture, glm::vec2(g.textureScale), false, p.surfaceScale, p.surfaceMean);
     glBindVertexArray(quadVao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats.drawCalls;
@@ -347,7 +413,7 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    sky.use();
+    sky[(block.ambient.w > 0.0f ? kClouds : 0u) | (block.skyExtra.x > 0.0f ? kStars : 0u)].use();
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -378,15 +444,23 @@ struct Renderer::Impl {
   }
 
   void drawMeshes(const MeshLibrary& meshes, const std::vector<MeshDraw>& draws, FrameStats& stats) {
-    lit.use();
     // Only the state that changes from one draw to the next is set again.
     GLuint boundVao = 0;
     GLenum frontFace = GL_CCW;
-    SurfaceTexturesGl::unbind(litSurfaceScale);
+    std::optional<unsigned> boundVariant;
     std::optional<std::tuple<uint32_t, glm::vec2, bool>> boundSurface;
+    const unsigned features = frameFeatures();
     for (const MeshDraw& d : draws) {
       const GpuMesh* m = upload(meshes, d.mesh);
       if (!m || m->count == 0) continue;
+      const unsigned variant = features | (d.material.faceted ? kFaceted : 0u) |
+                               surfaceFeatures(d.material.texture, d.material.objectMapping);
+      const LitProgram& p = lit[variant];
+      if (boundVariant != variant) {
+        p.program.use();
+        boundVariant = variant;
+        boundSurface.reset();
+      }
       const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
       // A mirrored transform flips the winding the culling relies on.
       const GLenum face = glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CW : GL_CCW;
@@ -394,16 +468,15 @@ struct Renderer::Impl {
         glFrontFace(face);
         frontFace = face;
       }
-      glUniformMatrix4fv(litModel, 1, GL_FALSE, glm::value_ptr(d.model));
-      glUniformMatrix3fv(litNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      glUniform4fv(litTint, 1, glm::value_ptr(d.material.tint));
-      glUniform3f(litMaterial, std::max(d.material.specular, 0.0f), std::max(d.material.shininess, 1.0f),
+      glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
+      glUniformMatrix3fv(p.normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glUniform4fv(p.tint, 1, glm::value_ptr(d.material.tint));
+      glUniform3f(p.material, std::max(d.material.specular, 0.0f), std::max(d.material.shininess, 1.0f),
                   std::max(d.material.emissive, 0.0f));
-      glUniform1i(litFaceted, d.material.faceted ? 1 : 0);
       const auto surface = std::make_tuple(d.material.texture, d.material.textureScale, d.material.objectMapping);
       if (boundSurface != surface) {
-        surfaces.bind(d.material.texture, d.material.textureScale, d.material.objectMapping, litSurfaceScale,
-                      litSurfaceMean);
+        surfaces.bind(d.material.texture, d.material.textureScale, d.material.objectMapping, p.surfaceScale,
+                      p.surfaceMean);
         boundSurface = surface;
       }
       if (m->vao != boundVao) {
@@ -424,34 +497,13 @@ Renderer::~Renderer() = default;
 
 bool Renderer::init(std::string* error) {
   Impl& r = *impl_;
-  if (!r.build(r.lit, "lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
-      !r.build(r.ground, "ground", shaders::kGroundVertex, shaders::kGroundFragment, error) ||
-      !r.build(r.sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+  if (!r.buildVariants(error) ||
       !r.build(r.shadow, "shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
       !r.build(r.particle, "particle", shaders::kParticleVertex, shaders::kParticleFragment, error))
     return false;
-  r.litModel = r.lit.uniform("uModel");
-  r.litNormal = r.lit.uniform("uNormalMatrix");
-  r.litTint = r.lit.uniform("uTint");
-  r.litMaterial = r.lit.uniform("uMaterial");
-  r.litFaceted = r.lit.uniform("uFaceted");
-  r.groundArea = r.ground.uniform("uGround");
-  r.groundGrass = r.ground.uniform("uGrass");
-  r.groundDry = r.ground.uniform("uGrassDry");
-  r.groundDirt = r.ground.uniform("uDirt");
-  r.groundDirtAmount = r.ground.uniform("uDirtAmount");
   r.shadowModel = r.shadow.uniform("uModel");
   r.shadowOpacity = r.shadow.uniform("uOpacity");
   r.particleSoft = r.particle.uniform("uSoft");
-  r.litSurfaceScale = r.lit.uniform("uSurfaceScale");
-  r.litSurfaceMean = r.lit.uniform("uSurfaceMean");
-  r.groundSurfaceScale = r.ground.uniform("uSurfaceScale");
-  r.groundSurfaceMean = r.ground.uniform("uSurfaceMean");
-  for (ShaderProgram* program : {&r.lit, &r.ground}) {
-    program->use();
-    glUniform1i(program->uniform("uSurface"), SurfaceTexturesGl::kUnit);
-    glUniform1i(program->uniform("uShadowMap"), ShadowMap::kUnit);
-  }
   glUseProgram(0);
   if (std::string reason; !r.sunShadow.init(&reason)) logLine(reason + "; blob shadows only");
 
