@@ -20,6 +20,7 @@
 #include "platform/render/shaders.h"
 #include "platform/render/shadow_map.h"
 #include "platform/render/surface_textures_gl.h"
+#include "platform/scene/frustum.h"
 
 namespace rw::render {
 namespace {
@@ -43,7 +44,7 @@ struct FrameBlock {
   glm::vec4 skyHorizon{0.0f};
   glm::vec4 pointLightCount{0.0f};  // x
   glm::vec4 pointLightPosRange[kMaxPointLights]{};
-  glm::vec4 pointLightColor[kMaxPointLights]{};  // linear, times intensity
+  glm::vec4 pointLightColor[kMaxPointLights]{};  // linear, times intensity; w 1 / range squared
   glm::mat4 shadowMatrix{1.0f};
   glm::vec4 shadowArea{0.0f};
   glm::vec4 shadowParams{0.0f};
@@ -102,8 +103,8 @@ constexpr float kFlatCaster = 0.1f;           // metres: a thing thinner than th
 }  // namespace
 
 // The features each family of programs is built in every combination of.
-constexpr unsigned kLitFeatures = kFaceted | kSurfaceWorld | kSurfaceObject | kSunShadow;
-constexpr unsigned kGroundFeatures = kSurfaceWorld | kSunShadow;
+constexpr unsigned kLitFeatures = kFaceted | kSurfaceWorld | kSurfaceObject | kSunShadow | kPointLights;
+constexpr unsigned kGroundFeatures = kSurfaceWorld | kSunShadow | kPointLights;
 constexpr unsigned kSkyFeatures = kClouds | kStars;
 
 struct LitProgram {
@@ -121,6 +122,7 @@ struct Renderer::Impl {
   std::array<LitProgram, kShaderVariants> lit;
   std::array<GroundProgram, kShaderVariants> ground;
   std::array<ShaderProgram, kShaderVariants> sky;
+  std::array<bool, kShaderVariants> variantFailed{};
   ShaderProgram shadow, particle;
   GLint shadowModel = -1, shadowOpacity = -1;
   GLint particleSoft = -1;
@@ -166,43 +168,92 @@ struct Renderer::Impl {
     return true;
   }
 
-  // Every variant of the lit, ground and sky programs. Picture on the
-  // object's axes and by world position exclude each other.
-  bool buildVariants(std::string* error) {
+  static bool validVariant(unsigned mask, unsigned family) {
+    return (mask & ~family) == 0 && !((mask & kSurfaceWorld) && (mask & kSurfaceObject));
+  }
+
+  static std::string variantName(const char* family, unsigned mask) {
+    std::string name = family;
+    for (char c : featureDefines(mask)) name += c == '\n' ? ';' : c;
+    return name;
+  }
+
+  // The variants are built the first time a frame needs them. One that does
+  // not build (it is the same source as the plain one, so it should not)
+  // logs once and draws with the plain program.
+  const LitProgram& litProgram(unsigned mask) {
+    LitProgram& p = lit[mask];
+    if (!p.program.id() && !variantFailed[mask] && !buildLit(p, mask, nullptr)) variantFailed[mask] = true;
+    return p.program.id() ? p : lit[0];
+  }
+
+  const GroundProgram& groundProgram(unsigned mask) {
+    GroundProgram& p = ground[mask];
+    if (!p.program.id() && !variantFailed[mask] && !buildGround(p, mask, nullptr)) variantFailed[mask] = true;
+    return p.program.id() ? p : ground[0];
+  }
+
+  const ShaderProgram& skyProgram(unsigned mask) {
+    ShaderProgram& p = sky[mask];
+    if (!p.id() && !variantFailed[mask] && !buildSky(p, mask, nullptr)) variantFailed[mask] = true;
+    return p.id() ? p : sky[0];
+  }
+
+  bool buildLit(LitProgram& p, unsigned mask, std::string* error) {
+    if (!buildLogged(p.program, variantName("lit", mask), shaders::kLitVertex, shaders::kLitFragment, mask, error))
+      return false;
+    p.model = p.program.uniform("uModel");
+    p.normal = p.program.uniform("uNormalMatrix");
+    p.tint = p.program.uniform("uTint");
+    p.material = p.program.uniform("uMaterial");
+    p.surfaceScale = p.program.uniform("uSurfaceScale");
+    p.surfaceMean = p.program.uniform("uSurfaceMean");
+    return true;
+  }
+
+  bool buildGround(GroundProgram& p, unsigned mask, std::string* error) {
+    if (!buildLogged(p.program, variantName("ground", mask), shaders::kGroundVertex, shaders::kGroundFragment, mask,
+                     error))
+      return false;
+    p.area = p.program.uniform("uGround");
+    p.grass = p.program.uniform("uGrass");
+    p.dry = p.program.uniform("uGrassDry");
+    p.dirt = p.program.uniform("uDirt");
+    p.dirtAmount = p.program.uniform("uDirtAmount");
+    p.surfaceScale = p.program.uniform("uSurfaceScale");
+    p.surfaceMean = p.program.uniform("uSurfaceMean");
+    return true;
+  }
+
+  bool buildSky(ShaderProgram& p, unsigned mask, std::string* error) {
+    return buildLogged(p, variantName("sky", mask), shaders::kSkyVertex, shaders::kSkyFragment, mask, error);
+  }
+
+  // Builds and, when the caller does not take the error, logs it.
+  bool buildLogged(ShaderProgram& program, const std::string& name, const char* vs, const char* fs, unsigned mask,
+                   std::string* error) {
+    std::string reason;
+    const bool built = build(program, name, vs, fs, &reason, mask);
+    if (!built && error) *error = reason;
+    else if (!built) logLine("render: " + reason + "; drawn with the plain program");
+    return built;
+  }
+
+  // Every variant there is, into `error` at the first that fails.
+  bool buildAllVariants(std::string* error) {
     for (unsigned mask = 0; mask < kShaderVariants; ++mask) {
-      if ((mask & kSurfaceWorld) && (mask & kSurfaceObject)) continue;
-      const std::string suffix = mask ? " " + featureDefines(mask) : "";
-      if ((mask & ~kLitFeatures) == 0) {
-        LitProgram& p = lit[mask];
-        if (!build(p.program, "lit" + suffix, shaders::kLitVertex, shaders::kLitFragment, error, mask)) return false;
-        p.model = p.program.uniform("uModel");
-        p.normal = p.program.uniform("uNormalMatrix");
-        p.tint = p.program.uniform("uTint");
-        p.material = p.program.uniform("uMaterial");
-        p.surfaceScale = p.program.uniform("uSurfaceScale");
-        p.surfaceMean = p.program.uniform("uSurfaceMean");
-      }
-      if ((mask & ~kGroundFeatures) == 0) {
-        GroundProgram& p = ground[mask];
-        if (!build(p.program, "ground" + suffix, shaders::kGroundVertex, shaders::kGroundFragment, error, mask))
-          return false;
-        p.area = p.program.uniform("uGround");
-        p.grass = p.program.uniform("uGrass");
-        p.dry = p.program.uniform("uGrassDry");
-        p.dirt = p.program.uniform("uDirt");
-        p.dirtAmount = p.program.uniform("uDirtAmount");
-        p.surfaceScale = p.program.uniform("uSurfaceScale");
-        p.surfaceMean = p.program.uniform("uSurfaceMean");
-      }
-      if ((mask & ~kSkyFeatures) == 0 &&
-          !build(sky[mask], "sky" + suffix, shaders::kSkyVertex, shaders::kSkyFragment, error, mask))
+      if (validVariant(mask, kLitFeatures) && !lit[mask].program.id() && !buildLit(lit[mask], mask, error)) return false;
+      if (validVariant(mask, kGroundFeatures) && !ground[mask].program.id() && !buildGround(ground[mask], mask, error))
         return false;
+      if (validVariant(mask, kSkyFeatures) && !sky[mask].id() && !buildSky(sky[mask], mask, error)) return false;
     }
     return true;
   }
 
-  // The sun's shadow map, when this frame has one.
-  unsigned frameFeatures() const { return block.shadowArea.w > 0.0f ? kSunShadow : 0u; }
+  // The sun's shadow map, when this frame has one, and its point lights.
+  unsigned frameFeatures() const {
+    return (block.shadowArea.w > 0.0f ? kSunShadow : 0u) | pointLightFeatures(int(block.pointLightCount.x));
+  }
 
   unsigned surfaceFeatures(TextureId texture, bool objectAxes) {
     if (!surfaces.usable(texture)) return 0;
@@ -292,7 +343,7 @@ struct Renderer::Impl {
     glDisable(GL_CULL_FACE);
     const GroundStyle& g = *groundStyle;
     const float extent = g.halfExtent > 0.0f ? g.halfExtent : groundHalfExtent;
-    const GroundProgram& p = ground[frameFeatures() | surfaceFeatures(g.texture, false)];
+    const GroundProgram& p = groundProgram(frameFeatures() | surfaceFeatures(g.texture, false));
     p.program.use();
     glUniform4f(p.area, cameraPosition.x, cameraPosition.z, extent, g.height);
     glUniform3fv(p.grass, 1, glm::value_ptr(linear(g.grass)));
@@ -413,7 +464,7 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    sky[(block.ambient.w > 0.0f ? kClouds : 0u) | (block.skyExtra.x > 0.0f ? kStars : 0u)].use();
+    skyProgram((block.ambient.w > 0.0f ? kClouds : 0u) | (block.skyExtra.x > 0.0f ? kStars : 0u)).use();
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -455,7 +506,7 @@ struct Renderer::Impl {
       if (!m || m->count == 0) continue;
       const unsigned variant = features | (d.material.faceted ? kFaceted : 0u) |
                                surfaceFeatures(d.material.texture, d.material.objectMapping);
-      const LitProgram& p = lit[variant];
+      const LitProgram& p = litProgram(variant);
       if (boundVariant != variant) {
         p.program.use();
         boundVariant = variant;
@@ -497,7 +548,7 @@ Renderer::~Renderer() = default;
 
 bool Renderer::init(std::string* error) {
   Impl& r = *impl_;
-  if (!r.buildVariants(error) ||
+  if (!r.buildLit(r.lit[0], 0, error) || !r.buildGround(r.ground[0], 0, error) || !r.buildSky(r.sky[0], 0, error) ||
       !r.build(r.shadow, "shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
       !r.build(r.particle, "particle", shaders::kParticleVertex, shaders::kParticleFragment, error))
     return false;
@@ -577,13 +628,23 @@ void Renderer::beginFrame(glm::ivec2 viewport, const Camera& camera, const Envir
   b.fogRange = glm::vec4(fogStart, std::max(environment.fogEnd, fogStart + 0.01f), 0.0f, 0.0f);
   b.skyTop = glm::vec4(environment.skyTop, 1.0f);
   b.skyHorizon = glm::vec4(environment.skyHorizon, 1.0f);
-  const int lights = std::clamp(environment.pointLightCount, 0, kMaxPointLights);
-  b.pointLightCount = glm::vec4(float(lights), 0.0f, 0.0f, 0.0f);
-  for (int i = 0; i < lights; ++i) {
+  // A light whose whole reach lies out of view lights nothing on screen; the
+  // programs add up only as many as are left, the rest of the slots black.
+  const Frustum frustum(viewProj);
+  int lights = 0;
+  for (int i = 0; i < std::clamp(environment.pointLightCount, 0, kMaxPointLights); ++i) {
     const PointLight& light = environment.pointLights[size_t(i)];
-    b.pointLightPosRange[i] = glm::vec4(light.position, std::max(light.range, 1e-3f));
-    b.pointLightColor[i] = glm::vec4(linear(light.color) * std::max(light.intensity, 0.0f), 0.0f);
+    const float range = std::max(light.range, 1e-3f);
+    if (!frustum.sphereVisible(light.position, range)) continue;
+    b.pointLightPosRange[lights] = glm::vec4(light.position, range);
+    b.pointLightColor[lights] = glm::vec4(linear(light.color) * std::max(light.intensity, 0.0f), 1.0f / (range * range));
+    ++lights;
   }
+  for (int i = lights; i < kMaxPointLights; ++i) {
+    b.pointLightPosRange[i] = glm::vec4(0.0f);
+    b.pointLightColor[i] = glm::vec4(0.0f);
+  }
+  b.pointLightCount = glm::vec4(float(lights), 0.0f, 0.0f, 0.0f);
   const float stars = environment.night ? 1.0f - 0.8f * std::clamp(environment.cloudCover, 0.0f, 1.0f) : 0.0f;
   b.skyExtra = glm::vec4(stars, cloudLight(environment));
   const float farReach = std::max(camera.farPlane, camera.nearPlane * 2.0f) * 0.9f;
@@ -646,6 +707,8 @@ void Renderer::endScene() {
 }
 
 void Renderer::setSurfaceTextures(const SurfaceTextures* textures) { impl_->surfaces.setSource(textures); }
+
+bool Renderer::buildAllShaderVariants(std::string* error) { return impl_->buildAllVariants(error); }
 
 void Renderer::setSunShadows(bool on) { impl_->sunShadowsOn = on; }
 

@@ -16,8 +16,17 @@ enum ShaderFeature : unsigned {
   kSunShadow = 1u << 3,      // the sun's shadow map this frame
   kClouds = 1u << 4,         // a sky with cloud cover
   kStars = 1u << 5,          // a night sky
+  // Two bits: how many point lights the program adds up (none, 2, 4 or 8),
+  // the smallest that holds this frame's; the unused ones are black.
+  kPointLightsShift = 6,
+  kPointLights = 3u << kPointLightsShift,
 };
-constexpr unsigned kShaderVariants = 1u << 6;  // every combination of the features above
+constexpr unsigned kShaderVariants = 1u << 8;  // every combination of the features above
+
+// The point-light bits for `count` lights (0..8).
+unsigned pointLightFeatures(int count);
+// How many lights a program with `mask` adds up.
+int pointLightSlots(unsigned mask);
 
 // The #define lines that switch on the features in `mask`, to go in front of
 // both stages' sources.

@@ -24,7 +24,7 @@ layout(std140) uniform Frame {
   vec4 uSkyHorizon;  // sRGB
   vec4 uPointLightCount;            // x
   vec4 uPointLightPosRange[8];      // xyz position, w range (metres)
-  vec4 uPointLightColor[8];         // linear, times intensity
+  vec4 uPointLightColor[8];         // rgb linear, times intensity; w 1 / range squared
   mat4 uShadowMatrix;  // world to the sun's shadow map (0..1 in x, y and depth)
   vec4 uShadowArea;    // xyz the middle of what the map covers, w its radius (metres); w 0: no map
   vec4 uShadowParams;  // x one texel (0..1 units), y normal offset (metres), z depth bias
@@ -62,17 +62,20 @@ vec3 applyFog(vec3 screenColor, vec3 worldPos) {
 }
 
 // The point lights on a surface: Lambert, fading smoothly to nothing at each
-// light's range.
+// light's range. The count is built into the program (POINT_LIGHTS): the
+// shader compiler unrolls a loop over the array whatever its run-time bound,
+// and a CPU renderer then pays for every light on every pixel.
 vec3 pointLight(vec3 n, vec3 worldPos) {
   vec3 sum = vec3(0.0);
-  int count = int(uPointLightCount.x);
-  for (int i = 0; i < count; ++i) {
+#ifdef POINT_LIGHTS
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 toLight = uPointLightPosRange[i].xyz - worldPos;
-    float d = length(toLight);
-    float reach = clamp(1.0 - (d * d) / (uPointLightPosRange[i].w * uPointLightPosRange[i].w), 0.0, 1.0);
-    float ndl = max(dot(n, toLight / max(d, 1e-4)), 0.0);
+    float d2 = dot(toLight, toLight);
+    float reach = clamp(1.0 - d2 * uPointLightColor[i].w, 0.0, 1.0);
+    float ndl = max(dot(n, toLight), 0.0) * inversesqrt(max(d2, 1e-8));
     sum += uPointLightColor[i].rgb * (reach * reach * ndl);
   }
+#endif
   return sum;
 }
 
