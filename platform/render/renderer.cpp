@@ -160,7 +160,9 @@ struct Renderer::Impl {
   bool build(ShaderProgram& program, const std::string& name, const char* vs, const char* fs, std::string* error,
              unsigned features = 0) {
     const std::string defines = featureDefines(features);
-    if (!program.build(name, defines + shaders::kFrame + vs, defines + shaders::kFrame + fs, error)) return false;
+    if (!program.build(name, defines + shaders::kFrame + vs, defines + "#define FRAGMENT_STAGE\n" + shaders::kFrame + fs,
+                       error))
+      return false;
     program.bindBlock("Frame", kFrameBinding);
     program.use();
     glUniform1i(program.uniform("uSurface"), SurfaceTexturesGl::kUnit);

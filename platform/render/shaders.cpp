@@ -84,17 +84,27 @@ vec3 pointLight(vec3 n, vec3 worldPos) {
 // (the map compares its four nearest texels) keeps it cheap on CPU renderers.
 // Programs are built with and without SUN_SHADOW: a CPU renderer runs both
 // sides of a branch, so a frame without the map must not pay for its lookup.
-float sunShadow(vec3 worldPos, vec3 n) {
-#ifndef SUN_SHADOW
+// The map has one level, so the lookup asks for it outright (textureLod)
+// rather than have the renderer work out a level from the pixel's neighbours.
+#if defined(SUN_SHADOW) && defined(FRAGMENT_STAGE)
+in vec3 vShadowCoord;  // shadowMapCoord() of the point, from the vertex stage
+#endif
+float sunShadow(vec3 worldPos) {
+#if !defined(SUN_SHADOW) || !defined(FRAGMENT_STAGE)
   return 1.0;
 #else
   float reach = length(worldPos.xz - uShadowArea.xz);
   if (reach > uShadowArea.w) return 1.0;
-  vec4 s = uShadowMatrix * vec4(worldPos + n * uShadowParams.y, 1.0);
-  float depth = s.z - uShadowParams.z;
-  float lit = texture(uShadowMap, vec3(s.xy, depth));
+  float lit = textureLod(uShadowMap, vec3(vShadowCoord.xy, vShadowCoord.z - uShadowParams.z), 0.0);
   return mix(lit, 1.0, smoothstep(uShadowArea.w * 0.75, uShadowArea.w, reach));
 #endif
+}
+
+// Where a point lies in the sun's shadow map, moved off its surface a little
+// so the surface does not shadow itself. It is affine in the position, so
+// the vertex stage works it out and the pixels get it interpolated exactly.
+vec3 shadowMapCoord(vec3 worldPos, vec3 n) {
+  return (uShadowMatrix * vec4(worldPos + n * uShadowParams.y, 1.0)).xyz;
 }
 
 // Sun, sky and ground bounce, the point lights, a Blinn-Phong highlight and a faint sky rim.
@@ -110,7 +120,7 @@ vec3 shade(vec3 albedo, vec3 n, vec3 worldPos, float specular, float shininess) 
   float edge = 1.0 - max(dot(n, v), 0.0);
   edge *= edge;
   float rim = edge * edge * 0.1;
-  float sun = ndl > 0.0 ? sunShadow(worldPos, n) : 1.0;
+  float sun = ndl > 0.0 ? sunShadow(worldPos) : 1.0;
   return albedo * (ambient + uSunColor.rgb * (ndl * sun) + pointLight(n, worldPos)) + uSunColor.rgb * (highlight * sun) +
          sky * rim;
 }
@@ -155,10 +165,16 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec3 vObjectPos;     // in the object's axes, in metres
 out vec3 vObjectNormal;
+#ifdef SUN_SHADOW
+out vec3 vShadowCoord;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
   vNormal = uNormalMatrix * aNormal;
+#ifdef SUN_SHADOW
+  vShadowCoord = shadowMapCoord(world.xyz, normalize(vNormal));
+#endif
   vObjectPos = aPosition * vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
   vObjectNormal = aNormal;
   vec4 c = aColor * uTint;
@@ -201,8 +217,14 @@ const char* const kGroundVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform vec4 uGround;  // centre x, centre z, half extent, height
 out vec3 vWorldPos;
+#ifdef SUN_SHADOW
+out vec3 vShadowCoord;
+#endif
 void main() {
   vWorldPos = vec3(uGround.x + aCorner.x * uGround.z, uGround.w, uGround.y + aCorner.y * uGround.z);
+#ifdef SUN_SHADOW
+  vShadowCoord = shadowMapCoord(vWorldPos, vec3(0.0, 1.0, 0.0));
+#endif
   gl_Position = uViewProj * vec4(vWorldPos, 1.0);
 }
 )";
