@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -14,12 +15,14 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/gl.h"
+#include "platform/render/shader_features.h"
 #include "platform/render/shader_program.h"
 #include "platform/render/shaders.h"
 #include "platform/render/shadow_map.h"
 #include "platform/render/stream_buffer.h"
 #include "platform/render/vertex_indexing.h"
 #include "platform/render/surface_textures_gl.h"
+#include "platform/scene/frustum.h"
 
 namespace rw::render {
 namespace {
@@ -43,7 +46,7 @@ struct FrameBlock {
   glm::vec4 skyHorizon{0.0f};
   glm::vec4 pointLightCount{0.0f};  // x
   glm::vec4 pointLightPosRange[kMaxPointLights]{};
-  glm::vec4 pointLightColor[kMaxPointLights]{};  // linear, times intensity
+  glm::vec4 pointLightColor[kMaxPointLights]{};  // linear, times intensity; w 1 / range squared
   glm::mat4 shadowMatrix{1.0f};
   glm::vec4 shadowArea{0.0f};
   glm::vec4 shadowParams{0.0f};
@@ -154,13 +157,30 @@ constexpr float kFlatCaster = 0.1f;           // metres: a thing thinner than th
 
 }  // namespace
 
+// The features each family of programs is built in every combination of.
+constexpr unsigned kLitFeatures = kFaceted | kSurfaceWorld | kSurfaceObject | kSunShadow | kPointLights;
+constexpr unsigned kGroundFeatures = kSurfaceWorld | kSunShadow | kPointLights;
+constexpr unsigned kSkyFeatures = kClouds | kStars;
+
+struct LitProgram {
+  ShaderProgram program;
+  GLint material = -1, surfaceScale = -1, surfaceMean = -1;
+};
+
+struct GroundProgram {
+  ShaderProgram program;
+  GLint area = -1, grass = -1, dry = -1, dirt = -1, dirtAmount = -1, surfaceScale = -1, surfaceMean = -1;
+};
+
 struct Renderer::Impl {
-  ShaderProgram lit, ground, sky, shadow, particle;
-  GLint litMaterial = -1, litFaceted = -1;
-  GLint groundArea = -1, groundGrass = -1, groundDry = -1, groundDirt = -1, groundDirtAmount = -1;
+  // By feature mask (shader_features.h); only the masks within each family's features are built.
+  std::array<LitProgram, kShaderVariants> lit;
+  std::array<GroundProgram, kShaderVariants> ground;
+  std::array<ShaderProgram, kShaderVariants> sky;
+  std::array<bool, kShaderVariants> variantFailed{};
+  ShaderProgram shadow, particle;
   GLint shadowModel = -1, shadowOpacity = -1;
   GLint particleSoft = -1;
-  GLint litSurfaceScale = -1, litSurfaceMean = -1, groundSurfaceScale = -1, groundSurfaceMean = -1;
   SurfaceTexturesGl surfaces;
   ShadowMap sunShadow;
   bool sunShadowsOn = true;
@@ -198,11 +218,106 @@ struct Renderer::Impl {
       if (vao) glDeleteVertexArrays(1, &vao);
   }
 
-  bool build(ShaderProgram& program, const char* name, const char* vs, const char* fs, std::string* error) {
-    if (!program.build(name, std::string(shaders::kFrame) + vs, std::string(shaders::kFrame) + fs, error))
+  bool build(ShaderProgram& program, const std::string& name, const char* vs, const char* fs, std::string* error,
+             unsigned features = 0) {
+    const std::string defines = featureDefines(features);
+    if (!program.build(name, defines + shaders::kFrame + vs, defines + "#define FRAGMENT_STAGE\n" + shaders::kFrame + fs,
+                       error))
       return false;
     program.bindBlock("Frame", kFrameBinding);
+    program.use();
+    glUniform1i(program.uniform("uSurface"), SurfaceTexturesGl::kUnit);
+    glUniform1i(program.uniform("uShadowMap"), ShadowMap::kUnit);
     return true;
+  }
+
+  static bool validVariant(unsigned mask, unsigned family) {
+    return (mask & ~family) == 0 && !((mask & kSurfaceWorld) && (mask & kSurfaceObject));
+  }
+
+  static std::string variantName(const char* family, unsigned mask) {
+    std::string name = family;
+    for (char c : featureDefines(mask)) name += c == '\n' ? ';' : c;
+    return name;
+  }
+
+  // The variants are built the first time a frame needs them. One that does
+  // not build (it is the same source as the plain one, so it should not)
+  // logs once and draws with the plain program.
+  const LitProgram& litProgram(unsigned mask) {
+    LitProgram& p = lit[mask];
+    if (!p.program.id() && !variantFailed[mask] && !buildLit(p, mask, nullptr)) variantFailed[mask] = true;
+    return p.program.id() ? p : lit[0];
+  }
+
+  const GroundProgram& groundProgram(unsigned mask) {
+    GroundProgram& p = ground[mask];
+    if (!p.program.id() && !variantFailed[mask] && !buildGround(p, mask, nullptr)) variantFailed[mask] = true;
+    return p.program.id() ? p : ground[0];
+  }
+
+  const ShaderProgram& skyProgram(unsigned mask) {
+    ShaderProgram& p = sky[mask];
+    if (!p.id() && !variantFailed[mask] && !buildSky(p, mask, nullptr)) variantFailed[mask] = true;
+    return p.id() ? p : sky[0];
+  }
+
+  bool buildLit(LitProgram& p, unsigned mask, std::string* error) {
+    if (!buildLogged(p.program, variantName("lit", mask), shaders::kLitVertex, shaders::kLitFragment, mask, error))
+      return false;
+    p.material = p.program.uniform("uMaterial");
+    p.surfaceScale = p.program.uniform("uSurfaceScale");
+    p.surfaceMean = p.program.uniform("uSurfaceMean");
+    return true;
+  }
+
+  bool buildGround(GroundProgram& p, unsigned mask, std::string* error) {
+    if (!buildLogged(p.program, variantName("ground", mask), shaders::kGroundVertex, shaders::kGroundFragment, mask,
+                     error))
+      return false;
+    p.area = p.program.uniform("uGround");
+    p.grass = p.program.uniform("uGrass");
+    p.dry = p.program.uniform("uGrassDry");
+    p.dirt = p.program.uniform("uDirt");
+    p.dirtAmount = p.program.uniform("uDirtAmount");
+    p.surfaceScale = p.program.uniform("uSurfaceScale");
+    p.surfaceMean = p.program.uniform("uSurfaceMean");
+    return true;
+  }
+
+  bool buildSky(ShaderProgram& p, unsigned mask, std::string* error) {
+    return buildLogged(p, variantName("sky", mask), shaders::kSkyVertex, shaders::kSkyFragment, mask, error);
+  }
+
+  // Builds and, when the caller does not take the error, logs it.
+  bool buildLogged(ShaderProgram& program, const std::string& name, const char* vs, const char* fs, unsigned mask,
+                   std::string* error) {
+    std::string reason;
+    const bool built = build(program, name, vs, fs, &reason, mask);
+    if (!built && error) *error = reason;
+    else if (!built) logLine("render: " + reason + "; drawn with the plain program");
+    return built;
+  }
+
+  // Every variant there is, into `error` at the first that fails.
+  bool buildAllVariants(std::string* error) {
+    for (unsigned mask = 0; mask < kShaderVariants; ++mask) {
+      if (validVariant(mask, kLitFeatures) && !lit[mask].program.id() && !buildLit(lit[mask], mask, error)) return false;
+      if (validVariant(mask, kGroundFeatures) && !ground[mask].program.id() && !buildGround(ground[mask], mask, error))
+        return false;
+      if (validVariant(mask, kSkyFeatures) && !sky[mask].id() && !buildSky(sky[mask], mask, error)) return false;
+    }
+    return true;
+  }
+
+  // The sun's shadow map, when this frame has one, and its point lights.
+  unsigned frameFeatures() const {
+    return (block.shadowArea.w > 0.0f ? kSunShadow : 0u) | pointLightFeatures(int(block.pointLightCount.x));
+  }
+
+  unsigned surfaceFeatures(TextureId texture, bool objectAxes) {
+    if (!surfaces.usable(texture)) return 0;
+    return objectAxes ? kSurfaceObject : kSurfaceWorld;
   }
 
   const GpuMesh* upload(const MeshLibrary& meshes, MeshId id) {
@@ -345,13 +460,14 @@ struct Renderer::Impl {
     glDisable(GL_CULL_FACE);
     const GroundStyle& g = *groundStyle;
     const float extent = g.halfExtent > 0.0f ? g.halfExtent : groundHalfExtent;
-    ground.use();
-    glUniform4f(groundArea, cameraPosition.x, cameraPosition.z, extent, g.height);
-    glUniform3fv(groundGrass, 1, glm::value_ptr(g.grass));
-    glUniform3fv(groundDry, 1, glm::value_ptr(g.grassDry));
-    glUniform3fv(groundDirt, 1, glm::value_ptr(g.dirt));
-    glUniform1f(groundDirtAmount, std::clamp(g.dirtAmount, 0.0f, 1.0f));
-    surfaces.bind(g.texture, glm::vec2(g.textureScale), false, groundSurfaceScale, groundSurfaceMean);
+    const GroundProgram& p = groundProgram(frameFeatures() | surfaceFeatures(g.texture, false));
+    p.program.use();
+    glUniform4f(p.area, cameraPosition.x, cameraPosition.z, extent, g.height);
+    glUniform3fv(p.grass, 1, glm::value_ptr(linear(g.grass)));
+    glUniform3fv(p.dry, 1, glm::value_ptr(linear(g.grassDry)));
+    glUniform3fv(p.dirt, 1, glm::value_ptr(linear(g.dirt)));
+    glUniform1f(p.dirtAmount, std::clamp(g.dirtAmount, 0.0f, 1.0f));
+    surfaces.bind(g.texture, glm::vec2(g.textureScale), false, p.surfaceScale, p.surfaceMean);
     glBindVertexArray(quadVao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats.drawCalls;
@@ -465,7 +581,7 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    sky.use();
+    skyProgram((block.ambient.w > 0.0f ? kClouds : 0u) | (block.skyExtra.x > 0.0f ? kStars : 0u)).use();
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -508,32 +624,39 @@ struct Renderer::Impl {
   }
 
   void drawMeshes(const MeshLibrary& meshes, const std::vector<DrawGroup>& groups, FrameStats& stats) {
-    lit.use();
     // Only the state that changes from one draw to the next is set again.
     GLenum frontFace = GL_CCW;
-    SurfaceTexturesGl::unbind(litSurfaceScale);
+    std::optional<unsigned> boundVariant;
     std::optional<std::tuple<uint32_t, glm::vec2, bool>> boundSurface;
-    std::optional<std::tuple<float, float, float, bool>> boundMaterial;
+    std::optional<std::tuple<float, float, float>> boundMaterial;
+    const unsigned features = frameFeatures();
     for (const DrawGroup& g : groups) {
       const GpuMesh* m = upload(meshes, g.mesh);
       if (!m || m->count == 0) continue;
       const Material& material = *g.material;
+      const unsigned variant =
+          features | (material.faceted ? kFaceted : 0u) | surfaceFeatures(material.texture, material.objectMapping);
+      const LitProgram& p = litProgram(variant);
+      if (boundVariant != variant) {
+        p.program.use();
+        boundVariant = variant;
+        boundSurface.reset();
+        boundMaterial.reset();
+      }
       const GLenum face = g.mirrored ? GL_CW : GL_CCW;
       if (face != frontFace) {
         glFrontFace(face);
         frontFace = face;
       }
       const auto shading = std::make_tuple(std::max(material.specular, 0.0f), std::max(material.shininess, 1.0f),
-                                           std::max(material.emissive, 0.0f), material.faceted);
+                                           std::max(material.emissive, 0.0f));
       if (boundMaterial != shading) {
-        glUniform3f(litMaterial, std::get<0>(shading), std::get<1>(shading), std::get<2>(shading));
-        glUniform1i(litFaceted, material.faceted ? 1 : 0);
+        glUniform3f(p.material, std::get<0>(shading), std::get<1>(shading), std::get<2>(shading));
         boundMaterial = shading;
       }
       const auto surface = std::make_tuple(material.texture, material.textureScale, material.objectMapping);
       if (boundSurface != surface) {
-        surfaces.bind(material.texture, material.textureScale, material.objectMapping, litSurfaceScale,
-                      litSurfaceMean);
+        surfaces.bind(material.texture, material.textureScale, material.objectMapping, p.surfaceScale, p.surfaceMean);
         boundSurface = surface;
       }
       // Each mesh keeps its own vertex array; the copies' attributes are pointed into it for each call.
@@ -553,31 +676,13 @@ Renderer::~Renderer() = default;
 
 bool Renderer::init(std::string* error) {
   Impl& r = *impl_;
-  if (!r.build(r.lit, "lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
-      !r.build(r.ground, "ground", shaders::kGroundVertex, shaders::kGroundFragment, error) ||
-      !r.build(r.sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+  if (!r.buildLit(r.lit[0], 0, error) || !r.buildGround(r.ground[0], 0, error) || !r.buildSky(r.sky[0], 0, error) ||
       !r.build(r.shadow, "shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
       !r.build(r.particle, "particle", shaders::kParticleVertex, shaders::kParticleFragment, error))
     return false;
-  r.litMaterial = r.lit.uniform("uMaterial");
-  r.litFaceted = r.lit.uniform("uFaceted");
-  r.groundArea = r.ground.uniform("uGround");
-  r.groundGrass = r.ground.uniform("uGrass");
-  r.groundDry = r.ground.uniform("uGrassDry");
-  r.groundDirt = r.ground.uniform("uDirt");
-  r.groundDirtAmount = r.ground.uniform("uDirtAmount");
   r.shadowModel = r.shadow.uniform("uModel");
   r.shadowOpacity = r.shadow.uniform("uOpacity");
   r.particleSoft = r.particle.uniform("uSoft");
-  r.litSurfaceScale = r.lit.uniform("uSurfaceScale");
-  r.litSurfaceMean = r.lit.uniform("uSurfaceMean");
-  r.groundSurfaceScale = r.ground.uniform("uSurfaceScale");
-  r.groundSurfaceMean = r.ground.uniform("uSurfaceMean");
-  for (ShaderProgram* program : {&r.lit, &r.ground}) {
-    program->use();
-    glUniform1i(program->uniform("uSurface"), SurfaceTexturesGl::kUnit);
-    glUniform1i(program->uniform("uShadowMap"), ShadowMap::kUnit);
-  }
   glUseProgram(0);
   if (std::string reason; !r.sunShadow.init(&reason)) logLine(reason + "; blob shadows only");
 
@@ -645,13 +750,23 @@ void Renderer::beginFrame(glm::ivec2 viewport, const Camera& camera, const Envir
   b.fogRange = glm::vec4(fogStart, std::max(environment.fogEnd, fogStart + 0.01f), 0.0f, 0.0f);
   b.skyTop = glm::vec4(environment.skyTop, 1.0f);
   b.skyHorizon = glm::vec4(environment.skyHorizon, 1.0f);
-  const int lights = std::clamp(environment.pointLightCount, 0, kMaxPointLights);
-  b.pointLightCount = glm::vec4(float(lights), 0.0f, 0.0f, 0.0f);
-  for (int i = 0; i < lights; ++i) {
+  // A light whose whole reach lies out of view lights nothing on screen; the
+  // programs add up only as many as are left, the rest of the slots black.
+  const Frustum frustum(viewProj);
+  int lights = 0;
+  for (int i = 0; i < std::clamp(environment.pointLightCount, 0, kMaxPointLights); ++i) {
     const PointLight& light = environment.pointLights[size_t(i)];
-    b.pointLightPosRange[i] = glm::vec4(light.position, std::max(light.range, 1e-3f));
-    b.pointLightColor[i] = glm::vec4(linear(light.color) * std::max(light.intensity, 0.0f), 0.0f);
+    const float range = std::max(light.range, 1e-3f);
+    if (!frustum.sphereVisible(light.position, range)) continue;
+    b.pointLightPosRange[lights] = glm::vec4(light.position, range);
+    b.pointLightColor[lights] = glm::vec4(linear(light.color) * std::max(light.intensity, 0.0f), 1.0f / (range * range));
+    ++lights;
   }
+  for (int i = lights; i < kMaxPointLights; ++i) {
+    b.pointLightPosRange[i] = glm::vec4(0.0f);
+    b.pointLightColor[i] = glm::vec4(0.0f);
+  }
+  b.pointLightCount = glm::vec4(float(lights), 0.0f, 0.0f, 0.0f);
   const float stars = environment.night ? 1.0f - 0.8f * std::clamp(environment.cloudCover, 0.0f, 1.0f) : 0.0f;
   b.skyExtra = glm::vec4(stars, cloudLight(environment));
   const float farReach = std::max(camera.farPlane, camera.nearPlane * 2.0f) * 0.9f;
@@ -717,6 +832,8 @@ void Renderer::endScene() {
 }
 
 void Renderer::setSurfaceTextures(const SurfaceTextures* textures) { impl_->surfaces.setSource(textures); }
+
+bool Renderer::buildAllShaderVariants(std::string* error) { return impl_->buildAllVariants(error); }
 
 void Renderer::setSunShadows(bool on) { impl_->sunShadowsOn = on; }
 

@@ -44,6 +44,10 @@ class Renderer {
 
   // Builds shaders and buffers; false with the reason in *error.
   bool init(std::string* error);
+  // The shaders' variants (one per set of features a draw can use) are built
+  // as frames first need them; this builds every one now, false with the
+  // first failure in *error.
+  bool buildAllShaderVariants(std::string* error);
 
   // Where the surface pictures that materials name are found (must outlive the renderer).
   void setSurfaceTextures(const SurfaceTextures* textures);

@@ -30,6 +30,7 @@ class SceneRenderer {
 
   const Renderer& renderer() const { return renderer_; }
   void setSunShadows(bool on) { renderer_.setSunShadows(on); }
+  bool buildAllShaderVariants(std::string* error) { return renderer_.buildAllShaderVariants(error); }
   // What the last draw() showed.
   const SceneFrame& lastFrame() const { return frame_; }
   // Still scenery merged into few draws and copies of one mesh drawn

@@ -24,7 +24,7 @@ layout(std140) uniform Frame {
   vec4 uSkyHorizon;  // sRGB
   vec4 uPointLightCount;            // x
   vec4 uPointLightPosRange[8];      // xyz position, w range (metres)
-  vec4 uPointLightColor[8];         // linear, times intensity
+  vec4 uPointLightColor[8];         // rgb linear, times intensity; w 1 / range squared
   mat4 uShadowMatrix;  // world to the sun's shadow map (0..1 in x, y and depth)
   vec4 uShadowArea;    // xyz the middle of what the map covers, w its radius (metres); w 0: no map
   vec4 uShadowParams;  // x one texel (0..1 units), y normal offset (metres), z depth bias
@@ -37,10 +37,20 @@ uniform vec3 uSurfaceMean;   // the picture's mean colour, linear
 
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 
+// x^(1/2.2) on 0..1 from three square roots, fitted to within half a step of
+// 8-bit colour: a pow is a log and an exp per channel and pixel, which Mesa's
+// software renderer pays for in full.
+vec3 encodeGamma(vec3 x) {
+  vec3 s1 = sqrt(x);
+  vec3 s2 = sqrt(s1);
+  vec3 s3 = sqrt(s2);
+  return 0.8950040 * s1 + 0.1805963 * s2 - 0.0401680 * s3 - 0.0358827 * x;
+}
+
 vec3 toScreen(vec3 linear) {
   vec3 x = linear * 0.9;
   vec3 mapped = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-  return pow(mapped, vec3(1.0 / 2.2));
+  return encodeGamma(mapped);
 }
 
 float fogAmount(vec3 worldPos) {
@@ -52,31 +62,49 @@ vec3 applyFog(vec3 screenColor, vec3 worldPos) {
 }
 
 // The point lights on a surface: Lambert, fading smoothly to nothing at each
-// light's range.
+// light's range. The count is built into the program (POINT_LIGHTS): the
+// shader compiler unrolls a loop over the array whatever its run-time bound,
+// and a CPU renderer then pays for every light on every pixel.
 vec3 pointLight(vec3 n, vec3 worldPos) {
   vec3 sum = vec3(0.0);
-  int count = int(uPointLightCount.x);
-  for (int i = 0; i < count; ++i) {
+#ifdef POINT_LIGHTS
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 toLight = uPointLightPosRange[i].xyz - worldPos;
-    float d = length(toLight);
-    float reach = clamp(1.0 - (d * d) / (uPointLightPosRange[i].w * uPointLightPosRange[i].w), 0.0, 1.0);
-    float ndl = max(dot(n, toLight / max(d, 1e-4)), 0.0);
+    float d2 = dot(toLight, toLight);
+    float reach = clamp(1.0 - d2 * uPointLightColor[i].w, 0.0, 1.0);
+    float ndl = max(dot(n, toLight), 0.0) * inversesqrt(max(d2, 1e-8));
     sum += uPointLightColor[i].rgb * (reach * reach * ndl);
   }
+#endif
   return sum;
 }
 
 // How much of the sun reaches a point: 1 outside the shadow map, which fades
 // out towards its edge where the blob shadows take over. One filtered tap
 // (the map compares its four nearest texels) keeps it cheap on CPU renderers.
-float sunShadow(vec3 worldPos, vec3 n) {
-  if (uShadowArea.w <= 0.0) return 1.0;
+// Programs are built with and without SUN_SHADOW: a CPU renderer runs both
+// sides of a branch, so a frame without the map must not pay for its lookup.
+// The map has one level, so the lookup asks for it outright (textureLod)
+// rather than have the renderer work out a level from the pixel's neighbours.
+#if defined(SUN_SHADOW) && defined(FRAGMENT_STAGE)
+in vec3 vShadowCoord;  // shadowMapCoord() of the point, from the vertex stage
+#endif
+float sunShadow(vec3 worldPos) {
+#if !defined(SUN_SHADOW) || !defined(FRAGMENT_STAGE)
+  return 1.0;
+#else
   float reach = length(worldPos.xz - uShadowArea.xz);
   if (reach > uShadowArea.w) return 1.0;
-  vec4 s = uShadowMatrix * vec4(worldPos + n * uShadowParams.y, 1.0);
-  float depth = s.z - uShadowParams.z;
-  float lit = texture(uShadowMap, vec3(s.xy, depth));
+  float lit = textureLod(uShadowMap, vec3(vShadowCoord.xy, vShadowCoord.z - uShadowParams.z), 0.0);
   return mix(lit, 1.0, smoothstep(uShadowArea.w * 0.75, uShadowArea.w, reach));
+#endif
+}
+
+// Where a point lies in the sun's shadow map, moved off its surface a little
+// so the surface does not shadow itself. It is affine in the position, so
+// the vertex stage works it out and the pixels get it interpolated exactly.
+vec3 shadowMapCoord(vec3 worldPos, vec3 n) {
+  return (uShadowMatrix * vec4(worldPos + n * uShadowParams.y, 1.0)).xyz;
 }
 
 // Sun, sky and ground bounce, the point lights, a Blinn-Phong highlight and a faint sky rim.
@@ -89,8 +117,10 @@ vec3 shade(vec3 albedo, vec3 n, vec3 worldPos, float specular, float shininess) 
   vec3 ambient = mix(bounce, sky, n.y * 0.5 + 0.5);
   vec3 h = normalize(l + v);
   float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * specular : 0.0;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.1;
-  float sun = ndl > 0.0 ? sunShadow(worldPos, n) : 1.0;
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  edge *= edge;
+  float rim = edge * edge * 0.1;
+  float sun = ndl > 0.0 ? sunShadow(worldPos) : 1.0;
   return albedo * (ambient + uSunColor.rgb * (ndl * sun) + pointLight(n, worldPos)) + uSunColor.rgb * (highlight * sun) +
          sky * rim;
 }
@@ -111,9 +141,9 @@ float valueNoise(vec2 p) {
 }
 
 // A surface picture's pattern at a point: how each texel differs from the
-// picture's mean, seen from the axis the surface faces most.
+// picture's mean, seen from the axis the surface faces most. Only programs
+// built with SURFACE_WORLD or SURFACE_OBJECT call it.
 vec3 surfaceDetail(vec3 p, vec3 n) {
-  if (uSurfaceScale.z < 0.5) return vec3(1.0);
   vec3 a = abs(n);
   vec2 uv = a.y >= max(a.x, a.z) ? p.xz : (a.x > a.z ? p.zy : p.xy);
   uv *= uSurfaceScale.xy;
@@ -139,10 +169,16 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec3 vObjectPos;     // in the object's axes, in metres
 out vec3 vObjectNormal;
+#ifdef SUN_SHADOW
+out vec3 vShadowCoord;
+#endif
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
   vNormal = aNormalMatrix * aNormal;
+#ifdef SUN_SHADOW
+  vShadowCoord = shadowMapCoord(world.xyz, normalize(vNormal));
+#endif
   vObjectPos = aPosition * vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz));
   vObjectNormal = aNormal;
   vColor = aColor * aTint;
@@ -157,22 +193,24 @@ in vec4 vColor;
 in vec3 vObjectPos;
 in vec3 vObjectNormal;
 uniform vec3 uMaterial;  // specular, shininess, emissive
-uniform bool uFaceted;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
-  if (uFaceted) {
-    // The triangle's own plane from how the position changes across the
-    // pixel, turned to face the viewer.
-    vec3 slope = cross(dFdx(vWorldPos), dFdy(vWorldPos));
-    if (dot(slope, slope) > 1e-20) {
-      n = normalize(slope);
-      if (dot(n, uCameraPos.xyz - vWorldPos) < 0.0) n = -n;
-    }
+#ifdef FACETED
+  // The triangle's own plane from how the position changes across the
+  // pixel, turned to face the viewer.
+  vec3 slope = cross(dFdx(vWorldPos), dFdy(vWorldPos));
+  if (dot(slope, slope) > 1e-20) {
+    n = normalize(slope);
+    if (dot(n, uCameraPos.xyz - vWorldPos) < 0.0) n = -n;
   }
+#endif
   vec3 albedo = vColor.rgb;
-  if (uSurfaceScale.z > 0.5)
-    albedo *= uSurfaceScale.z > 1.5 ? surfaceDetail(vObjectPos, vObjectNormal) : surfaceDetail(vWorldPos, n);
+#if defined(SURFACE_OBJECT)
+  albedo *= surfaceDetail(vObjectPos, vObjectNormal);
+#elif defined(SURFACE_WORLD)
+  albedo *= surfaceDetail(vWorldPos, n);
+#endif
   vec3 lit = shade(albedo, n, vWorldPos, uMaterial.x, uMaterial.y) + vColor.rgb * uMaterial.z;
   fragColor = vec4(applyFog(toScreen(lit), vWorldPos), vColor.a);
 }
@@ -182,8 +220,14 @@ const char* const kGroundVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform vec4 uGround;  // centre x, centre z, half extent, height
 out vec3 vWorldPos;
+#ifdef SUN_SHADOW
+out vec3 vShadowCoord;
+#endif
 void main() {
   vWorldPos = vec3(uGround.x + aCorner.x * uGround.z, uGround.w, uGround.y + aCorner.y * uGround.z);
+#ifdef SUN_SHADOW
+  vShadowCoord = shadowMapCoord(vWorldPos, vec3(0.0, 1.0, 0.0));
+#endif
   gl_Position = uViewProj * vec4(vWorldPos, 1.0);
 }
 )";
@@ -193,9 +237,9 @@ void main() {
 // cell of it, which keeps the distance from shimmering.
 const char* const kGroundFragment = R"(
 in vec3 vWorldPos;
-uniform vec3 uGrass;
-uniform vec3 uGrassDry;
-uniform vec3 uDirt;
+uniform vec3 uGrass;     // linear
+uniform vec3 uGrassDry;  // linear
+uniform vec3 uDirt;      // linear
 uniform float uDirtAmount;
 out vec4 fragColor;
 
@@ -212,15 +256,22 @@ void main() {
                   0.15 * octave(p + 7.0, 0.11, footprint);
   float clumps = octave(p, 0.45, footprint);
   // A surface picture brings the fine grain itself; the finest octaves would only repeat it.
-  bool pictured = uSurfaceScale.z > 0.5;
-  float tufts = pictured ? 0.5 : octave(p + 3.0, 1.7, footprint);
-  float blades = pictured ? 0.5 : octave(p + 11.0, 5.5, footprint);
-  vec3 grass = mix(toLinear(uGrass), toLinear(uGrassDry), smoothstep(0.38, 0.7, patches));
+#ifdef SURFACE_WORLD
+  float tufts = 0.5;
+  float blades = 0.5;
+#else
+  float tufts = octave(p + 3.0, 1.7, footprint);
+  float blades = octave(p + 11.0, 5.5, footprint);
+#endif
+  vec3 grass = mix(uGrass, uGrassDry, smoothstep(0.38, 0.7, patches));
   grass *= 0.82 + 0.3 * clumps;
   grass *= 0.86 + 0.2 * tufts + 0.12 * (blades - 0.5);
   float earth = valueNoise(p * 0.03 + 41.0) * 0.7 + octave(p, 0.21, footprint) * 0.3;
   float dirtMask = smoothstep(0.74 - uDirtAmount * 0.4, 0.8 - uDirtAmount * 0.4, earth) * step(0.001, uDirtAmount);
-  vec3 albedo = mix(grass, toLinear(uDirt) * (0.9 + 0.2 * tufts), dirtMask) * surfaceDetail(vWorldPos, vec3(0.0, 1.0, 0.0));
+  vec3 albedo = mix(grass, uDirt * (0.9 + 0.2 * tufts), dirtMask);
+#ifdef SURFACE_WORLD
+  albedo *= surfaceDetail(vWorldPos, vec3(0.0, 1.0, 0.0));
+#endif
   vec3 lit = shade(albedo, vec3(0.0, 1.0, 0.0), vWorldPos, 0.0, 1.0);
   fragColor = vec4(applyFog(toScreen(lit), vWorldPos), 1.0);
 }
@@ -235,7 +286,8 @@ void main() {
 )";
 
 // Gradient from horizon to zenith, a sun with its glow, and fair-weather
-// clouds on a flat layer above the world.
+// clouds on a flat layer above the world. The clouds and the stars are
+// built in (CLOUDS, STARS) only for the skies that have them.
 const char* const kSkyFragment = R"(
 in vec2 vNdc;
 out vec4 fragColor;
@@ -255,22 +307,25 @@ void main() {
   vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(farPoint.xyz / farPoint.w - uCameraPos.xyz);
   float up = dir.y;
-  vec3 sky = mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(clamp(up, 0.0, 1.0), 0.5));
+  vec3 sky = mix(uSkyHorizon.rgb, uSkyTop.rgb, sqrt(clamp(up, 0.0, 1.0)));
   sky = mix(sky, uFogColor.rgb, clamp(-up * 6.0, 0.0, 1.0));
 
-  float cover = uAmbient.w;
   float amount = 0.0;
-  if (up > 0.0 && cover > 0.0) {
+#ifdef CLOUDS
+  float cover = uAmbient.w;
+  if (up > 0.0) {
     vec2 layer = dir.xz / (up + 0.12) * 1.6 + uCameraPos.xz * 0.0005;
     float c = clouds(layer);
     amount = smoothstep(0.72 - cover * 0.3, 0.95 - cover * 0.3, c) * smoothstep(0.0, 0.3, up);
     vec3 cloud = mix(vec3(0.82, 0.86, 0.92), vec3(1.0), smoothstep(0.5, 0.9, c)) * uSkyExtra.yzw;
     sky = mix(sky, cloud, amount * 0.9);
   }
+#endif
 
   // Stars at night: one in some cells of a grid over the sky, twinkle-free,
   // fainter towards the horizon and behind cloud.
-  if (uSkyExtra.x > 0.0 && up > 0.0) {
+#ifdef STARS
+  if (up > 0.0) {
     vec2 starUv = dir.xz / (up + 1.0) * 260.0;
     vec2 cell = floor(starUv);
     float pick = hash2(cell + 31.0);
@@ -281,10 +336,16 @@ void main() {
       sky += vec3(0.9, 0.93, 1.0) * star * uSkyExtra.x * smoothstep(0.0, 0.25, up) * (1.0 - amount);
     }
   }
+#endif
 
   float toSun = max(dot(dir, uSunDir.xyz), 0.0);
   vec3 sunTint = sqrt(uSunColor.rgb);
-  sky += sunTint * (pow(toSun, 6.0) * 0.1 + pow(toSun, 90.0) * 0.25);
+  // toSun to the 6th and the 90th by squaring, exact and far cheaper than pow.
+  float p2 = toSun * toSun;
+  float p8 = p2 * p2 * p2 * p2;
+  float p16 = p8 * p8;
+  float p64 = p16 * p16 * p16 * p16;
+  sky += sunTint * (p2 * p2 * p2 * 0.1 + p64 * p16 * p8 * p2 * 0.25);
   sky = mix(sky, vec3(1.0, 0.98, 0.9), smoothstep(0.99955, 0.9997, toSun));
   fragColor = vec4(clamp(sky, 0.0, 1.0), 1.0);
 }

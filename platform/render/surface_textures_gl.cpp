@@ -145,6 +145,8 @@ void SurfaceTexturesGl::bind(TextureId id, glm::vec2 repeat, bool objectAxes, GL
   glUniform3f(meanUniform, entry->mean.r, entry->mean.g, entry->mean.b);
 }
 
+bool SurfaceTexturesGl::usable(TextureId id) { return id != kNoTexture && load(id).texture != 0; }
+
 void SurfaceTexturesGl::unbind(GLint scaleUniform) { glUniform4f(scaleUniform, 0.0f, 0.0f, 0.0f, 0.0f); }
 
 }  // namespace rw::render

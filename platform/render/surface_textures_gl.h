@@ -34,6 +34,9 @@ class SurfaceTexturesGl {
   // repeat, by world position or in the object's axes. With no usable
   // picture it switches the pattern off instead.
   void bind(TextureId id, glm::vec2 repeat, bool objectAxes, GLint scaleUniform, GLint meanUniform);
+  // Whether picture `id` can be drawn (reading it on first use): the shaders
+  // come in a variant with the pattern and one without.
+  bool usable(TextureId id);
   // Switches the pattern off for the draws that follow.
   static void unbind(GLint scaleUniform);
 

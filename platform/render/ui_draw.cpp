@@ -101,6 +101,7 @@ struct Texture {
 
 struct UiDrawer::Impl {
   ImGuiContext* context = nullptr;
+  ImVec2 whitePixel{0.0f, 0.0f};  // where the atlas is plain white, for untextured shapes
   std::vector<unsigned char> boldData, regularData;  // the atlas reads from these
   std::vector<std::pair<float, ImFont*>> bold, regular;
   render::ShaderProgram program;
@@ -212,6 +213,7 @@ bool UiDrawer::init(const UiFonts& fonts, std::string* error) {
   int width = 0, height = 0;
   const bool built = io.Fonts->Build();
   if (built) io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+  if (built) d.whitePixel = io.Fonts->TexUvWhitePixel;
   ImGui::SetCurrentContext(previous);
   if (!built || !pixels || d.bold.empty()) return fail("ui: [" + fonts.bold.string() + "] the font atlas could not be built");
 
@@ -386,15 +388,75 @@ void UiDrawer::gradientRect(glm::vec4 xywh, glm::vec4 topRgba, glm::vec4 bottomR
 }
 
 void UiDrawer::shadow(glm::vec4 xywh, float rounding, float blur, glm::vec4 rgba) {
-  if (!impl_->list || blur <= 0.0f || rgba.a <= 0.0f) return;
+  ImDrawList* list = impl_->list;
+  if (!list || blur <= 0.0f || rgba.a <= 0.0f) return;
   constexpr int kLayers = 8;
+  constexpr int kCornerSteps = 8;
+  constexpr int kOutline = 4 * (kCornerSteps + 1);  // points around one layer
   // Stacked rings, each a little larger and fainter: alpha adds up to rgba.a
-  // at the rectangle's edge and fades to nothing at `blur` beyond it.
-  for (int i = kLayers; i >= 1; --i) {
-    const float grow = blur * float(i) / float(kLayers);
-    glm::vec4 c = rgba;
-    c.a = rgba.a / float(kLayers) * 1.4f * (1.0f - float(i - 1) / float(kLayers));
-    rect({xywh.x - grow, xywh.y - grow, xywh.z + grow * 2.0f, xywh.w + grow * 2.0f}, c, rounding + grow);
+  // at the rectangle's edge and fades to nothing at `blur` beyond it. All
+  // the layers' rounded corners share their centres, so the layers nest:
+  // each band between two of them is drawn once with the alpha of every
+  // layer over it, the same picture as the layers filled one over another
+  // without blending the middle eight times (a card's shadow filled eight
+  // times over was most of a menu's cost on a CPU renderer).
+  const glm::vec2 a = viewport_.toWindow({xywh.x, xywh.y});
+  const glm::vec2 b = viewport_.toWindow({xywh.x + xywh.z, xywh.y + xywh.w});
+  const float radius = std::clamp(rounding * viewport_.scale, 0.0f, std::min(b.x - a.x, b.y - a.y) * 0.5f);
+  const glm::vec2 centres[4] = {{a.x + radius, a.y + radius}, {b.x - radius, a.y + radius},
+                                {b.x - radius, b.y - radius}, {a.x + radius, b.y - radius}};
+  const auto outline = [&](int layer, std::array<ImVec2, kOutline>& points) {
+    const float reach = radius + blur * viewport_.scale * float(layer) / float(kLayers);
+    for (int corner = 0; corner < 4; ++corner)
+      for (int step = 0; step <= kCornerSteps; ++step) {
+        const float angle = float(M_PI) * (1.0f + 0.5f * (float(corner) + float(step) / float(kCornerSteps)));
+        const glm::vec2 p = centres[corner] + reach * glm::vec2(std::cos(angle), std::sin(angle));
+        points[size_t(corner * (kCornerSteps + 1) + step)] = {p.x, p.y};
+      }
+  };
+  // Alpha of layer `i` (1 innermost) and of everything from layer `first` out.
+  const auto layerAlpha = [&](int i) { return rgba.a / float(kLayers) * 1.4f * (1.0f - float(i - 1) / float(kLayers)); };
+  const auto bandColor = [&](int first) {
+    float through = 1.0f;
+    for (int i = first; i <= kLayers; ++i) through *= 1.0f - std::clamp(layerAlpha(i), 0.0f, 1.0f);
+    return toColor({rgba.r, rgba.g, rgba.b, 1.0f - through});
+  };
+
+  const ImVec2 uv = impl_->whitePixel;
+  std::array<ImVec2, kOutline> inner{}, outer{};
+  outline(1, inner);
+  // The innermost layer as a fan from the middle.
+  list->PrimReserve(kOutline * 3, kOutline + 1);
+  ImDrawIdx base = ImDrawIdx(list->_VtxCurrentIdx);
+  const ImU32 middleColor = bandColor(1);
+  list->PrimWriteVtx({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}, uv, middleColor);
+  for (const ImVec2& p : inner) list->PrimWriteVtx(p, uv, middleColor);
+  for (int i = 0; i < kOutline; ++i) {
+    list->PrimWriteIdx(base);
+    list->PrimWriteIdx(ImDrawIdx(base + 1 + i));
+    list->PrimWriteIdx(ImDrawIdx(base + 1 + (i + 1) % kOutline));
+  }
+  // Then each band out to the next layer.
+  for (int layer = 2; layer <= kLayers; ++layer) {
+    outline(layer, outer);
+    const ImU32 color = bandColor(layer);
+    list->PrimReserve(kOutline * 6, kOutline * 2);
+    base = ImDrawIdx(list->_VtxCurrentIdx);
+    for (int i = 0; i < kOutline; ++i) {
+      list->PrimWriteVtx(inner[size_t(i)], uv, color);
+      list->PrimWriteVtx(outer[size_t(i)], uv, color);
+    }
+    for (int i = 0; i < kOutline; ++i) {
+      const ImDrawIdx in0 = ImDrawIdx(base + 2 * i), out0 = ImDrawIdx(in0 + 1);
+      const ImDrawIdx in1 = ImDrawIdx(base + 2 * ((i + 1) % kOutline)), out1 = ImDrawIdx(in1 + 1);
+      list->PrimWriteIdx(in0);
+      list->PrimWriteIdx(out0);
+      list->PrimWriteIdx(out1);
+      list->PrimWriteIdx(in0);
+      list->PrimWriteIdx(out1);
+      list->PrimWriteIdx(in1);
+    }
+    inner = outer;
   }
 }
 
