@@ -152,9 +152,11 @@ std::string describeJson(const json& v) {
 }
 
 std::string objectNameFor(const json& object) {
-  if (!object.is_object() || !object.contains("name")) return "Object";
-  const json& name = object["name"];
-  if (name.is_string()) return name.get<std::string>();
+  if (!object.is_object()) return "Object";
+  auto found = object.find("name");
+  if (found == object.end()) return "Object";
+  const json& name = *found;
+  if (name.is_string()) return name.get_ref<const std::string&>();
   std::string text = name.dump();
   return text.size() > 24 ? text.substr(0, 24) + "..." : text;
 }
