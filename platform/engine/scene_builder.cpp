@@ -154,7 +154,7 @@ struct SceneBuilder::PendingRef {
 };
 
 SceneBuilder::SceneBuilder(Engine& engine, const PreparedScene& prepared, Scene& scene)
-    : engine_(engine), prepared_(prepared), scene_(scene) {}
+    : engine_(engine), prepared_(prepared), scene_(scene), fileLabel_("[" + prepared.file.filename().string() + "]") {}
 
 bool SceneBuilder::build(std::vector<std::string>& errors) {
   std::vector<PendingRef> refs;
@@ -177,7 +177,7 @@ bool SceneBuilder::build(std::vector<std::string>& errors) {
     }
   }
   if (errors.size() == before) {
-    std::string file = "[" + prepared_.file.filename().string() + "]";
+    const std::string& file = fileLabel_;
     std::vector<GameObject*> stack(scene_.roots().rbegin(), scene_.roots().rend());
     while (!stack.empty()) {
       GameObject* o = stack.back();
@@ -203,95 +203,132 @@ bool SceneBuilder::build(std::vector<std::string>& errors) {
 
 GameObject* SceneBuilder::buildObject(const json& description, GameObject* parent, const std::string& parentPath,
                                       std::vector<PendingRef>& refs, std::vector<std::string>& errors) {
-  std::string file = "[" + prepared_.file.filename().string() + "]";
+  // One pass over the object's keys finds every value it sets; the messages
+  // still come in the order below, whatever order the keys are in.
+  const json* nameValue = nullptr;
+  const json* tag = nullptr;
+  const json* layer = nullptr;
+  const json* active = nullptr;
+  const json* position = nullptr;
+  const json* rotation = nullptr;
+  const json* scale = nullptr;
+  const json* components = nullptr;
+  const json* children = nullptr;
+  std::vector<const std::string*> unknownKeys;
+  if (description.is_object()) {
+    for (auto it = description.begin(); it != description.end(); ++it) {
+      const std::string& key = it.key();
+      const json& value = it.value();
+      if (key == "name") nameValue = &value;
+      else if (key == "tag") tag = &value;
+      else if (key == "layer") layer = &value;
+      else if (key == "active") active = &value;
+      else if (key == "position") position = &value;
+      else if (key == "rotation") rotation = &value;
+      else if (key == "scale") scale = &value;
+      else if (key == "components") components = &value;
+      else if (key == "children") children = &value;
+      else if (key != "prefab" && key != "note") unknownKeys.push_back(&key);
+    }
+  }
+
   std::string name = objectNameFor(description);
   std::string path = parentPath + "/" + name;
-  std::string where = file + " " + path;
+  std::string where = fileLabel_ + " " + path;
   GameObject& object = engine_.createObject(name, parent, &scene_);
   // Objects are built inactive in the engine's eyes; activation runs once the scene is whole.
   auto fail = [&](const std::string& message) { errors.push_back("scene: " + where + ": " + message); };
-  if (description.contains("name") && !description["name"].is_string()) fail("\"name\" must be a string, found " + describeJson(description["name"]));
-
-  static const char* kKnownKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                     "scale", "components", "children", "prefab", "note"};
-  for (const auto& [key, value] : description.items()) {
-    bool known = false;
-    for (const char* k : kKnownKeys) known = known || key == k;
-    if (!known) fail("unknown key \"" + key + "\"");
-  }
-  if (description.contains("tag")) {
-    if (description["tag"].is_string()) object.setTag(description["tag"].get<std::string>());
+  if (nameValue && !nameValue->is_string()) fail("\"name\" must be a string, found " + describeJson(*nameValue));
+  for (const std::string* key : unknownKeys) fail("unknown key \"" + *key + "\"");
+  if (tag) {
+    if (tag->is_string()) object.setTag(tag->get_ref<const std::string&>());
     else fail("\"tag\" must be a string");
   }
-  if (description.contains("layer")) {
-    int layer = -1;
-    if (readInt(description["layer"], &layer) && layer >= 0 && layer < 32) object.setLayer(layer);
+  if (layer) {
+    int layerIndex = -1;
+    if (readInt(*layer, &layerIndex) && layerIndex >= 0 && layerIndex < 32) object.setLayer(layerIndex);
     else fail("\"layer\" must be an integer from 0 to 31");
   }
-  if (description.contains("active")) {
-    if (description["active"].is_boolean()) object.activeSelf_ = description["active"].get<bool>();
+  if (active) {
+    if (active->is_boolean()) object.activeSelf_ = active->get<bool>();
     else fail("\"active\" must be true or false");
   }
   float v[3];
-  if (description.contains("position")) {
-    if (!readVector<3>(description["position"], v)) fail("\"position\" must be [x, y, z]");
-    else if (!withinWorld(v, 3)) fail("\"position\" " + description["position"].dump() + " lies beyond " + kBoundText + " m");
+  if (position) {
+    if (!readVector<3>(*position, v)) fail("\"position\" must be [x, y, z]");
+    else if (!withinWorld(v, 3)) fail("\"position\" " + position->dump() + " lies beyond " + kBoundText + " m");
     else object.transform().setLocalPosition({v[0], v[1], v[2]});
   }
-  if (description.contains("rotation")) {
-    if (readVector<3>(description["rotation"], v)) object.transform().setLocalRotation(eulerDegrees(v[0], v[1], v[2]));
+  if (rotation) {
+    if (readVector<3>(*rotation, v)) object.transform().setLocalRotation(eulerDegrees(v[0], v[1], v[2]));
     else fail("\"rotation\" must be [pitch, yaw, roll] in degrees");
   }
-  if (description.contains("scale")) {
-    if (fitsFloat(description["scale"])) v[0] = v[1] = v[2] = description["scale"].get<float>();
-    if (!fitsFloat(description["scale"]) && !readVector<3>(description["scale"], v))
+  if (scale) {
+    if (fitsFloat(*scale)) v[0] = v[1] = v[2] = scale->get<float>();
+    if (!fitsFloat(*scale) && !readVector<3>(*scale, v))
       fail("\"scale\" must be a number or [x, y, z]");
-    else if (!withinWorld(v, 3)) fail("\"scale\" " + description["scale"].dump() + " is larger than " + kBoundText);
+    else if (!withinWorld(v, 3)) fail("\"scale\" " + scale->dump() + " is larger than " + kBoundText);
     else object.transform().setLocalScale({v[0], v[1], v[2]});
   }
 
-  if (description.contains("components")) {
-    if (!description["components"].is_array()) fail("\"components\" must be an array");
-    else {
-      for (const auto& c : description["components"]) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-          fail("a component needs a \"type\"");
-          continue;
-        }
-        std::string typeName = c["type"].get<std::string>();
-        const ComponentType* type = registry().find(typeName);
-        if (!type) {
-          fail("unknown component \"" + typeName + "\"");
-          continue;
-        }
-        Component* component = object.addComponent(type->create());
-        for (const auto& [key, value] : c.items()) {
-          if (key == "type" || key == "note") continue;
-          if (key == "enabled") {
-            if (value.is_boolean()) component->enabled_ = value.get<bool>();
-            else fail(typeName + ".enabled: expected true or false");
-            continue;
-          }
-          const FieldDesc* field = type->field(key);
-          if (!field) {
-            fail(typeName + " has no setting \"" + key + "\"");
-            continue;
-          }
-          FieldWriteContext ctx;
-          ctx.where = "scene: " + where + ": " + typeName + "." + key;
-          ObjectRef from = object.ref();
-          ctx.deferRef = [&refs, from](void* address, const TypeDesc& t, const std::string& p, const std::string& w) {
-            refs.push_back({address, &t, p, w, from});
-          };
-          writeField(field->address(component), *field->type, value, ctx, errors);
-        }
-      }
-    }
+  if (components) {
+    if (!components->is_array()) fail("\"components\" must be an array");
+    else if (!components->empty()) buildComponents(*components, object, where, refs, errors);
   }
-  if (description.contains("children") && description["children"].is_array()) {
-    for (const auto& child : description["children"]) buildObject(child, &object, path, refs, errors);
+  if (children && children->is_array()) {
+    for (const auto& child : *children) buildObject(child, &object, path, refs, errors);
   }
   return &object;
+}
+
+void SceneBuilder::buildComponents(const json& components, GameObject& object, const std::string& where,
+                                   std::vector<PendingRef>& refs, std::vector<std::string>& errors) {
+  auto fail = [&](const std::string& message) { errors.push_back("scene: " + where + ": " + message); };
+  const ObjectRef from = object.ref();
+  FieldWriteContext ctx;
+  ctx.deferRef = [&refs, from](void* address, const TypeDesc& t, const std::string& p, const std::string& w) {
+    refs.push_back({address, &t, p, w, from});
+  };
+  const std::string wherePrefix = "scene: " + where + ": ";
+  for (const auto& c : components) {
+    const json* typeValue = nullptr;
+    if (c.is_object()) {
+      auto found = c.find("type");
+      if (found != c.end() && found->is_string()) typeValue = &*found;
+    }
+    if (!typeValue) {
+      fail("a component needs a \"type\"");
+      continue;
+    }
+    const std::string& typeName = typeValue->get_ref<const std::string&>();
+    const ComponentType* type = registry().find(typeName);
+    if (!type) {
+      fail("unknown component \"" + typeName + "\"");
+      continue;
+    }
+    Component* component = object.addComponent(type->create());
+    for (auto it = c.begin(); it != c.end(); ++it) {
+      const std::string& key = it.key();
+      const json& value = it.value();
+      if (key == "type" || key == "note") continue;
+      if (key == "enabled") {
+        if (value.is_boolean()) component->enabled_ = value.get<bool>();
+        else fail(typeName + ".enabled: expected true or false");
+        continue;
+      }
+      const FieldDesc* field = type->field(key);
+      if (!field) {
+        fail(typeName + " has no setting \"" + key + "\"");
+        continue;
+      }
+      // The same buffer for every setting: "scene: [file] /Object: Type.key".
+      ctx.where.assign(wherePrefix);
+      ctx.where += typeName;
+      ctx.where += '.';
+      ctx.where += key;
+      writeField(field->address(component), *field->type, value, ctx, errors);
+    }
+  }
 }
 
 GameObject* SceneBuilder::resolvePath(const std::string& path, GameObject* from) const {

@@ -29,11 +29,14 @@ class SceneBuilder {
   struct PendingRef;
   GameObject* buildObject(const nlohmann::json& description, GameObject* parent, const std::string& parentPath,
                           std::vector<PendingRef>& refs, std::vector<std::string>& errors);
+  void buildComponents(const nlohmann::json& components, GameObject& object, const std::string& where,
+                       std::vector<PendingRef>& refs, std::vector<std::string>& errors);
   GameObject* resolvePath(const std::string& path, GameObject* from) const;
 
   Engine& engine_;
   const PreparedScene& prepared_;
   Scene& scene_;
+  std::string fileLabel_;  // "[gameplay.json]"
 };
 
 // Writes a JSON value into a reflected field; object references are handed

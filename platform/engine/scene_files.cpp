@@ -61,7 +61,7 @@ bool readFile(const std::filesystem::path& file, json& out, std::string* error) 
 
 // What a scan needs of a scene file: its top-level "scene" value. The whole
 // file is still checked as JSON, but nothing of it is kept.
-class SceneNameReader : public nlohmann::json_sax<json> {
+class SceneNameReader final : public nlohmann::json_sax<json> {
  public:
   enum class Name { Missing, NotAString, Found };
   Name name = Name::Missing;
@@ -152,9 +152,11 @@ std::string describeJson(const json& v) {
 }
 
 std::string objectNameFor(const json& object) {
-  if (!object.is_object() || !object.contains("name")) return "Object";
-  const json& name = object["name"];
-  if (name.is_string()) return name.get<std::string>();
+  if (!object.is_object()) return "Object";
+  auto found = object.find("name");
+  if (found == object.end()) return "Object";
+  const json& name = *found;
+  if (name.is_string()) return name.get_ref<const std::string&>();
   std::string text = name.dump();
   return text.size() > 24 ? text.substr(0, 24) + "..." : text;
 }
@@ -278,30 +280,32 @@ std::unique_ptr<PreparedScene> SceneLibrary::prepare(const std::string& name, st
 bool SceneLibrary::expand(json& object, const std::string& file, const std::string& parentPath, int depth,
                           std::string* error) const {
   const std::string path = parentPath + "/" + objectNameFor(object);
-  const std::string here = file + " " + path;
+  // Where the object is, for messages only: "[file] /Parent/Object".
+  const auto here = [&] { return file + " " + path; };
   if (!object.is_object()) {
-    *error = here + ": an object must be a JSON object, found " + describeJson(object);
+    *error = here() + ": an object must be a JSON object, found " + describeJson(object);
     return false;
   }
-  if (object.contains("prefab")) {
+  const bool fromPrefab = object.contains("prefab");
+  if (fromPrefab) {
     if (!object["prefab"].is_string()) {
-      *error = here + ": \"prefab\" must be a name";
+      *error = here() + ": \"prefab\" must be a name";
       return false;
     }
     if (depth >= kMaxPrefabDepth) {
-      *error = here + ": prefabs nest too deep (a prefab that contains itself?)";
+      *error = here() + ": prefabs nest too deep (a prefab that contains itself?)";
       return false;
     }
     std::string prefabName = object["prefab"].get<std::string>();
     json prefab;
     std::string readError;
     if (!readFile(prefabFile(prefabName), prefab, &readError)) {
-      *error = here + ": prefab \"" + prefabName + "\" " + readError;
+      *error = here() + ": prefab \"" + prefabName + "\" " + readError;
       return false;
     }
     std::string prefabError;
     if (!expand(prefab, "[prefabs/" + prefabName + ".json]", "", depth + 1, &prefabError)) {
-      *error = here + ": in prefab \"" + prefabName + "\": " + prefabError;
+      *error = here() + ": in prefab \"" + prefabName + "\": " + prefabError;
       return false;
     }
     for (const auto& [key, value] : object.items()) {
@@ -310,7 +314,7 @@ bool SceneLibrary::expand(json& object, const std::string& file, const std::stri
     }
     if (object.contains("components")) {
       if (!object["components"].is_array()) {
-        *error = here + ": \"components\" must be an array";
+        *error = here() + ": \"components\" must be an array";
         return false;
       }
       json& target = prefab["components"];
@@ -336,7 +340,7 @@ bool SceneLibrary::expand(json& object, const std::string& file, const std::stri
     }
     if (object.contains("children")) {
       if (!object["children"].is_array()) {
-        *error = here + ": \"children\" must be an array";
+        *error = here() + ": \"children\" must be an array";
         return false;
       }
       json& children = prefab["children"];
@@ -351,11 +355,12 @@ bool SceneLibrary::expand(json& object, const std::string& file, const std::stri
   }
   if (object.contains("children")) {
     if (!object["children"].is_array()) {
-      *error = here + ": \"children\" must be an array";
+      *error = here() + ": \"children\" must be an array";
       return false;
     }
     json& children = object["children"];
-    const std::string ownPath = parentPath + "/" + objectNameFor(object);
+    // A prefab's own name stands when the instance gives none.
+    const std::string ownPath = fromPrefab ? parentPath + "/" + objectNameFor(object) : path;
     for (size_t i = 0; i < children.size(); ++i) {
       if (!children[i].is_object()) {
         *error = file + " " + ownPath + ": children[" + std::to_string(i) + "] must be a JSON object, found " +

@@ -83,6 +83,46 @@ TEST_F(SceneLoaderTest, BadContentNamesFileObjectAndFaultAndKeepsTheRunningScene
   }
 }
 
+// An object's messages come in one order, whatever order its keys are written in.
+TEST_F(SceneLoaderTest, AnObjectsFaultsAreListedInTheSameOrderHoweverItsKeysAreWritten) {
+  const char* kOrders[] = {
+      R"([{"name": 5, "zeta": 1, "tag": 3, "layer": 40, "active": 1, "position": 1, "rotation": 2, "scale": "big", "alpha": 0}])",
+      R"([{"scale": "big", "rotation": 2, "position": 1, "alpha": 0, "active": 1, "layer": 40, "tag": 3, "zeta": 1, "name": 5}])",
+  };
+  const std::string expected =
+      "scene: [Bad.json] /5: \"name\" must be a string, found an integer\n"
+      "scene: [Bad.json] /5: unknown key \"alpha\"\n"
+      "scene: [Bad.json] /5: unknown key \"zeta\"\n"
+      "scene: [Bad.json] /5: \"tag\" must be a string\n"
+      "scene: [Bad.json] /5: \"layer\" must be an integer from 0 to 31\n"
+      "scene: [Bad.json] /5: \"active\" must be true or false\n"
+      "scene: [Bad.json] /5: \"position\" must be [x, y, z]\n"
+      "scene: [Bad.json] /5: \"rotation\" must be [pitch, yaw, roll] in degrees\n"
+      "scene: [Bad.json] /5: \"scale\" must be a number or [x, y, z]";
+  for (const char* objects : kOrders) {
+    SCOPED_TRACE(objects);
+    content_.scene("Bad", objects);
+    engine_.reset();
+    boot();
+    std::string error;
+    EXPECT_FALSE(engine_->loadSceneNow("Bad", &error));
+    EXPECT_EQ(error, expected);
+  }
+}
+
+// Each setting's message names its own component and key, on every object.
+TEST_F(SceneLoaderTest, SettingFaultsOfSeveralComponentsEachNameTheirOwnTypeAndKey) {
+  content_.scene("Bad", R"([{"name": "A", "components": [{"type": "Probe", "count": "x", "flag": 2}]},
+                            {"name": "B", "children": [{"name": "C", "components": [{"type": "Probe", "offset": 1}]}]}])");
+  boot();
+  std::string error;
+  EXPECT_FALSE(engine_->loadSceneNow("Bad", &error));
+  EXPECT_EQ(error,
+            "scene: [Bad.json] /A: Probe.count: expected an integer, found a string\n"
+            "scene: [Bad.json] /A: Probe.flag: expected true or false, found an integer\n"
+            "scene: [Bad.json] /B/C: Probe.offset: expected [x, y, z], found an integer");
+}
+
 TEST_F(SceneLoaderTest, FileThatDoesNotParseIsNamedWithTheLineAtTheScan) {
   content_.write("scenes/Broken.json", "{ \"scene\": \"Broken\",\n  \"objects\": [ { \"name\": \"A\", } ] }");
   engine_ = std::make_unique<Engine>(Engine::Config{content_.dir(), true});
