@@ -1099,10 +1099,11 @@ def jump_course(level, road, world, land, report):
         return 0.0
 
     # Balls: one in the middle of the road early on, and two where the first jump brings the car down,
-    # either side of the middle lane (a car landing on one is thrown about). Held until hit, then
+    # either side of the middle lane, far enough out that a car landing straight clears them by more than a
+    # metre (a car landing on one is thrown about, and one shaved at the landing spins it). Held until hit, then
     # thrown off and gone four seconds later.
     colors = [(1, 0.2, 0.2, 1), (0.2, 0.5, 1, 1), (1, 0.85, 0.1, 1)]
-    for i, (along, lat) in enumerate(((at(0.03), 0.0), (touchdown, -3.2), (touchdown + 4, 3.2))):
+    for i, (along, lat) in enumerate(((at(0.03), 0.0), (touchdown, -4.2), (touchdown + 4, 4.2))):
         spot = along
         objs.append(prop("Ball%d" % (i + 1), "ball", f.at(spot, lat, on_course(spot) + 0.7), h, "sphere", 1.4,
                          colors[i], 3, sphere_collider(0.5), kinematic=True, reach=sphere_collider(1.1, trigger=True)))
