@@ -188,6 +188,26 @@ TEST_F(PhysicsScene, ARenderersMeshRenamedToOneOfTheSameLengthReachesTheWorld) {
   }
 }
 
+// Regression: a mesh collider with no name and no renderer (its triangles
+// given by code) has no name to compare, which must not be read.
+TEST_F(PhysicsScene, AMeshColliderOfGivenTrianglesWithoutANameIsCheckedAndThenNamed) {
+  GameObject& wall = object("Wall", {0, 0, 10});
+  auto* collider = wall.addComponent<MeshCollider>();
+  // A 2 m square facing the ray, 1 m before the object.
+  const glm::vec3 a(-1, -1, -1), b(1, -1, -1), c(1, 1, -1), d(-1, 1, -1);
+  collider->setTriangles({a, b, c, a, c, d});
+  step();
+  step();
+  const auto ahead = [&] { return physics().rayCast({0, 0, 0}, {0, 0, 1}, 20.0f); };
+  ASSERT_TRUE(ahead());
+  EXPECT_NEAR(ahead()->distance, 9.0f, 1e-3f);
+  collider->setTriangles({});
+  collider->mesh = "box";
+  step();
+  ASSERT_TRUE(ahead());
+  EXPECT_NEAR(ahead()->distance, 9.5f, 1e-3f);
+}
+
 // A collider on a child of a moving body sits where the child is placed
 // under it, and follows a change of that placement at the next step.
 TEST_F(PhysicsScene, AChildCollidersNewPlacementUnderItsBodyReachesTheWorld) {
