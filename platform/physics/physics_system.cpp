@@ -661,7 +661,7 @@ void PhysicsSystem::buildProbes() {
 
 // stampsStillHold over the probes: the same verdict, with the stamps' copies
 // at hand instead of in the entry.
-bool PhysicsSystem::probesStillHold(const BodyProbe& body) {
+[[gnu::always_inline]] inline bool PhysicsSystem::probesStillHold(const BodyProbe& body) {
   for (uint32_t i = body.first; i < body.first + body.count; ++i) {
     ColliderProbe& probe = colliderProbes_[i];
     const Collider& collider = *probe.collider;
@@ -705,7 +705,7 @@ void PhysicsSystem::findChangedSettings(std::vector<uint64_t>& changed) {
   relayered_.clear();
   // The components, and a mesh name's letters, lie all over memory: they are
   // asked for well ahead of their compare.
-  constexpr size_t kComponentsAhead = 16;
+  constexpr size_t kComponentsAhead = 24;
   constexpr size_t kOwnersAhead = 8;
   auto fetch = [](const void* p) {
     __builtin_prefetch(p);
