@@ -93,6 +93,12 @@ ColliderStamp stampOf(const GameObject& owner, const Collider& collider, const M
   return stamp;
 }
 
+// The mesh name a MeshCollider uses now (MeshCollider::meshName, without a copy).
+const std::string* liveMeshName(const MeshCollider& mesh, const MeshRenderer* renderer) {
+  if (!mesh.mesh.empty()) return &mesh.mesh;
+  return renderer ? &renderer->mesh : nullptr;
+}
+
 // A collider that belongs to a body, enabled or not, found once per change
 // of the tree so that a step's settings check needs no search and no casts.
 struct ColliderSlot {
@@ -100,11 +106,10 @@ struct ColliderSlot {
   const MeshCollider* mesh;  // the same collider when it is a MeshCollider
   const MeshRenderer* renderer;  // for a MeshCollider, its object's first MeshRenderer
 
-  // MeshCollider::meshName without a copy.
   const std::string& meshName() const {
     static const std::string none;
-    if (!mesh->mesh.empty()) return mesh->mesh;
-    return renderer ? renderer->mesh : none;
+    const std::string* name = liveMeshName(*mesh, renderer);
+    return name ? *name : none;
   }
 };
 
@@ -589,12 +594,6 @@ bool PhysicsSystem::settingsChanged(Entry& entry) {
 // Building the settings probes and checking them each step.
 
 namespace {
-
-// The mesh name a MeshCollider uses now (MeshCollider::meshName, without a copy).
-const std::string* liveMeshName(const MeshCollider& mesh, const MeshRenderer* renderer) {
-  if (!mesh.mesh.empty()) return &mesh.mesh;
-  return renderer ? &renderer->mesh : nullptr;
-}
 
 // Whole words at a time: the names are a few dozen letters long, and the
 // compare runs for hundreds of mesh colliders a step.
