@@ -244,8 +244,9 @@ struct PhysicsSystem::BodyProbe {
   uint32_t count;
 };
 
-// Plain values only, so the step reads the probes straight through: the mesh
-// name it was built with lies in meshNames_, at [nameAt, nameAt + nameLength).
+// No strings or lists of its own, so the step reads the probes straight
+// through: the mesh name it was built with lies in meshNames_, at
+// [nameAt, nameAt + nameLength).
 struct PhysicsSystem::ColliderProbe {
   const Collider* collider;
   const GameObject* object;  // the collider's
