@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "platform/engine/collision.h"
@@ -92,6 +93,12 @@ ColliderStamp stampOf(const GameObject& owner, const Collider& collider, const M
   return stamp;
 }
 
+// The mesh name a MeshCollider uses now (MeshCollider::meshName, without a copy).
+const std::string* liveMeshName(const MeshCollider& mesh, const MeshRenderer* renderer) {
+  if (!mesh.mesh.empty()) return &mesh.mesh;
+  return renderer ? &renderer->mesh : nullptr;
+}
+
 // A collider that belongs to a body, enabled or not, found once per change
 // of the tree so that a step's settings check needs no search and no casts.
 struct ColliderSlot {
@@ -99,11 +106,10 @@ struct ColliderSlot {
   const MeshCollider* mesh;  // the same collider when it is a MeshCollider
   const MeshRenderer* renderer;  // for a MeshCollider, its object's first MeshRenderer
 
-  // MeshCollider::meshName without a copy.
   const std::string& meshName() const {
     static const std::string none;
-    if (!mesh->mesh.empty()) return mesh->mesh;
-    return renderer ? renderer->mesh : none;
+    const std::string* name = liveMeshName(*mesh, renderer);
+    return name ? *name : none;
   }
 };
 
@@ -238,19 +244,27 @@ struct PhysicsSystem::BodyProbe {
   uint32_t count;
 };
 
+// No strings or lists of its own, so the step reads the probes straight
+// through: the mesh name it was built with lies in meshNames_, at
+// [nameAt, nameAt + nameLength).
 struct PhysicsSystem::ColliderProbe {
   const Collider* collider;
   const GameObject* object;  // the collider's
   const MeshCollider* mesh;  // as in its slot
   const MeshRenderer* renderer;
-  bool counted;              // it shaped the body
-  uint32_t stamp;            // its place in the entry's stamps, when counted
-  bool trigger;
-  glm::vec3 center;
-  glm::vec4 size;
   uint64_t revision;
   uint64_t objectVersion;
-  std::string meshName;
+  glm::vec4 size;
+  glm::vec3 center;
+  uint32_t stamp;  // its place in the entry's stamps, when counted
+  uint32_t nameAt;
+  uint32_t nameLength;
+  bool counted;  // it shaped the body
+  bool trigger;
+  bool onOwner;  // on the body's own object: its placement is the body's pose
+  // Where the name's letters lay when the probe was made, to fetch them
+  // ahead; the compare itself reads the name anew.
+  const char* nameLetters;
 };
 
 PhysicsSystem::PhysicsSystem() : world_(std::make_unique<physics::World>()) {}
@@ -450,6 +464,7 @@ void PhysicsSystem::rebuild(GameObject* owner, uint64_t key) {
   entry->owner = owner->ref();
   entry->key = key;
   entry->moving = rigidbody != nullptr;
+  if (!entry->moving) entry->trail.clear();
   entry->depth = depthOf(*owner);
   entry->layer = owner->layer();
   entry->version = transform.version();
@@ -579,9 +594,29 @@ bool PhysicsSystem::settingsChanged(Entry& entry) {
 
 // Building the settings probes and checking them each step.
 
+namespace {
+
+// Whole words at a time: the names are a few dozen letters long, and the
+// compare runs for hundreds of mesh colliders a step.
+bool sameLetters(const char* a, const char* b, size_t length) {
+  for (; length >= 8; a += 8, b += 8, length -= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; length > 0; ++a, ++b, --length) {
+    if (*a != *b) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void PhysicsSystem::buildProbes() {
   bodyProbes_.clear();
   colliderProbes_.clear();
+  meshNames_.clear();
   const uint64_t structure = Engine::current().structureVersion();
   for (const auto& owned : entries_) {
     Entry& entry = *owned;
@@ -594,8 +629,8 @@ void PhysicsSystem::buildProbes() {
       uint32_t next = 0;
       for (const ColliderSlot& slot : entry.slots) {
         const Collider& collider = *slot.collider;
-        ColliderProbe probe{&collider, &collider.gameObject(), slot.mesh, slot.renderer, false, 0, false, glm::vec3(0.0f),
-                            glm::vec4(0.0f), 0, 0, std::string()};
+        ColliderProbe probe{&collider, &collider.gameObject(), slot.mesh, slot.renderer, 0, 0, glm::vec4(0.0f),
+                            glm::vec3(0.0f), 0, 0, 0, false, false, &collider.gameObject() == entry.object, nullptr};
         if (collider.isActiveAndEnabled() && !collider.destroyQueued() && next < entry.colliders.size() &&
             entry.colliders[next].collider == &collider) {
           const ColliderStamp& stamp = entry.colliders[next];
@@ -606,9 +641,14 @@ void PhysicsSystem::buildProbes() {
           probe.size = stamp.size;
           probe.revision = stamp.revision;
           probe.objectVersion = stamp.objectVersion;
-          probe.meshName = stamp.mesh;
+          probe.nameAt = static_cast<uint32_t>(meshNames_.size());
+          probe.nameLength = static_cast<uint32_t>(stamp.mesh.size());
+          meshNames_.insert(meshNames_.end(), stamp.mesh.begin(), stamp.mesh.end());
+          if (slot.mesh) {
+            if (const std::string* name = liveMeshName(*slot.mesh, slot.renderer)) probe.nameLetters = name->data();
+          }
         }
-        colliderProbes_.push_back(std::move(probe));
+        colliderProbes_.push_back(probe);
       }
       // Stamps the slots do not account for: let the whole look decide.
       if (next != entry.colliders.size()) body.moving = true;
@@ -621,24 +661,34 @@ void PhysicsSystem::buildProbes() {
 
 // stampsStillHold over the probes: the same verdict, with the stamps' copies
 // at hand instead of in the entry.
-bool PhysicsSystem::probesStillHold(const BodyProbe& body) {
+[[gnu::always_inline]] inline bool PhysicsSystem::probesStillHold(const BodyProbe& body) {
   for (uint32_t i = body.first; i < body.first + body.count; ++i) {
     ColliderProbe& probe = colliderProbes_[i];
     const Collider& collider = *probe.collider;
     const bool counted = collider.isActiveAndEnabled() && !collider.destroyQueued();
     if (counted != probe.counted) return false;
     if (!counted) continue;
-    if (probe.trigger != collider.isTrigger || probe.center != collider.center || probe.size != collider.sizeKey() ||
+    if (probe.trigger != collider.isTrigger || probe.center != collider.center ||
         probe.revision != collider.shapeRevision())
       return false;
-    if (probe.mesh && probe.meshName != ColliderSlot{&collider, probe.mesh, probe.renderer}.meshName()) return false;
+    if (probe.mesh) {
+      // A mesh collider's size never changes; its name does.
+      const std::string* name = liveMeshName(*probe.mesh, probe.renderer);
+      const size_t length = name ? name->size() : 0;
+      if (length != probe.nameLength) return false;
+      if (length > 0 && !sameLetters(name->data(), meshNames_.data() + probe.nameAt, length)) return false;
+    } else if (probe.size != collider.sizeKey()) {
+      return false;
+    }
+    if (probe.onOwner) continue;
     const GameObject& object = *probe.object;
-    if (&object == body.owner || probe.objectVersion == object.transform().version()) continue;
+    const uint64_t version = object.transform().version();
+    if (probe.objectVersion == version) continue;
     ColliderStamp& stamp = body.entry->colliders[probe.stamp];
     const Placement placement = placementIn(*body.owner, object);
     if (placement.position != stamp.placement.position || placement.rotation != stamp.placement.rotation)
       return false;
-    stamp.objectVersion = probe.objectVersion = object.transform().version();
+    stamp.objectVersion = probe.objectVersion = version;
   }
   return true;
 }
@@ -653,25 +703,26 @@ void PhysicsSystem::findChangedSettings(std::vector<uint64_t>& changed) {
     if (it != entryIndex_.end()) bodyProbes_[it->second].relayered = true;
   }
   relayered_.clear();
-  // The objects lie all over memory: ask for the ones a few bodies ahead
-  // while this one is compared.
-  constexpr size_t kAhead = 8;
+  // The components, and a mesh name's letters, lie all over memory: they are
+  // asked for well ahead of their compare.
+  constexpr size_t kComponentsAhead = 24;
+  constexpr size_t kOwnersAhead = 8;
   auto fetch = [](const void* p) {
     __builtin_prefetch(p);
     __builtin_prefetch(static_cast<const char*>(p) + 64);
   };
+  const size_t colliders = colliderProbes_.size();
   const size_t count = bodyProbes_.size();
   for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) {
-      const BodyProbe& ahead = bodyProbes_[i + kAhead];
-      fetch(ahead.owner);
-      if (ahead.count > 0) {
-        const ColliderProbe& collider = colliderProbes_[ahead.first];
-        fetch(collider.collider);
-        if (collider.renderer) fetch(collider.renderer);
-      }
-    }
     BodyProbe& body = bodyProbes_[i];
+    if (body.first + kComponentsAhead < colliders) {
+      const ColliderProbe& ahead = colliderProbes_[body.first + kComponentsAhead];
+      fetch(ahead.collider);
+      if (ahead.renderer) fetch(ahead.renderer);
+      if (!ahead.onOwner) fetch(ahead.object);
+      if (ahead.nameLetters) __builtin_prefetch(ahead.nameLetters);
+    }
+    if (i + kOwnersAhead < count && bodyProbes_[i + kOwnersAhead].moving) fetch(bodyProbes_[i + kOwnersAhead].owner);
     bool differs;
     if (body.moving || body.structure != structure) {
       differs = settingsChanged(*body.entry);
@@ -702,8 +753,11 @@ void PhysicsSystem::fixedStep(double dtSeconds) {
 }
 
 void PhysicsSystem::driveKinematicBodies(double dtSeconds) {
-  for (const auto& entry : entries_) {
-    if (!entry->moving || !world_->isKinematic(entry->body)) {
+  // Only bodies with a Rigidbody can be kinematic; a static body's trail is
+  // emptied when it is built (and stays so).
+  refreshWriteOrder();
+  for (Entry* entry : movingBodies_) {
+    if (!world_->isKinematic(entry->body)) {
       entry->trail.clear();
       continue;
     }
@@ -725,18 +779,22 @@ void PhysicsSystem::driveKinematicBodies(double dtSeconds) {
 
 // Write-back ------------------------------------------------------------------
 
+void PhysicsSystem::refreshWriteOrder() {
+  if (writeOrderValid_) return;
+  movingBodies_.clear();
+  for (const auto& entry : entries_) {
+    if (entry->moving) movingBodies_.push_back(entry.get());
+  }
+  writeOrder_ = movingBodies_;
+  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                   [](const Entry* a, const Entry* b) { return a->depth < b->depth; });
+  writeOrderValid_ = true;
+}
+
 void PhysicsSystem::writeBack() {
   // Parents first: a child's world pose is written through its parent's.
   // The order holds until a body is built or goes.
-  if (!writeOrderValid_) {
-    writeOrder_.clear();
-    for (const auto& entry : entries_) {
-      if (entry->moving) writeOrder_.push_back(entry.get());
-    }
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [](const Entry* a, const Entry* b) { return a->depth < b->depth; });
-    writeOrderValid_ = true;
-  }
+  refreshWriteOrder();
   for (Entry* entry : writeOrder_) {
     GameObject* owner = entry->owner.get();
     if (!owner || world_->isKinematic(entry->body)) continue;

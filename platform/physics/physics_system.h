@@ -145,9 +145,12 @@ class PhysicsSystem : public Subsystem {
   // a body is built, found again or goes.
   std::vector<BodyProbe> bodyProbes_;
   std::vector<ColliderProbe> colliderProbes_;
+  std::vector<char> meshNames_;  // the probes' mesh names, end to end
   bool probesValid_ = false;
   std::vector<ObjectRef> relayered_;  // objects given another layer since the last step
-  std::vector<Entry*> writeOrder_;  // bodies with a Rigidbody, parents first
+  std::vector<Entry*> movingBodies_;  // bodies with a Rigidbody, in body order
+  std::vector<Entry*> writeOrder_;    // the same, parents first
+  void refreshWriteOrder();
   bool writeOrderValid_ = false;
   // A body was built, found again or went: the copies above are made anew.
   void entriesChanged() {
