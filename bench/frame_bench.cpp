@@ -8,7 +8,8 @@
 // Prints one line per scene or level: median, 99th percentile and worst frame,
 // and the median CPU time a frame takes on the main thread and on all threads
 // together (Mesa's drawing threads included): on a busy machine the wall
-// clock waits for the CPU, the CPU time much less.
+// clock waits for the CPU, the CPU time much less. Last, the median draw calls
+// and triangles of the 3D scene (the sun's shadow map included).
 //
 // With --offscreen the same runs draw through SDL's offscreen driver, as
 // the screenshots and the demo on a machine without a display do.
@@ -35,6 +36,8 @@
 #include "app/scenario/script.h"
 #include "app/window_host.h"
 #include "bench/support/virtual_display.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/render/window.h"
 
 namespace {
@@ -52,6 +55,7 @@ struct Figures {
   double median = 0, p99 = 0, worst = 0;
   size_t frames = 0;
   double mainCpu = 0, allCpu = 0;  // medians
+  double drawCalls = 0, triangles = 0;  // medians of the 3D scene's
 };
 
 double cpuMs(clockid_t clock) {
@@ -89,7 +93,7 @@ std::optional<Figures> measure(const Row& row, int warmup, std::string* renderer
   window.fastOnSoftwareGl = true;  // as app/main.cpp plays
   options.window = window;
 
-  std::vector<double> frameMs, mainMs, allMs;
+  std::vector<double> frameMs, mainMs, allMs, drawCalls, triangles;
   std::optional<Clock::time_point> last;
   int seen = 0;
   bool measuring = false;
@@ -104,6 +108,11 @@ std::optional<Figures> measure(const Row& row, int warmup, std::string* renderer
         frameMs.push_back(std::chrono::duration<double, std::milli>(now - *last).count());
         mainMs.push_back(main - lastMain);
         allMs.push_back(all - lastAll);
+        if (rw::WindowHost* window = runner.host().window()) {
+          const rw::render::FrameStats stats = window->sceneRenderer().renderer().lastFrameStats();
+          drawCalls.push_back(stats.drawCalls);
+          triangles.push_back(double(stats.triangles));
+        }
       }
       last = now;
       lastMain = main;
@@ -125,6 +134,8 @@ std::optional<Figures> measure(const Row& row, int warmup, std::string* renderer
   Figures figures = summarise(frameMs);
   figures.mainCpu = median(mainMs);
   figures.allCpu = median(allMs);
+  figures.drawCalls = median(drawCalls);
+  figures.triangles = median(triangles);
   return figures;
 }
 
@@ -201,9 +212,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: could not run:\n%s\n", row.name.c_str(), error.c_str());
       return 1;
     }
-    std::printf("%-22s %5zu frames: median %6.2f ms  p99 %6.2f ms  worst %7.2f ms | cpu main %5.2f ms, all %6.2f ms\n",
+    std::printf("%-22s %5zu frames: median %6.2f ms  p99 %6.2f ms  worst %7.2f ms | cpu main %5.2f ms, all %6.2f ms"
+                " | %4.0f draws, %6.0fk triangles\n",
                 row.name.c_str(), figures->frames, figures->median, figures->p99, figures->worst, figures->mainCpu,
-                figures->allCpu);
+                figures->allCpu, figures->drawCalls, figures->triangles / 1000.0);
     std::fflush(stdout);
   }
   std::printf("(1280 x 720, %s, %s)\n", renderer.c_str(),
