@@ -13,7 +13,15 @@ for preset in default asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build "build/$preset" -j "$jobs"
   echo "=== $preset tests"
-  ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure
+  log="build/$preset/ctest-output.log"
+  if ! ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --output-log "$log"; then
+    # LeakSanitizer's own tracer now and then crashes at a test's exit while
+    # Mesa's drawing threads wind down ("Tracer caught signal"), after the test
+    # itself passed. Only then are the failed tests run once more, alone.
+    grep -q "LeakSanitizer has encountered a fatal error" "$log" || exit 1
+    echo "=== $preset tests: LeakSanitizer's tracer failed at exit; the failed tests once more"
+    ctest --test-dir "build/$preset" --rerun-failed --output-on-failure
+  fi
 done
 # The browser build, played in headless Chromium.
 echo "=== web"
