@@ -15,12 +15,14 @@ for preset in default asan; do
   echo "=== $preset tests"
   log="build/$preset/ctest-output.log"
   if ! ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --output-log "$log"; then
-    # LeakSanitizer's own tracer now and then crashes at a test's exit while
-    # Mesa's drawing threads wind down ("Tracer caught signal"), after the test
-    # itself passed. Only then are the failed tests run once more, alone.
+    # LeakSanitizer's own tracer can crash at a window test's exit, after the
+    # test itself passed ("Tracer caught signal 11" while it stops Mesa's
+    # drawing threads; it depends on the binary's layout, not on the test).
+    # Only then are the failed tests run once more, still under both
+    # sanitizers but without the leak check at exit; any other failure fails.
     grep -q "LeakSanitizer has encountered a fatal error" "$log" || exit 1
-    echo "=== $preset tests: LeakSanitizer's tracer failed at exit; the failed tests once more"
-    ctest --test-dir "build/$preset" --rerun-failed --output-on-failure
+    echo "=== $preset tests: LeakSanitizer's tracer crashed at exit; the failed tests once more without the leak check"
+    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "build/$preset" --rerun-failed --output-on-failure
   fi
 done
 # The browser build, played in headless Chromium.
