@@ -18,9 +18,11 @@ for preset in default asan; do
     # LeakSanitizer's own tracer can crash at a window test's exit, after the
     # test itself passed ("Tracer caught signal 11" while it stops Mesa's
     # drawing threads; it depends on the binary's layout, not on the test).
-    # Only then are the failed tests run once more, still under both
-    # sanitizers but without the leak check at exit; any other failure fails.
-    grep -q "LeakSanitizer has encountered a fatal error" "$log" || exit 1
+    # Only when every failed test ended so are they run once more, still under
+    # both sanitizers but without the leak check at exit; any other failure fails.
+    failed="$(wc -l < "build/$preset/Testing/Temporary/LastTestsFailed.log")"
+    tracer="$(grep -c "LeakSanitizer has encountered a fatal error" "$log" || true)"
+    [ "$tracer" -ge 1 ] && [ "$tracer" -eq "$failed" ] || exit 1
     echo "=== $preset tests: LeakSanitizer's tracer crashed at exit; the failed tests once more without the leak check"
     ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "build/$preset" --rerun-failed --output-on-failure
   fi
