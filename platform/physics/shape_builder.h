@@ -7,7 +7,6 @@
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include "platform/physics/shape_desc.h"
 
@@ -18,9 +17,6 @@ struct MeshData {
   std::vector<btScalar> vertices;
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> array;
-  // Which triangle edges are inside a flat or gently bent surface, so
-  // contacts there take the face's normal rather than the edge's.
-  std::unique_ptr<btTriangleInfoMap> edges;
 };
 
 // The root shape and everything it refers to. Members die in reverse order,
