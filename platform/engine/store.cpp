@@ -144,17 +144,26 @@ void ProgressStore::openForWriting(const ProgressStoreOptions& options) {
 void ProgressStore::openReadOnly(const ProgressStoreOptions& options, const std::string& why) {
   using storage::Database;
   const std::string where = path_.string();
-  uint64_t committed = 0;
-  std::error_code ec;
-  if (fs::exists(path_, ec)) {
-    Database::Opened opened = Database::open(path_, Database::Access::ReadOnly, options.busyTimeout, values_);
-    if (opened.problem != Database::Problem::None) {
-      logLine("store: could not read the progress file " + where + " (" + opened.reason + ")");
-    } else {
-      committed = opened.db->logPosition();
-    }
+  // The file's values into `values`, and how far into the pending log it holds.
+  const auto readFile = [&](storage::ValueMap& values, bool sayProblems) -> uint64_t {
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return 0;
+    Database::Opened opened = Database::open(path_, Database::Access::ReadOnly, options.busyTimeout, values);
+    if (opened.problem == Database::Problem::None) return opened.db->logPosition();
+    if (sayProblems) logLine("store: could not read the progress file " + where + " (" + opened.reason + ")");
+    return 0;
+  };
+  // The running copy's store thread may save a change into the file and empty
+  // the pending log between the two reads here, so that neither holds it: the
+  // file is read again after the log, and both once more while it has moved on.
+  constexpr int kReadAttempts = 5;
+  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+    values_.clear();
+    const uint64_t committed = readFile(values_, attempt == 0);
+    replay(pendingLogPath_, committed, values_, nullptr, nullptr);
+    storage::ValueMap after;
+    if (readFile(after, false) == committed) break;
   }
-  replay(pendingLogPath_, committed, values_, nullptr, nullptr);
   logLine("store: the progress file " + where + " " + why + "; progress is shown but changes will not be saved");
   tell(Notice::NotSaving, why.starts_with("is in use")
                               ? "Ridgeway is already running with this progress. Progress made in this window will "
